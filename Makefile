@@ -1,0 +1,35 @@
+# Lirma Wallet: the two everyday commands are `make run` and `make test`.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+# Local runs and tests talk to loopback nodes only; a release build passes real hosts.
+NODES ?= 127.0.0.1;127.0.0.2;127.0.0.3;127.0.0.4;127.0.0.5;127.0.0.6
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build run test bench screenshots clean format
+
+deps:
+	@./scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) "-DLIRMA_BUILTIN_NODES=$(NODES)" $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR)
+
+run: build
+	./$(BUILD_DIR)/lirma-wallet
+
+test: build
+	./scripts/run-tests.sh $(BUILD_DIR)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+screenshots: build
+	@if [ -x $(BUILD_DIR)/lirma-screenshots ]; then QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/lirma-screenshots $(BUILD_DIR)/screenshots; fi
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR)
