@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 NODES ?= 127.0.0.1;127.0.0.2;127.0.0.3;127.0.0.4;127.0.0.5;127.0.0.6
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench screenshots clean format
+.PHONY: deps configure build run test bench screenshots clean format san-build sanitize fuzz
 
 deps:
 	@./scripts/install-deps.sh
@@ -27,6 +27,22 @@ bench: build
 
 screenshots: build
 	@if [ -x $(BUILD_DIR)/lirma-screenshots ]; then QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/lirma-screenshots $(BUILD_DIR)/screenshots; fi
+
+# The whole suite built with clang under AddressSanitizer + UndefinedBehaviorSanitizer; the same
+# build carries the libFuzzer targets.
+SAN_DIR ?= build-asan
+FUZZ_SECONDS ?= 30
+san-build: deps
+	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DLIRMA_SANITIZE=ON -DLIRMA_FUZZ=ON -DLIRMA_BUILD_BENCH=OFF "-DLIRMA_BUILTIN_NODES=$(NODES)" >/dev/null
+	@cmake --build $(SAN_DIR)
+
+sanitize: san-build
+	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ./scripts/run-tests.sh $(SAN_DIR)
+
+fuzz: san-build
+	./scripts/run-fuzzers.sh $(SAN_DIR) $(FUZZ_SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a bounded time on a scratch copy of its committed seed corpus.
+set -euo pipefail
+build_dir=${1:?build folder}
+seconds=${2:-30}
+root=$(cd "$(dirname "$0")/.." && pwd)
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
+status=0
+for fuzzer in "$build_dir"/tests/fuzz/fuzz_*; do
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
+  name=${fuzzer##*/fuzz_}
+  work=$(mktemp -d)
+  [ -d "$root/tests/fuzz/corpus/$name" ] && cp -r "$root/tests/fuzz/corpus/$name/." "$work/"
+  log=$(mktemp)
+  if "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="$build_dir/fuzz-artifacts-$name-" "$work" >"$log" 2>&1; then
+    printf '%-28s ok  %s\n' "$name" "$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}') runs"
+  else
+    printf '%-28s FAILED\n' "$name"; tail -n 40 "$log"; status=1
+  fi
+  rm -rf "$work" "$log"
+done
+exit $status
