@@ -1,0 +1,47 @@
+// A holder for a value fetched once: it starts loading when built and publishes the data or the
+// failure. Invalidate its provider to fetch again.
+//
+//   inline const ProviderFamily<FutureNotifier<bool>> validatorJailedProvider{
+//       "validatorJailedProvider", [](Ref& ref, const std::string& address) {
+//           auto nodes = ref.read(nodeManagerProvider);
+//           return std::make_shared<FutureNotifier<bool>>(
+//               [nodes, address]() -> QCoro::Task<bool> { co_return co_await ...; });
+//       }};
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include <qcoro/qcorotask.h>
+
+#include "state/async_value.h"
+#include "state/state_notifier.h"
+
+namespace lirma {
+
+template <typename T>
+class FutureNotifier : public StateNotifier<AsyncValue<T>> {
+public:
+    using Loader = std::function<QCoro::Task<T>()>;
+
+    explicit FutureNotifier(Loader loader)
+        : StateNotifier<AsyncValue<T>>(AsyncValue<T>::loading()) {
+        run(this, std::move(loader));
+    }
+
+private:
+    // Static so that the frame never holds a dangling `this` beyond the token check.
+    static QCoro::Task<> run(FutureNotifier* self, Loader loader) {
+        const AliveToken token = self->aliveToken();
+        AsyncValue<T> result = AsyncValue<T>::loading();
+        try {
+            result = AsyncValue<T>::data(co_await loader());
+        } catch (...) {
+            result = AsyncValue<T>::currentError();
+        }
+        if (token.alive()) self->setState(std::move(result));
+    }
+};
+
+}  // namespace lirma
