@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/errors.h"
+#include "data/models/balance_model.h"
 #include "data/models/json_read.h"
 #include "data/models/proposal_model.h"
 #include "data/models/unbonding_entry.h"
@@ -102,6 +104,71 @@ TEST(ValidatorInfo, ReadsTheJailFlagOrNothing) {
         const auto info = ValidatorInfo::fromResponse(Json::parse(c.json));
         EXPECT_EQ(info ? std::optional<bool>(info->jailed) : std::nullopt, c.jailed);
     }
+}
+
+TEST(NodeAnswers, AmountReadersTakeOurDenominationOrFail) {
+    struct Case {
+        const char* name;
+        Amount (*read)(const Json&);
+        const char* json;
+        std::optional<std::string> amount;  // nothing: the reader fails
+    };
+    const std::vector<Case> cases = {
+        {"spendable after another denom", spendableFromResponse,
+         R"({"balances": [{"denom": "uother", "amount": "5"}, {"denom": "nlirma", "amount": "1000000000"}]})",
+         "1000000000"},
+        {"spendable empty", spendableFromResponse, R"({"balances": []})", "0"},
+        {"spendable missing list", spendableFromResponse, R"({"pagination": {}})", std::nullopt},
+        {"spendable list is an object", spendableFromResponse, R"({"balances": {}})", std::nullopt},
+        {"spendable numeric amount", spendableFromResponse,
+         R"({"balances": [{"denom": "nlirma", "amount": 5}]})", std::nullopt},
+        {"spendable bad digits", spendableFromResponse,
+         R"({"balances": [{"denom": "nlirma", "amount": "5x"}]})", std::nullopt},
+        {"spendable entry not an object", spendableFromResponse, R"({"balances": [7]})",
+         std::nullopt},
+        {"vesting", vestingFromResponse,
+         R"({"total_amount": [{"denom": "nlirma", "amount": "77"}]})", "77"},
+        {"vesting absent", vestingFromResponse, R"({})", "0"},
+        {"vesting other denom", vestingFromResponse,
+         R"({"total_amount": [{"denom": "x", "amount": "1"}]})", "0"},
+        {"vesting bad", vestingFromResponse,
+         R"({"total_amount": [{"denom": "nlirma", "amount": "-1"}]})", std::nullopt},
+        {"vesting not a list", vestingFromResponse, R"({"total_amount": "77"})", std::nullopt},
+        {"collateral", collateralFromResponse,
+         R"({"amount": {"denom": "nlirma", "amount": "250"}})", "250"},
+        {"collateral missing", collateralFromResponse, R"({"amount": {}})", "0"},
+        {"collateral not integer", collateralFromResponse, R"({"amount": {"amount": "2.5"}})",
+         std::nullopt},
+        {"collateral amount not object", collateralFromResponse, R"({"amount": "250"})",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json answer = Json::parse(c.json);
+        if (c.amount) {
+            EXPECT_EQ(c.read(answer).str(), *c.amount);
+        } else {
+            EXPECT_THROW(c.read(answer), LirmaException);
+        }
+    }
+}
+
+TEST(NodeAnswers, ListReaders) {
+    EXPECT_EQ(unbondingsFromResponse(Json::parse(
+                  R"({"unbondings": [{"amount": {"amount": "3"}, "completion_epoch": "4"}, {}]})")),
+              (std::vector<UnbondingEntry>{{3, 4}, {0, 0}}));
+    EXPECT_TRUE(unbondingsFromResponse(Json::parse(R"({})")).empty());
+    EXPECT_THROW(unbondingsFromResponse(Json::parse(R"({"unbondings": [1]})")), LirmaException);
+
+    const auto proposals =
+        proposalsFromResponse(Json::parse(R"({"proposals": [{"id": "2"}, {"id": "1"}]})"));
+    ASSERT_EQ(proposals.size(), 2u);
+    EXPECT_EQ(proposals[0].id, "2");
+    EXPECT_TRUE(proposalsFromResponse(Json::parse(R"({"pagination": null})")).empty());
+    EXPECT_THROW(proposalsFromResponse(Json::parse(R"({"proposals": [{"id": "2"}, "bad"]})")),
+                 LirmaException);
+    EXPECT_EQ(proposalFromResponse(Json::parse(R"({"proposal": {"id": "9"}})"))->id, "9");
+    EXPECT_FALSE(proposalFromResponse(Json::parse(R"({"code": 5})")));
 }
 
 TEST(JsonRead, NumbersAndDates) {

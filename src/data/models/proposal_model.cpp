@@ -1,5 +1,6 @@
 #include "data/models/proposal_model.h"
 
+#include "core/errors.h"
 #include "data/models/json_read.h"
 
 namespace lirma {
@@ -36,6 +37,25 @@ ProposalItem ProposalItem::fromJson(const Json& json) {
     item.votingStartTime = jsonread::parseDateTime(text(json, "voting_start_time"));
     item.votingEndTime = jsonread::parseDateTime(text(json, "voting_end_time"));
     return item;
+}
+
+std::vector<ProposalItem> proposalsFromResponse(const Json& answer) {
+    const Json* list = member(answer, "proposals");
+    if (!list || list->is_null()) return {};
+    if (!list->is_array()) throw LirmaException("Unexpected proposal answer from the node");
+    std::vector<ProposalItem> items;
+    items.reserve(list->size());
+    for (const Json& element : *list) {
+        if (!element.is_object()) throw LirmaException("Unexpected proposal answer from the node");
+        items.push_back(ProposalItem::fromJson(element));
+    }
+    return items;
+}
+
+std::optional<ProposalItem> proposalFromResponse(const Json& answer) {
+    const Json* proposal = member(answer, "proposal");
+    if (!proposal || !proposal->is_object()) return std::nullopt;
+    return ProposalItem::fromJson(*proposal);
 }
 
 }  // namespace lirma

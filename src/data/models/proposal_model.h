@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/constants.h"
 #include "core/json.h"
@@ -47,5 +48,12 @@ struct ProposalItem {
     static ProposalItem fromJson(const Json& json);
     bool operator==(const ProposalItem&) const = default;
 };
+
+// A proposal list answer's "proposals" in the node's order (empty when missing). Throws
+// LirmaException when it is not a list of objects; the caller turns that into an empty list.
+std::vector<ProposalItem> proposalsFromResponse(const Json& answer);
+
+// A single proposal answer's "proposal", or nothing when it is missing or not an object.
+std::optional<ProposalItem> proposalFromResponse(const Json& answer);
 
 }  // namespace lirma

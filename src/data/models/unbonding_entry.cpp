@@ -1,5 +1,6 @@
 #include "data/models/unbonding_entry.h"
 
+#include "core/errors.h"
 #include "data/models/json_read.h"
 
 namespace lirma {
@@ -12,6 +13,34 @@ UnbondingEntry UnbondingEntry::fromJson(const Json& json) {
     entry.completionEpoch =
         jsonread::parseInt64(jsonread::text(json, "completion_epoch")).value_or(0);
     return entry;
+}
+
+Amount collateralFromResponse(const Json& answer) {
+    if (!answer.is_object()) throw LirmaException("Unexpected collateral answer from the node");
+    const Json* coin = jsonread::member(answer, "amount");
+    if (!coin || coin->is_null()) return 0;
+    if (!coin->is_object()) throw LirmaException("Unexpected collateral answer from the node");
+    const Json* amount = jsonread::member(*coin, "amount");
+    if (!amount || amount->is_null()) return 0;
+    auto value = jsonread::parseAmount(jsonread::textForm(*amount));
+    if (!value) throw LirmaException("Unexpected collateral answer from the node");
+    return *value;
+}
+
+std::vector<UnbondingEntry> unbondingsFromResponse(const Json& answer) {
+    if (!answer.is_object()) throw LirmaException("Unexpected unbonding answer from the node");
+    const Json* list = jsonread::member(answer, "unbondings");
+    if (!list || list->is_null()) return {};
+    if (!list->is_array()) throw LirmaException("Unexpected unbonding answer from the node");
+    std::vector<UnbondingEntry> entries;
+    entries.reserve(list->size());
+    for (const Json& element : *list) {
+        if (!element.is_object()) {
+            throw LirmaException("Unexpected unbonding answer from the node");
+        }
+        entries.push_back(UnbondingEntry::fromJson(element));
+    }
+    return entries;
 }
 
 }  // namespace lirma

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "config/constants.h"
 #include "core/json.h"
@@ -17,5 +18,13 @@ struct UnbondingEntry {
     static UnbondingEntry fromJson(const Json& json);
     bool operator==(const UnbondingEntry&) const = default;
 };
+
+// A collateral answer: {"amount": {"amount": "..."}}; 0 when either level is missing. Throws
+// LirmaException when the value is not a decimal integer or the answer is malformed.
+Amount collateralFromResponse(const Json& answer);
+
+// An unbonding answer's "unbondings" in the node's order (empty when missing). Throws
+// LirmaException when it is not a list of objects.
+std::vector<UnbondingEntry> unbondingsFromResponse(const Json& answer);
 
 }  // namespace lirma
