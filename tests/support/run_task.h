@@ -1,0 +1,69 @@
+#pragma once
+
+// Runs a coroutine to its end from plain test code, on a nested Qt event loop.
+//
+//     Json answer = lirma::test::runTask(client.getNodeStatus());
+//     EXPECT_THROW(lirma::test::runTask(client.getAccountInfo("x")), lirma::HttpException);
+//
+// Unlike QCoro::waitFor, a failure of the task is rethrown here instead of leaving the loop
+// running forever, and a task that has not finished after `timeout` fails the call (the task
+// itself is left to finish on its own; nothing it touches belongs to the caller's frame).
+
+#include <qcoro/qcorotask.h>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+
+namespace lirma::test {
+
+namespace detail {
+
+template <typename T>
+struct TaskState {
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
+    std::exception_ptr error;
+    bool done = false;
+    QPointer<QEventLoop> loop;
+};
+
+template <typename T>
+QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<TaskState<T>> state) {
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+        } else {
+            state->result.emplace(co_await task);
+        }
+    } catch (...) {
+        state->error = std::current_exception();
+    }
+    state->done = true;
+    if (state->loop) state->loop->quit();
+}
+
+}  // namespace detail
+
+template <typename T>
+T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+    auto state = std::make_shared<detail::TaskState<T>>();
+    QEventLoop loop;
+    state->loop = &loop;
+    detail::drive<T>(std::move(task), state);
+    if (!state->done) {
+        QTimer::singleShot(timeout, &loop, [&loop] { loop.exit(1); });
+        loop.exec();
+    }
+    state->loop = nullptr;
+    if (!state->done) throw std::runtime_error("task did not finish in time");
+    if (state->error) std::rethrow_exception(state->error);
+    if constexpr (!std::is_void_v<T>) return std::move(*state->result);
+}
+
+}  // namespace lirma::test
