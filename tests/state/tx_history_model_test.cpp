@@ -303,6 +303,11 @@ TEST(TxHistoryItem, MalformedInputNeverThrows) {
             });
         }
     }
+    // Bytes that are not UTF-8 inside values already decoded pass through untouched.
+    Json binary = txWith(Json::array({{{"@type", {{"k", std::string("MsgSend\xff")}}},
+                                       {"from_address", std::string("\xff\xfe")}}}));
+    EXPECT_NO_THROW(TxHistoryItem::fromTxResponse(binary, Json()));
+    EXPECT_NO_THROW(TxHistoryItem::fromContractTx(binary, Json()));
     // A huge height does not fit and reads as 0; a string code is not the number 0.
     const auto item = TxHistoryItem::fromGrantTx(Json(), responses[2]);
     EXPECT_EQ(item.height, 0);

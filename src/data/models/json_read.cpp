@@ -131,10 +131,16 @@ std::optional<QDateTime> parseDateTime(std::string_view s) {
     const QDate date(year, month, day);
     const QTime time(hour, minute, second, millis);
     if (!date.isValid() || !time.isValid()) return std::nullopt;
-    QDateTime result =
-        offsetSeconds ? QDateTime(date, time, QTimeZone(*offsetSeconds)) : QDateTime(date, time);
+    QDateTime result;
+    if (!offsetSeconds) {
+        result = QDateTime(date, time);
+    } else if (*offsetSeconds == 0) {
+        result = QDateTime(date, time, Qt::UTC);
+    } else {
+        result = QDateTime(date, time, QTimeZone(*offsetSeconds)).toUTC();
+    }
     if (!result.isValid()) return std::nullopt;
-    return offsetSeconds ? result.toUTC() : result;
+    return result;
 }
 
 }  // namespace lirma::jsonread
