@@ -19,8 +19,8 @@ Bytes TxSigner::sign(const Bytes& hash, const Bytes& privateKey) {
     if (privateKey.size() != 32) throw LirmaException("Private key must be 32 bytes");
     secp256k1_ecdsa_signature signature;
     // A null nonce function selects RFC 6979 (HMAC-SHA256); libsecp256k1 always returns low-S.
-    if (secp256k1_ecdsa_sign(secp256k1Context(), &signature, hash.data(), privateKey.data(), nullptr,
-                             nullptr) != 1) {
+    if (secp256k1_ecdsa_sign(secp256k1Context(), &signature, hash.data(), privateKey.data(),
+                             nullptr, nullptr) != 1) {
         throw LirmaException("Signing failed");
     }
     Bytes compact(64);
