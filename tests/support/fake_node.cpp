@@ -79,6 +79,12 @@ FakeResponse FakeResponse::hangForever() {
     return response;
 }
 
+FakeResponse FakeResponse::dropConnection() {
+    FakeResponse response;
+    response.drop = true;
+    return response;
+}
+
 FakeResponse FakeResponse::after(std::chrono::milliseconds wait) const {
     FakeResponse copy = *this;
     copy.delay = wait;
@@ -210,6 +216,10 @@ FakeResponse FakeNode::respond(const RecordedRequest& request) {
 void FakeNode::answer(QTcpSocket* socket, const RecordedRequest& request) {
     const FakeResponse response = respond(request);
     if (response.hang) return;
+    if (response.drop) {
+        socket->abort();
+        return;
+    }
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + " " +
                        reasonPhrase(response.status) + "\r\n";
     bytes += "Content-Type: " + QByteArray::fromStdString(response.contentType) + "\r\n";

@@ -6,7 +6,8 @@
 // request from a script: a response per method and path, a sequence of responses, a handler
 // function, or a default handler for everything else (404 with a node-style JSON error unless
 // replaced). A response may have any status, any body (JSON or raw text), a delay, or never
-// come at all (the connection is accepted, the request read, and nothing is ever sent back).
+// come at all (the connection is accepted, the request read, and nothing is ever sent back), or
+// the connection may be dropped without an answer.
 // `refuse()` closes the listening socket, so further connections are refused. Every request is
 // recorded with its method, its full path with query exactly as sent, its headers and its body.
 //
@@ -64,6 +65,7 @@ struct FakeResponse {
     std::string contentType = "application/json";
     std::chrono::milliseconds delay{0};
     bool hang = false;
+    bool drop = false;
 
     static FakeResponse json(const Json& body, int status = 200);
     // A node-style error: {"code": <code>, "message": <message>, "details": []}.
@@ -73,6 +75,8 @@ struct FakeResponse {
                             std::string contentType = "text/plain");
     // The connection is accepted and the request read; no answer ever comes.
     static FakeResponse hangForever();
+    // The request is read, then the connection is closed without an answer (a transport failure).
+    static FakeResponse dropConnection();
 
     FakeResponse after(std::chrono::milliseconds wait) const;
 };

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/network/http.h"
+
+namespace lirma {
+
+// What a node's status answer tells about it.
+struct NodeStatus {
+    std::string network;  // the node's chain id; "" when it does not say
+    bool isSyncing = false;
+    std::int64_t latencyMs = 0;  // from just before sending until the decoded answer arrived
+};
+
+// The signing state of an account.
+struct AccountInfo {
+    std::uint64_t accountNumber = 0;
+    std::uint64_t sequence = 0;  // the next transaction is signed with this value
+};
+
+// A node's verdict on a transaction: its check at broadcast, or its result once included.
+struct BroadcastResult {
+    std::int64_t code = 0;  // 0 is success; anything else is the chain's error code
+    std::string txhash;
+    std::string rawLog;
+};
+
+// The REST, RPC and participant requests to one node.
+//
+// In proxy mode REST paths hang under nodeUrl + "/chain-api" and the status under
+// nodeUrl + "/chain-rpc"; otherwise both hang directly under the node URL. URLs are joined as
+// plain text and never normalised (a node URL ending in "/" gives doubled slashes).
+//
+// Error conventions differ per request and are part of each operation's contract below. Where
+// an operation hands back raw node JSON, its reading into records belongs to the records' own
+// parsers; "nothing" (an empty optional or list) then carries the meaning noted.
+//
+// Requests copy what they need before their first wait, so a client may be dropped or disposed
+// while its requests are in flight; they still complete.
+class NodeClient {
+public:
+    NodeClient(std::string nodeUrl, bool proxyMode);
+
+    const std::string& nodeUrl() const { return nodeUrl_; }
+    const std::string& apiUrl() const { return apiUrl_; }
+    const std::string& rpcUrl() const { return rpcUrl_; }
+    bool proxyMode() const { return proxyMode_; }
+
+    // Marks the client as no longer the one to use. Requests already started complete; the
+    // connections go when the last holder of the client lets go of it.
+    void dispose() { disposed_ = true; }
+    bool isDisposed() const { return disposed_; }
+
+    // GET rpc + "/status". Every failure passes.
+    QCoro::Task<NodeStatus> getNodeStatus() const;
+    // GET node + "/v1/epochs/current/participants": the distinct hosts of the participants'
+    // inference URLs, in order. Never fails (empty on any failure).
+    QCoro::Task<std::vector<std::string>> fetchParticipantHosts() const;
+    // GET the account path. Every failure passes (an unknown account is an HTTP error).
+    QCoro::Task<AccountInfo> getAccountInfo(std::string address) const;
+    // POST the signed transaction in synchronous mode. Every failure passes; a refusal by the
+    // node's check is a result with a non-zero code, not a failure.
+    QCoro::Task<BroadcastResult> broadcastTx(std::string txBase64) const;
+    // The included transaction, or nothing when the node does not know it (yet) or on any failure.
+    QCoro::Task<std::optional<BroadcastResult>> getTxByHash(std::string hash) const;
+
+    // Raw answers.
+    // Spendable balances; every failure passes.
+    QCoro::Task<Json> getSpendableBalance(std::string address) const;
+    // Total vesting; nothing when the node answers 404 (no vesting: amount 0); other failures pass.
+    QCoro::Task<std::optional<Json>> getVesting(std::string address) const;
+
+    // Transaction searches: the answers of the searches that succeeded, in query order (each a
+    // search object with "txs" and "tx_responses"). A failed search contributes nothing; these
+    // never fail. The double searches run their two queries one after the other.
+    QCoro::Task<std::vector<Json>> getTxHistory(std::string address) const;  // sent, received
+    QCoro::Task<std::vector<Json>> getVestingRewards(std::string address) const;
+    QCoro::Task<std::vector<Json>> getCollateralTxHistory(std::string address) const;  // dep, wd
+    QCoro::Task<std::vector<Json>> getGrantTxHistory(std::string address) const;
+    QCoro::Task<std::vector<Json>> getUnjailTxHistory(std::string address) const;
+    QCoro::Task<std::vector<Json>> getVoteTxHistory(std::string address) const;
+    QCoro::Task<std::vector<Json>> getContractTxHistory(std::string address) const;
+
+    // The newest 50 proposals with a status; nothing on any failure (an empty list).
+    QCoro::Task<std::optional<Json>> getProposals(int status) const;
+    // One proposal; nothing on any failure.
+    QCoro::Task<std::optional<Json>> getProposal(std::string id) const;
+    // Collateral; nothing when the node answers 404 (no collateral: amount 0); other failures pass.
+    QCoro::Task<std::optional<Json>> getCollateral(std::string address) const;
+    // Unbonding collateral; nothing on 404 (an empty list); other failures pass.
+    QCoro::Task<std::optional<Json>> getUnbondingCollateral(std::string address) const;
+    // A validator; nothing on 404, on 400 and on failures that are not HTTP errors (for example a
+    // malformed answer); other HTTP errors pass. Whoever reads the answer must likewise turn a
+    // malformed validator record into nothing.
+    QCoro::Task<std::optional<Json>> getValidatorInfo(std::string valoperAddress) const;
+
+    // The readers behind the operations above, for answers obtained elsewhere.
+    static NodeStatus parseNodeStatus(const Json& answer, std::int64_t latencyMs);
+    static std::vector<std::string> parseParticipantHosts(const Json& answer);
+    static AccountInfo parseAccountInfo(const Json& answer);
+    static BroadcastResult parseBroadcastResult(const Json& answer);
+    static std::optional<BroadcastResult> parseTxLookup(const Json& answer,
+                                                        const std::string& requestedHash);
+
+private:
+    QCoro::Task<std::vector<Json>> searches(std::vector<std::string> heads,
+                                            std::string address) const;
+
+    std::string nodeUrl_;
+    bool proxyMode_;
+    std::string apiUrl_;
+    std::string rpcUrl_;
+    std::shared_ptr<HttpClient> http_;
+    bool disposed_ = false;
+};
+
+}  // namespace lirma
