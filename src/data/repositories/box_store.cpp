@@ -1,0 +1,252 @@
+#include "data/repositories/box_store.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "core/errors.h"
+
+namespace lirma {
+
+namespace {
+
+// Decodes the code point starting at `pos`, or -1 for malformed UTF-8.
+long decodeAt(const std::string& text, std::size_t pos) {
+    auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) return lead;
+    int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size()) return -1;
+    long cp = lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        auto next = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80) return -1;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    return cp;
+}
+
+// The first UTF-16 code unit of a code point; supplementary code points become surrogates.
+long firstCodeUnit(long cp) { return cp >= 0x10000 ? 0xD800 + ((cp - 0x10000) >> 10) : cp; }
+
+}  // namespace
+
+bool BoxKeyLess::operator()(const std::string& a, const std::string& b) const {
+    std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < common && a[i] == b[i]) ++i;
+    if (i == common) return a.size() < b.size();
+    // Byte order equals code point order; it differs from UTF-16 order only where a
+    // supplementary character meets one of U+E000..U+FFFF. Step back to the start of the
+    // character that differs and compare its code units.
+    std::size_t start = i;
+    while (start > 0 && (static_cast<unsigned char>(a[start]) & 0xC0) == 0x80) --start;
+    long ca = decodeAt(a, start);
+    long cb = decodeAt(b, start);
+    if (ca < 0 || cb < 0) {
+        return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    long ua = firstCodeUnit(ca), ub = firstCodeUnit(cb);
+    if (ua != ub) return ua < ub;
+    return ca < cb;
+}
+
+// One SQLite connection shared by every box of the process.
+class BoxDatabase {
+public:
+    explicit BoxDatabase(std::string path) : path_(std::move(path)) {
+        int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw LirmaException("Cannot open the local store " + path_ + ": " + message);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        exec(
+            "CREATE TABLE IF NOT EXISTS entries (box TEXT NOT NULL, key TEXT NOT NULL, "
+            "value TEXT NOT NULL, PRIMARY KEY (box, key)) WITHOUT ROWID");
+    }
+    ~BoxDatabase() { sqlite3_close(db_); }
+    BoxDatabase(const BoxDatabase&) = delete;
+    BoxDatabase& operator=(const BoxDatabase&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    void exec(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string message = error ? error : sqlite3_errmsg(db_);
+            sqlite3_free(error);
+            fail(message);
+        }
+    }
+
+    [[noreturn]] void fail(const std::string& message) const {
+        throw LirmaException("Local store " + path_ + ": " + message);
+    }
+
+    // A prepared statement finalised when it leaves scope.
+    class Statement {
+    public:
+        Statement(BoxDatabase& db, const char* sql) : db_(db) {
+            if (sqlite3_prepare_v2(db.db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+                db.fail(sqlite3_errmsg(db.db_));
+            }
+        }
+        ~Statement() { sqlite3_finalize(stmt_); }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        Statement& bind(int index, const std::string& text) {
+            if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT) != SQLITE_OK) {
+                db_.fail(sqlite3_errmsg(db_.db_));
+            }
+            return *this;
+        }
+        // True while rows come; throws on an error.
+        bool step() {
+            int rc = sqlite3_step(stmt_);
+            if (rc == SQLITE_ROW) return true;
+            if (rc == SQLITE_DONE) return false;
+            db_.fail(sqlite3_errmsg(db_.db_));
+        }
+        void run() {
+            step();
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+        std::string column(int index) const {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+            int size = sqlite3_column_bytes(stmt_, index);
+            return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+        }
+
+    private:
+        BoxDatabase& db_;
+        sqlite3_stmt* stmt_ = nullptr;
+    };
+
+    // Runs `work` inside one transaction; a failure rolls everything back.
+    template <typename Work>
+    void transaction(Work&& work) {
+        exec("BEGIN IMMEDIATE");
+        try {
+            work();
+            exec("COMMIT");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+private:
+    std::string path_;
+    sqlite3* db_ = nullptr;
+};
+
+Box::Box(std::shared_ptr<BoxDatabase> database, std::string name,
+         std::map<std::string, std::string, BoxKeyLess> entries)
+    : database_(std::move(database)), name_(std::move(name)), entries_(std::move(entries)) {}
+
+std::optional<std::string> Box::get(const std::string& key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> Box::keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const auto& entry : entries_) keys.push_back(entry.first);
+    return keys;
+}
+
+// The database is written before the in-memory copy, so a failed write leaves reads unchanged;
+// both happen before the task first returns to its caller.
+QCoro::Task<> Box::put(std::string key, std::string value) {
+    BoxDatabase::Statement(*database_,
+                           "INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT (box, key) DO UPDATE SET value = excluded.value")
+        .bind(1, name_)
+        .bind(2, key)
+        .bind(3, value)
+        .run();
+    entries_.insert_or_assign(std::move(key), std::move(value));
+    co_return;
+}
+
+QCoro::Task<> Box::remove(std::string key) {
+    BoxDatabase::Statement(*database_, "DELETE FROM entries WHERE box = ?1 AND key = ?2")
+        .bind(1, name_)
+        .bind(2, key)
+        .run();
+    entries_.erase(key);
+    co_return;
+}
+
+QCoro::Task<> Box::clear() {
+    BoxDatabase::Statement(*database_, "DELETE FROM entries WHERE box = ?1").bind(1, name_).run();
+    entries_.clear();
+    co_return;
+}
+
+QCoro::Task<> Box::replaceAll(std::vector<std::pair<std::string, std::string>> entries) {
+    std::map<std::string, std::string, BoxKeyLess> fresh;
+    database_->transaction([&] {
+        BoxDatabase::Statement(*database_, "DELETE FROM entries WHERE box = ?1")
+            .bind(1, name_)
+            .run();
+        BoxDatabase::Statement insert(
+            *database_,
+            "INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (box, key) DO UPDATE SET value = excluded.value");
+        for (auto& [key, value] : entries) {
+            insert.bind(1, name_).bind(2, key).bind(3, value).run();
+            fresh.insert_or_assign(std::move(key), std::move(value));
+        }
+    });
+    entries_ = std::move(fresh);
+    co_return;
+}
+
+BoxStore::BoxStore(std::shared_ptr<BoxDatabase> database) : database_(std::move(database)) {}
+
+std::shared_ptr<BoxStore> BoxStore::open(const std::string& folder) {
+    if (folder.empty()) throw LirmaException("No folder for the local store");
+    if (!QDir().mkpath(QString::fromStdString(folder))) {
+        throw LirmaException("Cannot create the folder " + folder);
+    }
+    auto database = std::make_shared<BoxDatabase>(folder + "/" + kFileName);
+    return std::shared_ptr<BoxStore>(new BoxStore(std::move(database)));
+}
+
+std::string BoxStore::defaultFolder() {
+#ifdef Q_OS_MACOS
+    auto location = QStandardPaths::DocumentsLocation;
+#else
+    auto location = QStandardPaths::AppDataLocation;
+#endif
+    return QStandardPaths::writableLocation(location).toStdString();
+}
+
+const std::string& BoxStore::path() const { return database_->path(); }
+
+QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(std::string name) {
+    // Returned as a copy: QCoro's co_return moves from a named lvalue.
+    if (auto it = boxes_.find(name); it != boxes_.end()) co_return std::shared_ptr<Box>(it->second);
+    std::map<std::string, std::string, BoxKeyLess> entries;
+    BoxDatabase::Statement select(*database_, "SELECT key, value FROM entries WHERE box = ?1");
+    select.bind(1, name);
+    while (select.step()) entries.insert_or_assign(select.column(0), select.column(1));
+    auto box = std::shared_ptr<Box>(new Box(database_, name, std::move(entries)));
+    boxes_.emplace(std::move(name), box);
+    co_return box;
+}
+
+}  // namespace lirma

@@ -1,0 +1,50 @@
+#pragma once
+
+// The operating system's credential store, reduced to what the wallet needs. Every operation is
+// a task that completes when the store has answered; store failures (locked, denied, no service)
+// are thrown as LirmaException with the platform's text.
+
+#include <qcoro/qcorotask.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lirma {
+
+class SecureStoreBackend {
+public:
+    virtual ~SecureStoreBackend() = default;
+
+    virtual QCoro::Task<std::optional<std::string>> read(std::string key) = 0;
+    virtual QCoro::Task<> write(std::string key, std::string value) = 0;
+    // Deleting an absent key is not an error.
+    virtual QCoro::Task<> remove(std::string key) = 0;
+    // Removes every item this application keeps in the store, in one call.
+    virtual QCoro::Task<> eraseAll() = 0;
+};
+
+// Values kept in memory, wiped when replaced or erased; for tests and benchmarks.
+class InMemorySecureStoreBackend : public SecureStoreBackend {
+public:
+    ~InMemorySecureStoreBackend() override;
+
+    QCoro::Task<std::optional<std::string>> read(std::string key) override;
+    QCoro::Task<> write(std::string key, std::string value) override;
+    QCoro::Task<> remove(std::string key) override;
+    QCoro::Task<> eraseAll() override;
+
+    // Direct access for tests.
+    const std::map<std::string, std::string>& items() const { return items_; }
+
+private:
+    std::map<std::string, std::string> items_;
+};
+
+// The platform's store for this application: the Secret Service on Linux. `service` names the
+// application's items (every item carries it, and eraseAll removes exactly those).
+std::shared_ptr<SecureStoreBackend> makePlatformSecureStoreBackend(
+    std::string service = "lirma-wallet");
+
+}  // namespace lirma

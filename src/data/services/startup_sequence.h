@@ -1,0 +1,56 @@
+#pragma once
+
+// The steps that run before the first window: open both boxes, read the wallets, ask the secure
+// store for a PIN hash and choose the first route. One task, every step awaited in order. A
+// failure is never swallowed: `runStartup` hands back its text so the shell can show it and
+// exit with a non-zero status.
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/repositories/box_store.h"
+#include "data/repositories/node_repository.h"
+#include "data/repositories/wallet_repository.h"
+#include "data/services/secure_store_backend.h"
+
+namespace lirma {
+
+inline constexpr const char* kRouteOnboardingCreate = "/onboarding/create";
+inline constexpr const char* kRouteAuthPin = "/auth/pin";
+inline constexpr const char* kRouteHome = "/home";
+
+// Without wallets the user always starts at wallet creation, even with a PIN set.
+std::string firstRouteFor(bool hasWallets, bool pinSet);
+
+struct StartupOptions {
+    // Where the boxes live; empty means BoxStore::defaultFolder().
+    std::string storeFolder;
+    // The credential store for the PIN check; empty means the platform's.
+    std::shared_ptr<SecureStoreBackend> secureStore;
+};
+
+struct StartupResult {
+    std::string firstRoute;
+    std::shared_ptr<BoxStore> boxStore;
+    // Open instances, to be handed to the providers: nothing else opens these boxes again.
+    std::shared_ptr<WalletRepository> walletRepository;
+    std::shared_ptr<NodeRepository> nodeRepository;
+};
+
+struct StartupOutcome {
+    std::optional<StartupResult> result;
+    // The failure as the user sees it ("Exception: ..." for the wallet's own failures); set
+    // exactly when `result` is empty.
+    std::string errorText;
+};
+
+// Throws whatever failed (a box that cannot be opened, a wallet record that does not decode, an
+// unreachable secure store).
+QCoro::Task<StartupResult> startUp(StartupOptions options);
+// The same sequence, with a failure turned into its text.
+QCoro::Task<StartupOutcome> runStartup(StartupOptions options);
+
+}  // namespace lirma

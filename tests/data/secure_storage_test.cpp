@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+
+#include "core/errors.h"
+#include "data/services/secure_storage_service.h"
+#include "support/await_task.h"
+
+namespace lirma {
+namespace {
+
+struct BackendKind {
+    const char* name;
+    std::function<std::shared_ptr<SecureStoreBackend>(const std::string& service)> make;
+};
+
+void PrintTo(const BackendKind& kind, std::ostream* out) { *out << kind.name; }
+
+// Runs every case against the in-memory backend and against a real Secret Service (the test
+// runner starts an unlocked gnome-keyring in a private D-Bus session). Items carry a service
+// name of their own, so a run can never touch the application's real items.
+class SecureStorageTest : public ::testing::TestWithParam<BackendKind> {
+protected:
+    void SetUp() override {
+        service_ = "lirma-wallet-test-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        backend_ = GetParam().make(service_);
+        try {
+            test::await(backend_->read("probe"));
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "No Secret Service reachable (run through scripts/run-tests.sh): "
+                         << e.what();
+        }
+        test::await(backend_->eraseAll());
+        storage_ = std::make_unique<SecureStorageService>(backend_);
+    }
+    void TearDown() override {
+        if (storage_) test::await(backend_->eraseAll());
+    }
+
+    std::optional<std::string> raw(const std::string& key) {
+        return test::await(backend_->read(key));
+    }
+    void setRaw(const std::string& key, const std::string& value) {
+        test::await(backend_->write(key, value));
+    }
+
+    void expectDefaults() {
+        auto& s = *storage_;
+        EXPECT_FALSE(test::await(s.getPinHash()));
+        EXPECT_FALSE(test::await(s.getSalt()));
+        EXPECT_FALSE(test::await(s.getMnemonic("1700000000000")));
+        EXPECT_EQ(test::await(s.getFailedAttempts()), 0);
+        EXPECT_FALSE(test::await(s.getCooldownUntil()));
+        EXPECT_FALSE(test::await(s.isBiometricEnabled()));
+        EXPECT_TRUE(test::await(s.isWipeOnFailedAttempts()));
+    }
+
+    std::string service_;
+    std::shared_ptr<SecureStoreBackend> backend_;
+    std::unique_ptr<SecureStorageService> storage_;
+};
+
+TEST_P(SecureStorageTest, EmptyStoreGivesEveryDefault) { expectDefaults(); }
+
+TEST_P(SecureStorageTest, ValuesAreStoredUnderTheirKeysInTheirTextForms) {
+    auto& s = *storage_;
+    const std::string phrase = "abandon ability able about above absent absorb abstract";
+    test::await(s.saveMnemonic("1700000000000", phrase));
+    test::await(s.savePinHash("hash"));
+    test::await(s.saveSalt("salt"));
+    test::await(s.saveFailedAttempts(4));
+    test::await(s.saveCooldownUntil(LocalDateTime::fromParts(2025, 1, 2, 3, 4, 5, 6007)));
+    test::await(s.setBiometricEnabled(true));
+    test::await(s.setWipeOnFailedAttempts(false));
+
+    EXPECT_EQ(raw("mnemonic_1700000000000"), phrase);
+    EXPECT_EQ(raw("pin_hash"), "hash");
+    EXPECT_EQ(raw("pin_salt"), "salt");
+    EXPECT_EQ(raw("failed_attempts"), "4");
+    EXPECT_EQ(raw("cooldown_until"), "2025-01-02T03:04:05.006007");
+    EXPECT_EQ(raw("biometric_enabled"), "true");
+    EXPECT_EQ(raw("wipe_on_failed_attempts"), "false");
+
+    EXPECT_EQ(test::await(s.getMnemonic("1700000000000")), phrase);
+    EXPECT_EQ(test::await(s.getFailedAttempts()), 4);
+    EXPECT_EQ(test::await(s.getCooldownUntil()),
+              LocalDateTime::fromParts(2025, 1, 2, 3, 4, 5, 6007));
+    EXPECT_TRUE(test::await(s.isBiometricEnabled()));
+    EXPECT_FALSE(test::await(s.isWipeOnFailedAttempts()));
+
+    test::await(s.saveCooldownUntil(std::nullopt));
+    EXPECT_FALSE(raw("cooldown_until")) << "an absent deadline deletes the key";
+    EXPECT_FALSE(test::await(s.getCooldownUntil()));
+}
+
+TEST_P(SecureStorageTest, ReadsOfStoredTextAreLenientAndAsymmetric) {
+    struct Case {
+        const char* text;
+        bool biometric;
+        bool wipe;
+        int attempts;
+        bool deadline;
+    };
+    const Case cases[] = {
+        {"true", true, true, 0, false},
+        {"false", false, false, 0, false},
+        {"TRUE", false, true, 0, false},
+        {"FALSE", false, true, 0, false},
+        {"", false, true, 0, false},
+        {"yes", false, true, 0, false},
+        {"4", false, true, 4, false},
+        {"abc", false, true, 0, false},
+        {"4x", false, true, 0, false},
+        {"0x10", false, true, 0, false},
+        {"2024-02-29T23:59:59.999", false, true, 0, true},
+    };
+    auto& s = *storage_;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setRaw("biometric_enabled", c.text);
+        setRaw("wipe_on_failed_attempts", c.text);
+        setRaw("failed_attempts", c.text);
+        setRaw("cooldown_until", c.text);
+        EXPECT_EQ(test::await(s.isBiometricEnabled()), c.biometric);
+        EXPECT_EQ(test::await(s.isWipeOnFailedAttempts()), c.wipe);
+        EXPECT_EQ(test::await(s.getFailedAttempts()), c.attempts);
+        EXPECT_EQ(test::await(s.getCooldownUntil()).has_value(), c.deadline);
+    }
+}
+
+TEST_P(SecureStorageTest, DeletingAWalletLeavesEverythingElse) {
+    auto& s = *storage_;
+    test::await(s.saveMnemonic("1", "one"));
+    test::await(s.saveMnemonic("2", "two"));
+    test::await(s.savePinHash("hash"));
+    test::await(s.saveSalt("salt"));
+    test::await(s.deleteWallet("1"));
+    test::await(s.deleteWallet("never"));
+    EXPECT_FALSE(test::await(s.getMnemonic("1")));
+    EXPECT_EQ(test::await(s.getMnemonic("2")), "two");
+    EXPECT_EQ(test::await(s.getPinHash()), "hash");
+    EXPECT_EQ(test::await(s.getSalt()), "salt");
+}
+
+TEST_P(SecureStorageTest, EraseAllRestoresEveryDefault) {
+    auto& s = *storage_;
+    test::await(s.saveMnemonic("1", "one"));
+    test::await(s.savePinHash("hash"));
+    test::await(s.saveSalt("salt"));
+    test::await(s.saveFailedAttempts(3));
+    test::await(s.saveCooldownUntil(LocalDateTime::now()));
+    test::await(s.setBiometricEnabled(true));
+    test::await(s.setWipeOnFailedAttempts(false));
+    test::await(s.eraseAll());
+    expectDefaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, SecureStorageTest,
+    ::testing::Values(BackendKind{"InMemory",
+                                  [](const std::string&) -> std::shared_ptr<SecureStoreBackend> {
+                                      return std::make_shared<InMemorySecureStoreBackend>();
+                                  }},
+                      BackendKind{"SecretService",
+                                  [](const std::string& service) {
+                                      return makePlatformSecureStoreBackend(service);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SecretServiceTest, EraseAllTouchesOnlyOurService) {
+    auto ours =
+        makePlatformSecureStoreBackend("lirma-wallet-test-ours-" + std::to_string(getpid()));
+    auto theirs =
+        makePlatformSecureStoreBackend("lirma-wallet-test-theirs-" + std::to_string(getpid()));
+    try {
+        test::await(ours->read("probe"));
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "No Secret Service reachable (run through scripts/run-tests.sh): "
+                     << e.what();
+    }
+    test::await(ours->write("pin_hash", "ours"));
+    test::await(theirs->write("pin_hash", "theirs"));
+    test::await(ours->write("pin_hash", "ours again"));
+    EXPECT_EQ(test::await(ours->read("pin_hash")), "ours again") << "a write replaces";
+    test::await(ours->eraseAll());
+    EXPECT_FALSE(test::await(ours->read("pin_hash")));
+    EXPECT_EQ(test::await(theirs->read("pin_hash")), "theirs");
+    test::await(theirs->eraseAll());
+}
+
+}  // namespace
+}  // namespace lirma
