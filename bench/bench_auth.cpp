@@ -1,5 +1,5 @@
 // Cost of a PIN check against its floor: one bare PBKDF2-HMAC-SHA256 of 100000 rounds. Prints
-// the ratio verifyPin / bare PBKDF2 after the two benchmarks.
+// the ratio verifyPin / bare PBKDF2 of their CPU times after the two benchmarks.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -45,8 +45,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
+            // CPU time: the machine may be shared, and both runs are pure computation.
             if (run.run_type == Run::RT_Iteration) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
     }
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     auto bare = reporter.times.find("BM_BarePbkdf2");
     auto verify = reporter.times.find("BM_VerifyPin");
     if (bare != reporter.times.end() && verify != reporter.times.end() && bare->second > 0) {
-        std::cout << "verifyPin / bare PBKDF2 = " << verify->second / bare->second
+        std::cout << "verifyPin / bare PBKDF2 (CPU time) = " << verify->second / bare->second
                   << " (limit 1.10)\n";
     }
     benchmark::Shutdown();
