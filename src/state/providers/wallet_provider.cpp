@@ -1,0 +1,124 @@
+#include "state/providers/wallet_provider.h"
+
+#include <QDateTime>
+
+#include <exception>
+
+#include "core/crypto/address_service.h"
+#include "core/crypto/mnemonic_service.h"
+#include "core/errors.h"
+#include "data/repositories/wallet_repository.h"
+#include "data/services/secure_storage_service.h"
+
+namespace lirma {
+
+WalletsNotifier::WalletsNotifier(std::shared_ptr<WalletRepository> repository,
+                                 std::shared_ptr<SecureStorageService> storage, Clock clock)
+    : StateNotifier({}),
+      repository_(std::move(repository)),
+      storage_(std::move(storage)),
+      clock_(clock ? std::move(clock) : [] { return QDateTime::currentMSecsSinceEpoch(); }) {}
+
+void WalletsNotifier::load() { setState(repository_->getWallets()); }
+
+QCoro::Task<WalletModel> WalletsNotifier::importWallet(std::string name, std::string phrase) {
+    if (!MnemonicService::validate(phrase)) throw LirmaException("Invalid mnemonic");
+    const std::string address = AddressService::fromMnemonic(phrase);
+    const auto token = aliveToken();
+    auto repository = repository_;
+    auto storage = storage_;
+
+    std::int64_t millis = clock_();
+    while (repository->getWallet(std::to_string(millis))) ++millis;
+    WalletModel record(std::to_string(millis), name, address);
+
+    co_await repository->createWallet(record);
+    std::exception_ptr saveFailure;
+    try {
+        co_await storage->saveMnemonic(record.id(), phrase);
+    } catch (...) {
+        saveFailure = std::current_exception();
+    }
+    if (saveFailure) {
+        try {
+            co_await repository->deleteWallet(record.id());
+        } catch (...) {
+            // The phrase failure is what the caller must see.
+        }
+        std::rethrow_exception(saveFailure);
+    }
+    co_await repository->setActiveWallet(record.id());
+    if (token.alive()) load();
+    co_return record;
+}
+
+QCoro::Task<> WalletsNotifier::deleteWallet(std::string id) {
+    const auto token = aliveToken();
+    auto repository = repository_;
+    co_await storage_->deleteWallet(id);
+    co_await repository->deleteWallet(id);
+    if (token.alive()) load();
+}
+
+QCoro::Task<> WalletsNotifier::renameWallet(std::string id, std::string name) {
+    const auto token = aliveToken();
+    co_await repository_->renameWallet(id, name);
+    if (token.alive()) load();
+}
+
+namespace {
+// Started and not awaited: the box reflects the write at once.
+QCoro::Task<> storeActiveId(std::shared_ptr<WalletRepository> repository, std::string id) {
+    try {
+        co_await repository->setActiveWallet(id);
+    } catch (...) {
+    }
+}
+}  // namespace
+
+void WalletsNotifier::setActive(std::string id) {
+    storeActiveId(repository_, id);
+    setState(state());
+}
+
+QCoro::Task<std::optional<std::string>> WalletsNotifier::getMnemonic(std::string id) {
+    auto storage = storage_;
+    co_return co_await storage->getMnemonic(id);
+}
+
+std::optional<WalletModel> pickActiveWallet(const std::vector<WalletModel>& wallets,
+                                            const std::optional<std::string>& activeId) {
+    if (!activeId) {
+        if (wallets.empty()) return std::nullopt;
+        return wallets.front();
+    }
+    for (const auto& w : wallets) {
+        if (w.id() == *activeId) return w;
+    }
+    return std::nullopt;
+}
+
+const Provider<WalletRepository> walletRepositoryProvider{
+    "walletRepositoryProvider", [](Ref&) -> std::shared_ptr<WalletRepository> {
+        throw LirmaException("The wallet store has not been opened");
+    }};
+
+const Provider<SecureStorageService> secureStorageProvider{
+    "secureStorageProvider", [](Ref&) { return std::make_shared<SecureStorageService>(); }};
+
+const Provider<WalletsNotifier> walletsProvider{"walletsProvider", [](Ref& ref) {
+                                                    return std::make_shared<WalletsNotifier>(
+                                                        ref.read(walletRepositoryProvider),
+                                                        ref.read(secureStorageProvider));
+                                                }};
+
+const Provider<ValueNotifier<std::optional<WalletModel>>> activeWalletProvider{
+    "activeWalletProvider", [](Ref& ref) {
+        auto repository = ref.read(walletRepositoryProvider);
+        return derive<std::optional<WalletModel>>(
+            ref, walletsProvider, [repository](const std::vector<WalletModel>& wallets) {
+                return pickActiveWallet(wallets, repository->getActiveWalletId());
+            });
+    }};
+
+}  // namespace lirma

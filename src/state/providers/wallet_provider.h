@@ -1,0 +1,62 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/models/wallet_model.h"
+#include "state/provider_container.h"
+
+namespace lirma {
+
+class WalletRepository;
+class SecureStorageService;
+
+// The wallet list, oldest first, as the repository last returned it. Every change publishes,
+// even when the records are the same, so that the active wallet is derived again.
+class WalletsNotifier : public StateNotifier<std::vector<WalletModel>> {
+public:
+    // Milliseconds since the Unix epoch; wallet ids are made from it.
+    using Clock = std::function<std::int64_t()>;
+
+    WalletsNotifier(std::shared_ptr<WalletRepository> repository,
+                    std::shared_ptr<SecureStorageService> storage, Clock clock = {});
+
+    void load();
+    // Validates the phrase ("Invalid mnemonic"), stores the record and the phrase, makes the new
+    // wallet active and publishes. If the phrase cannot be stored the record is removed again,
+    // so no wallet is left without its phrase. Two wallets made within one millisecond get
+    // consecutive ids instead of one replacing the other.
+    QCoro::Task<WalletModel> importWallet(std::string name, std::string phrase);
+    QCoro::Task<> deleteWallet(std::string id);
+    QCoro::Task<> renameWallet(std::string id, std::string name);
+    void setActive(std::string id);
+    QCoro::Task<std::optional<std::string>> getMnemonic(std::string id);
+
+    const std::shared_ptr<WalletRepository>& repository() const { return repository_; }
+
+private:
+    std::shared_ptr<WalletRepository> repository_;
+    std::shared_ptr<SecureStorageService> storage_;
+    Clock clock_;
+};
+
+// Start-up replaces this with the repository whose box it opened; the default only fails.
+extern const Provider<WalletRepository> walletRepositoryProvider;
+extern const Provider<SecureStorageService> secureStorageProvider;
+extern const Provider<WalletsNotifier> walletsProvider;
+// The active wallet, or nothing: the stored active id among the listed wallets (the oldest
+// wallet when no id is stored). Recomputed whenever the wallet list publishes; publishes only
+// when the active wallet record changes.
+extern const Provider<ValueNotifier<std::optional<WalletModel>>> activeWalletProvider;
+
+// The active wallet of a list, given the stored active id.
+std::optional<WalletModel> pickActiveWallet(const std::vector<WalletModel>& wallets,
+                                            const std::optional<std::string>& activeId);
+
+}  // namespace lirma
