@@ -1,0 +1,122 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+#include <QObject>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/network/node_client.h"
+#include "data/models/node_model.h"
+
+namespace lirma {
+
+// One node to probe during a full scan.
+struct NodeCheckTask {
+    std::string url;
+    bool proxyMode = true;
+};
+
+// The list of known nodes, best first, and the client of the active one.
+//
+// Health comes from status probes: a node is online when its status answers and healthy when it
+// is online, not catching up, and on this chain (a node that reports another network is a peer
+// of another chain and is kept online but unhealthy; a status without any network counts as
+// this chain). After every probe the list is re-sorted (nodes being probed, then healthy, then
+// online, then by latency) and an unhealthy active node gives way to the first healthy one.
+//
+// Chain operations that go through `client()` report their outcome; the third consecutive error
+// switches to another node. Every change of the active node creates a fresh client and resets
+// the error count. A client handed out earlier stays usable for the operation that holds it.
+//
+// Two ways to follow the list:
+// - `setOnChange` installs the callback that runs after each probe and at the steps of a full
+//   scan (the node list state uses it to publish and persist); `nodesUpdated` is emitted at the
+//   same moments;
+// - `changed` is emitted by setActive, addNode, removeNode and a failover switch.
+//
+// Everything runs on the event loop of the thread that owns the manager. Probes find their node
+// again by URL after every wait, so concurrent probes, scans and removals do not disturb each
+// other, and a manager destroyed mid-probe is never touched again.
+class NodeManager : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultPort = 8000;
+    static constexpr std::size_t kScanBatchSize = 10;
+    // Consecutive errors tolerated; the next one switches nodes.
+    static constexpr int kToleratedErrors = 2;
+
+    // The six deployment entries (host names or addresses), in their fixed order.
+    static std::vector<std::string> defaultBuiltInEntries();
+
+    explicit NodeManager(std::vector<std::string> builtInEntries = defaultBuiltInEntries(),
+                         int port = kDefaultPort, QObject* parent = nullptr);
+    ~NodeManager() override;
+
+    // Takes the stored list in its order, or the built-in nodes when it is empty, and connects
+    // to the first node.
+    void init(std::vector<NodeModel> stored);
+
+    std::vector<NodeModel> nodes() const { return nodes_; }
+    std::optional<NodeModel> activeNode() const;
+    int activeIndex() const { return activeIndex_; }
+    // The active node's client; null before init or with an empty list.
+    std::shared_ptr<NodeClient> client() const { return client_; }
+    int errorCount() const { return errorCount_; }
+    bool isScanning() const { return isScanning_; }
+
+    // Probes the active node; true when it is still the active node and healthy afterwards.
+    QCoro::Task<bool> checkActiveNode();
+    // Rebuilds the list from the built-in entries and the participants named by the first
+    // built-in node that names any, then probes every node, ten at a time. A scan asked for
+    // while one runs returns at once.
+    QCoro::Task<void> performFullScan();
+
+    void setActive(int index);
+    // Appends a node whose URL is not in the list yet (it is not probed).
+    void addNode(NodeModel node);
+    // Removes a node unless it is the last one; the active node stays the same node when it can.
+    void removeNode(int index);
+
+    void reportSuccess();
+    void reportError();
+
+    // Re-sorts the list best first; then, with `activeUrl`, follows that node to its new
+    // position (the first node when it is gone). An active node that is neither healthy nor being
+    // probed gives way to the first healthy node, if any.
+    void sortAndFixActive(std::optional<std::string> activeUrl);
+
+    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+
+    const std::vector<std::string>& builtInEntries() const { return builtInEntries_; }
+    int port() const { return port_; }
+    // "http://" + host + ":" + port: how built-in and discovered nodes are reached.
+    std::string nodeUrlFor(const std::string& host) const;
+
+signals:
+    void changed();
+    void nodesUpdated();
+
+private:
+    void connectToActive();
+    QCoro::Task<void> checkSingleNode(std::string url, bool proxyMode);
+    void switchToNext();
+    void runOnChange();
+    std::optional<std::size_t> indexOf(const std::string& url) const;
+    NodeModel newNode(const std::string& host, bool isChecking) const;
+
+    std::vector<std::string> builtInEntries_;
+    int port_;
+    std::vector<NodeModel> nodes_;
+    int activeIndex_ = 0;
+    int errorCount_ = 0;
+    std::shared_ptr<NodeClient> client_;
+    bool isScanning_ = false;
+    std::function<void()> onChange_;
+};
+
+}  // namespace lirma

@@ -1,0 +1,181 @@
+#include "core/transaction/broadcast_service.h"
+
+#include <qcoro/qcorotimer.h>
+#include <QPointer>
+
+#include <vector>
+
+#include "config/constants.h"
+#include "core/crypto/address_service.h"
+#include "core/crypto/hd_key_service.h"
+#include "core/errors.h"
+#include "core/network/node_manager.h"
+#include "core/transaction/msg_collateral.h"
+#include "core/transaction/msg_grant.h"
+#include "core/transaction/msg_send.h"
+#include "core/transaction/msg_unjail.h"
+#include "core/transaction/tx_builder.h"
+
+namespace lirma {
+
+BroadcastService::BroadcastService(NodeManager& manager,
+                                   std::chrono::milliseconds confirmationDelay)
+    : manager_(manager), confirmationDelay_(confirmationDelay) {}
+
+QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress,
+                                                       std::string phrase, SignTx sign,
+                                                       bool awaitInclusion) {
+    // Copies of what is needed after the waits: nothing below touches `this` after a wait.
+    QPointer<NodeManager> manager(&manager_);
+    const auto delay = confirmationDelay_;
+    const auto observer = wipedKeyObserver_;
+    // Whatever way this operation ends, the phrase copy does not outlive it.
+    struct PhraseWipe {
+        std::string& text;
+        ~PhraseWipe() { secureWipe(text); }
+    } phraseWipe{phrase};
+
+    std::shared_ptr<NodeClient> client = manager_.client();
+    if (!client) throw LirmaException("No active node");
+
+    const AccountInfo account = co_await client->getAccountInfo(senderAddress);
+
+    Bytes privateKey;
+    auto wipeKey = [&] {
+        secureWipe(privateKey);
+        if (observer) observer(privateKey);
+    };
+    Bytes publicKey;
+    try {
+        privateKey = HDKeyService::derivePrivateKey(phrase);
+        publicKey = HDKeyService::derivePublicKey(phrase);
+    } catch (...) {
+        wipeKey();
+        throw;
+    }
+    secureWipe(phrase);
+
+    std::string tx;
+    try {
+        tx = sign(account, privateKey, publicKey);
+    } catch (...) {
+        wipeKey();
+        if (manager) manager->reportError();
+        throw;
+    }
+    // Signed: the key has no further use.
+    wipeKey();
+
+    BroadcastResult result;
+    try {
+        result = co_await client->broadcastTx(std::move(tx));
+    } catch (...) {
+        if (manager) manager->reportError();
+        throw;
+    }
+    if (manager) manager->reportSuccess();
+
+    if (awaitInclusion && result.code == 0 && !result.txhash.empty()) {
+        for (int attempt = 0; attempt < kConfirmationAttempts; ++attempt) {
+            co_await QCoro::sleepFor(delay);
+            std::optional<BroadcastResult> included = co_await client->getTxByHash(result.txhash);
+            if (included) {
+                result = std::move(*included);
+                break;
+            }
+        }
+    }
+    co_return result;
+}
+
+QCoro::Task<BroadcastResult> BroadcastService::send(std::string senderAddress,
+                                                    std::string recipientAddress,
+                                                    std::string amountNlirma, std::string phrase) {
+    std::string from = senderAddress;
+    return execute(
+        std::move(senderAddress), std::move(phrase),
+        [from, to = std::move(recipientAddress), amount = std::move(amountNlirma)](
+            const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
+            const MsgSend message(from, to, std::string(constants::denom), amount);
+            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
+                                           account.sequence);
+        },
+        false);
+}
+
+QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, std::string phrase,
+                                                    std::uint64_t proposalId, VoteOption option) {
+    std::string voter = voterAddress;
+    return execute(
+        std::move(voterAddress), std::move(phrase),
+        [voter, proposalId, option](const AccountInfo& account, const Bytes& privateKey,
+                                    const Bytes& publicKey) {
+            const MsgVote message(proposalId, voter, option);
+            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
+                                           account.sequence);
+        },
+        true);
+}
+
+QCoro::Task<BroadcastResult> BroadcastService::unjail(std::string accountAddress,
+                                                      std::string phrase) {
+    std::string address = accountAddress;
+    return execute(
+        std::move(accountAddress), std::move(phrase),
+        [address](const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
+            const MsgUnjail message(AddressService::toValoperAddress(address));
+            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
+                                           account.sequence);
+        },
+        true);
+}
+
+QCoro::Task<BroadcastResult> BroadcastService::grantMlOpsPermissions(std::string granterAddress,
+                                                                     std::string granteeAddress,
+                                                                     std::string phrase) {
+    std::string granter = granterAddress;
+    return execute(
+        std::move(granterAddress), std::move(phrase),
+        [granter, grantee = std::move(granteeAddress)](
+            const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
+            std::vector<std::shared_ptr<const TxMessage>> messages;
+            for (MsgGrant& grant : buildMlOpsGrants(granter, grantee)) {
+                messages.push_back(std::make_shared<MsgGrant>(std::move(grant)));
+            }
+            return TxBuilder::buildAndSignMulti(account.accountNumber, messages, privateKey,
+                                                publicKey, account.sequence);
+        },
+        false);
+}
+
+QCoro::Task<BroadcastResult> BroadcastService::depositCollateral(std::string accountAddress,
+                                                                 std::string amountNlirma,
+                                                                 std::string phrase) {
+    std::string address = accountAddress;
+    return execute(
+        std::move(accountAddress), std::move(phrase),
+        [address, amount = std::move(amountNlirma)](
+            const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
+            const MsgDepositCollateral message(address, std::string(constants::denom), amount);
+            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
+                                           account.sequence);
+        },
+        false);
+}
+
+QCoro::Task<BroadcastResult> BroadcastService::withdrawCollateral(std::string accountAddress,
+                                                                  std::string amountNlirma,
+                                                                  std::string phrase) {
+    std::string address = accountAddress;
+    return execute(
+        std::move(accountAddress), std::move(phrase),
+        [address, amount = std::move(amountNlirma)](
+            const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
+            const MsgWithdrawCollateral message(address, std::string(constants::denom), amount);
+            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
+                                           account.sequence);
+        },
+        false);
+}
+
+}  // namespace lirma

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/bytes.h"
+#include "core/network/node_client.h"
+#include "core/transaction/msg_vote.h"
+
+namespace lirma {
+
+class NodeManager;
+
+// Signs and broadcasts every transaction of the wallet through the node manager's active client.
+//
+// Each operation: look the sender's account up (a failure ends it, the manager is not told),
+// derive the key pair from the phrase, build and sign, broadcast in synchronous mode, and tell
+// the manager whether the node answered (a refusal by the node, a non-zero code, is a result and
+// counts as an answer; a failure to build, sign or broadcast counts as an error). Votes and
+// unjails then look the transaction up every `confirmationDelay`, up to six times, and return
+// the included result when found, else the broadcast result.
+//
+// The private key lives only until the transaction is signed and is overwritten with zeros on
+// every path; the service's copy of the seed phrase likewise.
+class BroadcastService {
+public:
+    static constexpr int kConfirmationAttempts = 6;
+
+    explicit BroadcastService(NodeManager& manager, std::chrono::milliseconds confirmationDelay =
+                                                        std::chrono::seconds(2));
+
+    QCoro::Task<BroadcastResult> send(std::string senderAddress, std::string recipientAddress,
+                                      std::string amountNlirma, std::string phrase);
+    QCoro::Task<BroadcastResult> vote(std::string voterAddress, std::string phrase,
+                                      std::uint64_t proposalId, VoteOption option);
+    QCoro::Task<BroadcastResult> unjail(std::string accountAddress, std::string phrase);
+    QCoro::Task<BroadcastResult> grantMlOpsPermissions(std::string granterAddress,
+                                                       std::string granteeAddress,
+                                                       std::string phrase);
+    QCoro::Task<BroadcastResult> depositCollateral(std::string accountAddress,
+                                                   std::string amountNlirma, std::string phrase);
+    QCoro::Task<BroadcastResult> withdrawCollateral(std::string accountAddress,
+                                                    std::string amountNlirma, std::string phrase);
+
+    // Called with the private-key buffer right after it has been wiped, on every path where a
+    // key was derived, so tests can check that nothing of it is left.
+    void setWipedKeyObserver(std::function<void(const Bytes&)> observer) {
+        wipedKeyObserver_ = std::move(observer);
+    }
+
+private:
+    // Builds and signs the transaction for the account state and key pair; returns base64 TxRaw.
+    using SignTx =
+        std::function<std::string(const AccountInfo&, const Bytes& privateKey, const Bytes&)>;
+
+    QCoro::Task<BroadcastResult> execute(std::string senderAddress, std::string phrase, SignTx sign,
+                                         bool awaitInclusion);
+
+    NodeManager& manager_;
+    std::chrono::milliseconds confirmationDelay_;
+    std::function<void(const Bytes&)> wipedKeyObserver_;
+};
+
+}  // namespace lirma
