@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/router.h"
+
+namespace lirma {
+
+// The app's routes in their declared order, each bound to the screen it builds.
+RouteTable appRouteTable();
+
+}  // namespace lirma

@@ -1,0 +1,97 @@
+// Every location of the app, in declaration order, with the type of its argument.
+// Screens navigate with these: `env.router->push(routes::setPin, SetPinArgs{phrase, name})`.
+#pragma once
+
+#include <string>
+
+#include "app/router.h"
+
+namespace lirma {
+
+struct NameWalletArgs {
+    std::string mnemonic;
+};
+
+struct SetPinArgs {
+    std::string mnemonic;
+    std::string name;
+};
+
+struct WalletArgs {
+    std::string id;
+    PathParams pathParams() const { return {{"id", id}}; }
+    static WalletArgs fromPathParams(const PathParams& p) { return {p.at("id")}; }
+};
+
+struct ConfirmSendArgs {
+    std::string toAddress;
+    std::string amountNlirma;
+};
+
+struct SendResultArgs {
+    bool success = false;
+    std::string txhash;
+    std::string error;
+};
+
+struct CollateralConfirmArgs {
+    std::string amountNlirma;
+    bool isDeposit = true;
+};
+
+struct CollateralResultArgs {
+    bool success = false;
+    std::string txhash;
+    std::string error;
+    bool isDeposit = true;
+};
+
+struct GrantConfirmArgs {
+    std::string granteeAddress;
+};
+
+struct GrantResultArgs {
+    bool success = false;
+    std::string txhash;
+    std::string error;
+};
+
+struct ProposalArgs {
+    std::string id;
+    PathParams pathParams() const { return {{"id", id}}; }
+    static ProposalArgs fromPathParams(const PathParams& p) { return {p.at("id")}; }
+};
+
+namespace routes {
+inline constexpr RouteDef<NoArgs> onboardingCreate{"/onboarding/create"};
+inline constexpr RouteDef<NoArgs> onboardingBackup{"/onboarding/backup"};
+inline constexpr RouteDef<NoArgs> onboardingImport{"/onboarding/import"};
+inline constexpr RouteDef<NameWalletArgs> onboardingName{"/onboarding/name"};
+inline constexpr RouteDef<SetPinArgs> onboardingPin{"/onboarding/pin"};
+inline constexpr RouteDef<NoArgs> authPin{"/auth/pin"};
+inline constexpr RouteDef<NoArgs> authPinVerify{"/auth/pin-verify"};
+inline constexpr RouteDef<NoArgs> authPinChange{"/auth/pin-change"};
+inline constexpr RouteDef<NoArgs> home{"/home"};
+inline constexpr RouteDef<WalletArgs> wallet{"/wallet/:id"};
+inline constexpr RouteDef<NoArgs> send{"/send"};
+inline constexpr RouteDef<ConfirmSendArgs> sendConfirm{"/send/confirm"};
+inline constexpr RouteDef<SendResultArgs> sendResult{"/send/result"};
+inline constexpr RouteDef<NoArgs> receive{"/receive"};
+inline constexpr RouteDef<NoArgs> miners{"/miners"};
+inline constexpr RouteDef<NoArgs> collateral{"/miners/collateral"};
+inline constexpr RouteDef<NoArgs> collateralDeposit{"/miners/collateral/deposit"};
+inline constexpr RouteDef<NoArgs> collateralWithdraw{"/miners/collateral/withdraw"};
+inline constexpr RouteDef<CollateralConfirmArgs> collateralConfirm{"/miners/collateral/confirm"};
+inline constexpr RouteDef<CollateralResultArgs> collateralResult{"/miners/collateral/result"};
+inline constexpr RouteDef<NoArgs> grant{"/miners/grant"};
+inline constexpr RouteDef<GrantConfirmArgs> grantConfirm{"/miners/grant/confirm"};
+inline constexpr RouteDef<GrantResultArgs> grantResult{"/miners/grant/result"};
+inline constexpr RouteDef<NoArgs> unjail{"/miners/unjail"};
+inline constexpr RouteDef<NoArgs> governance{"/miners/governance"};
+inline constexpr RouteDef<ProposalArgs> proposal{"/miners/governance/:id"};
+inline constexpr RouteDef<NoArgs> settings{"/settings"};
+inline constexpr RouteDef<NoArgs> settingsNodes{"/settings/nodes"};
+inline constexpr RouteDef<NoArgs> settingsSecurity{"/settings/security"};
+}  // namespace routes
+
+}  // namespace lirma

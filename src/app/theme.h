@@ -1,0 +1,76 @@
+// Light and dark colour schemes generated from one seed colour, and the application style
+// built from them (palette + style sheet). Widgets pick their look through properties the
+// style sheet knows:
+//   QPushButton  property "variant": "filled" (default look), "outlined", "text", "tonal",
+//                "danger"; property "size": "large" (56 px high)
+//   QLabel       property "textStyle": see TextStyle below; property "tone": "muted",
+//                "primary", "error", "warning", "success", "onPrimary"
+//   QFrame       property "card": "true" (rounded surface card), "warning", "error" (tinted box)
+// Use `lirma::setStyleProperty(widget, "variant", "outlined")` to set one and re-polish.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+namespace lirma {
+
+struct ColorScheme {
+    bool dark = false;
+    QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
+    QColor secondary, onSecondary, secondaryContainer, onSecondaryContainer;
+    QColor surface, surfaceDim, surfaceContainerLow, surfaceContainer, surfaceContainerHigh,
+        surfaceContainerHighest, onSurface, onSurfaceVariant;
+    QColor outline, outlineVariant;
+    QColor error, onError, errorContainer, onErrorContainer;
+    QColor warning, warningContainer, onWarningContainer;
+    QColor success;
+    QColor scrim;
+};
+
+enum class TextStyle {
+    DisplaySmall,
+    HeadlineMedium,
+    HeadlineSmall,
+    TitleLarge,
+    TitleMedium,
+    BodyLarge,
+    BodyMedium,
+    BodySmall,
+    LabelLarge,
+    LabelSmall,
+};
+
+class Theme {
+public:
+    static constexpr unsigned kSeed = 0x3B82F6;
+    static constexpr int kGrid = 8;  // every spacing is a multiple of this
+    static constexpr int kRadius = 16;
+    static constexpr int kMaxContentWidth = 600;
+
+    static ColorScheme generate(QColor seed, bool dark);
+
+    // The scheme in use; follows the operating system unless forced.
+    static const ColorScheme& scheme();
+    static bool isDark() { return scheme().dark; }
+
+    // Installs the palette, fonts and style sheet; `dark` empty = the operating system's choice.
+    static void apply(QApplication& app, std::optional<bool> dark = std::nullopt);
+    // Watches the operating system's light/dark setting and re-applies on a change.
+    static void followSystem(QApplication& app);
+    static bool systemPrefersDark();
+
+    static QFont font(TextStyle style);
+    static QFont monospaceFont(int pointSize = 0);
+    static QString styleSheet(const ColorScheme& scheme);
+};
+
+// Sets a style property and re-polishes the widget so the style sheet sees it.
+void setStyleProperty(QWidget* widget, const char* property, const QString& value);
+// Font of a text style plus an optional tone ("muted", "primary", "error", ...).
+void setTextStyle(QWidget* widget, TextStyle style, const QString& tone = {});
+
+}  // namespace lirma

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace lirma {
+
+// Line icons drawn for this app (24-unit grid, round strokes). Add one by giving its SVG
+// body in icons.cpp.
+enum class Icon {
+    Back,
+    Settings,
+    Wallet,
+    Plus,
+    ChevronRight,
+    Copy,
+    Check,
+    Lock,
+    LockOpen,
+    Warning,
+    Grid,
+    Paste,
+    Backspace,
+    Close,
+    ArrowUp,
+    ArrowDown,
+    Refresh,
+    Receipt,
+    Rocket,
+    Ballot,
+    Key,
+    Shield,
+    Star,
+    Error,
+    Success,
+    Menu,
+    Server,
+    Send,
+    Fingerprint,
+    Link,
+    Info,
+};
+
+QPixmap iconPixmap(Icon icon, int size, const QColor& color);
+// An icon in the given colour (default: the theme's on-surface colour).
+QIcon makeIcon(Icon icon, QColor color = {});
+
+}  // namespace lirma

@@ -1,0 +1,189 @@
+#include "presentation/widgets/page_scaffold.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/theme.h"
+#include "presentation/widgets/responsive_center.h"
+
+namespace lirma {
+
+PageScaffold::PageScaffold(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_StyledBackground);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    titleBar_ = new QFrame(this);
+    titleBar_->setObjectName("titleBar");
+    titleBar_->setFixedHeight(64);
+    auto* bar = new QHBoxLayout(titleBar_);
+    bar->setContentsMargins(8, 8, 8, 8);
+    bar->setSpacing(8);
+
+    leftBox_ = new QWidget(titleBar_);
+    auto* left = new QHBoxLayout(leftBox_);
+    left->setContentsMargins(0, 0, 0, 0);
+    backButton_ = new QToolButton(leftBox_);
+    backButton_->setObjectName("backButton");
+    backButton_->setToolTip(tr("Back"));
+    backButton_->setIcon(makeIcon(Icon::Back));
+    backButton_->setIconSize(QSize(24, 24));
+    backButton_->setCursor(Qt::PointingHandCursor);
+    connect(backButton_, &QToolButton::clicked, this, &PageScaffold::triggerBack);
+    left->addWidget(backButton_);
+    left->addStretch();
+
+    titleLabel_ = new QLabel(titleBar_);
+    titleLabel_->setObjectName("titleLabel");
+    titleLabel_->setAlignment(Qt::AlignCenter);
+    titleLabel_->setFont(Theme::font(TextStyle::TitleLarge));
+    titleLabel_->setTextFormat(Qt::PlainText);
+
+    rightBox_ = new QWidget(titleBar_);
+    actionsLayout_ = new QHBoxLayout(rightBox_);
+    actionsLayout_->setContentsMargins(0, 0, 0, 0);
+    actionsLayout_->setSpacing(4);
+    actionsLayout_->addStretch();
+
+    bar->addWidget(leftBox_);
+    bar->addWidget(titleLabel_, 1);
+    bar->addWidget(rightBox_);
+    root->addWidget(titleBar_);
+
+    auto* body = new QWidget(this);
+    body->setObjectName("pageBody");
+    bodyLayout_ = new QVBoxLayout(body);
+    bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    bodyLayout_->setSpacing(0);
+    root->addWidget(body, 1);
+    updateBack();
+}
+
+void PageScaffold::setTitle(const QString& title) {
+    titleLabel_->setText(title);
+    setWindowTitle(title);
+}
+
+QString PageScaffold::title() const { return titleLabel_->text(); }
+
+void PageScaffold::setTitleBarVisible(bool visible) { titleBar_->setVisible(visible); }
+
+void PageScaffold::setTitleBarOnlyWithBack(bool only) {
+    titleBarOnlyWithBack_ = only;
+    updateBack();
+}
+
+void PageScaffold::setBackMode(BackMode mode) {
+    backMode_ = mode;
+    updateBack();
+}
+
+void PageScaffold::setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+
+QToolButton* PageScaffold::addAction(Icon icon, const QString& toolTip,
+                                     std::function<void()> action, const QString& objectName) {
+    auto* button = new QToolButton(rightBox_);
+    button->setIcon(makeIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    if (!objectName.isEmpty()) button->setObjectName(objectName);
+    connect(button, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
+    actionsLayout_->addWidget(button);
+    balanceTitle();
+    return button;
+}
+
+void PageScaffold::setSubmitAction(std::function<void()> action) {
+    submitAction_ = std::move(action);
+}
+
+QVBoxLayout* PageScaffold::setScrollingColumn(int margin) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("pageScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    auto* center = new ResponsiveCenter(column, Theme::kMaxContentWidth, margin);
+    scroll->setWidget(center);
+    bodyLayout_->addWidget(scroll);
+    return layout;
+}
+
+QVBoxLayout* PageScaffold::setFixedColumn(int margin) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    auto* center = new ResponsiveCenter(column, Theme::kMaxContentWidth, margin, this);
+    bodyLayout_->addWidget(center);
+    return layout;
+}
+
+void PageScaffold::setBackAvailable(bool canPop) {
+    canPop_ = canPop;
+    updateBack();
+}
+
+bool PageScaffold::backVisible() const {
+    return titleBar_->isVisibleTo(const_cast<PageScaffold*>(this)) &&
+           (backMode_ == BackMode::Always || (backMode_ == BackMode::WhenCanPop && canPop_));
+}
+
+void PageScaffold::triggerBack() {
+    if (backAction_) {
+        backAction_();
+    } else {
+        emit backRequested();
+    }
+}
+
+void PageScaffold::updateBack() {
+    const bool shown =
+        backMode_ == BackMode::Always || (backMode_ == BackMode::WhenCanPop && canPop_);
+    backButton_->setVisible(shown);
+    if (titleBarOnlyWithBack_) titleBar_->setVisible(shown);
+    balanceTitle();
+}
+
+void PageScaffold::balanceTitle() {
+    // Equal side boxes keep the title centred on the window, whatever the actions are.
+    int width =
+        std::max({48, backButton_->isVisibleTo(leftBox_) ? 40 : 0, rightBox_->sizeHint().width()});
+    leftBox_->setFixedWidth(width);
+    rightBox_->setFixedWidth(width);
+}
+
+void PageScaffold::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && backVisible()) {
+        triggerBack();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && submitAction_) {
+        QWidget* focus = focusWidget();
+        bool ownsEnter = qobject_cast<QAbstractButton*>(focus) ||
+                         qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus);
+        if (!ownsEnter) {
+            submitAction_();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PageScaffold::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
+
+}  // namespace lirma

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "presentation/widgets/icons.h"
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+class QHBoxLayout;
+class QScrollArea;
+
+namespace lirma {
+
+// The frame of every screen: a title bar (back control, centred title, icon actions) over a
+// body. The router mounts and unmounts it; coroutines check `isMounted()` after each await.
+//
+// Keyboard: Escape runs the back action while the back control is shown; Enter/Return runs
+// the submit action (setSubmitAction) unless a focused button or multi-line field takes it.
+class PageScaffold : public QWidget {
+    Q_OBJECT
+public:
+    enum class BackMode { Hidden, WhenCanPop, Always };
+
+    explicit PageScaffold(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const;
+    void setTitleBarVisible(bool visible);
+    // Shows the title bar only while the back control is shown (screens without a title).
+    void setTitleBarOnlyWithBack(bool only);
+    void setBackMode(BackMode mode);
+    void setBackAction(std::function<void()> action);
+    QToolButton* addAction(Icon icon, const QString& toolTip, std::function<void()> action,
+                           const QString& objectName = {});
+    void setSubmitAction(std::function<void()> action);
+
+    // The body: replace its content or add to its layout.
+    QVBoxLayout* bodyLayout() const { return bodyLayout_; }
+    // A scrolling body whose content is centred in the 600 px column; returns the column's layout.
+    QVBoxLayout* setScrollingColumn(int margin = 24);
+    // A non-scrolling body centred in the 600 px column; returns the column's layout.
+    QVBoxLayout* setFixedColumn(int margin = 24);
+
+    bool isMounted() const { return mounted_; }
+    void setMounted(bool mounted) { mounted_ = mounted; }
+    // Called by the router: whether a page lies below this one.
+    void setBackAvailable(bool canPop);
+    bool backVisible() const;
+    void triggerBack();
+
+    // Called each time the page becomes the top page.
+    virtual void pageShown() {}
+
+signals:
+    void backRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateBack();
+    void balanceTitle();
+
+    QFrame* titleBar_;
+    QToolButton* backButton_;
+    QLabel* titleLabel_;
+    QWidget* leftBox_;
+    QWidget* rightBox_;
+    QHBoxLayout* actionsLayout_;
+    QVBoxLayout* bodyLayout_;
+    BackMode backMode_ = BackMode::WhenCanPop;
+    bool canPop_ = false;
+    bool mounted_ = false;
+    bool titleBarOnlyWithBack_ = false;
+    std::function<void()> backAction_;
+    std::function<void()> submitAction_;
+};
+
+}  // namespace lirma
