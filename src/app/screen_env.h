@@ -7,10 +7,13 @@
 namespace lirma {
 
 class Router;
+class ProviderContainer;
 
 // What every screen is built with: the router and the shared services of the app.
 struct ScreenEnv {
     Router* router = nullptr;
+    // The shared state: read providers with `env.container->read(walletsProvider)`.
+    ProviderContainer* container = nullptr;
     // Opens a web page in the default browser; tests replace it.
     std::function<void(const QUrl&)> openUrl;
 
