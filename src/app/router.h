@@ -101,6 +101,11 @@ public:
                   }});
     }
 
+    // A route by its pattern alone, for tools that stand in for screens.
+    void addRaw(std::string pattern, Builder build) {
+        entries_.push_back(Entry{std::move(pattern), std::move(build)});
+    }
+
     struct Match {
         const std::string* pattern = nullptr;
         PathParams params;

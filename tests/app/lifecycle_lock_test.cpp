@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QTest>
+
+#include "app/lifecycle_lock.h"
+#include "app/router.h"
+#include "app/routes.h"
+#include "app/screen_env.h"
+#include "presentation/widgets/page_scaffold.h"
+
+namespace lirma {
+namespace {
+
+struct LockFixture : ::testing::Test {
+    LockFixture() {
+        RouteTable t;
+        for (auto def : {routes::home, routes::authPin, routes::onboardingCreate, routes::receive})
+            t.add(def, [](ScreenEnv&, const NoArgs&) { return new PageScaffold; });
+        router = std::make_unique<Router>(std::move(t), env);
+        env.router = router.get();
+        window.setCentralWidget(router->view());
+        window.resize(400, 600);
+    }
+    ScreenEnv env;
+    std::unique_ptr<Router> router;
+    QMainWindow window;
+};
+
+TEST_F(LockFixture, ReturnFromHiddenLocksUnlessStartedAtCreation) {
+    for (const char* initial : {"/home", "/auth/pin"}) {
+        router->go(initial);
+        router->push(routes::receive);
+        LifecycleLock lock(initial, router.get());
+        lock.onResumed();  // a resume without a hide does not lock
+        EXPECT_EQ(router->stackPaths().size(), 2u);
+        lock.onHidden();
+        lock.onResumed();
+        EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/auth/pin"}) << initial;
+        router->go(routes::home);
+        lock.onResumed();  // the flag was cleared
+        EXPECT_EQ(router->currentPath(), "/home");
+    }
+
+    // Started at wallet creation: never locks, wherever the user is now.
+    router->go(routes::home);
+    LifecycleLock never("/onboarding/create", router.get());
+    never.onHidden();
+    never.onResumed();
+    EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/home"});
+}
+
+TEST_F(LockFixture, MinimisingOrHidingTheWindowCountsAsHidden) {
+    router->go(routes::home);
+    LifecycleLock lock("/home", router.get());
+    lock.watch(&window);
+    window.show();
+    QTest::qWait(10);
+    EXPECT_EQ(router->currentPath(), "/home");  // the first show is no return
+
+    window.showMinimized();
+    QTest::qWait(10);
+    EXPECT_TRUE(lock.wasHidden());
+    window.showNormal();
+    QTest::qWait(10);
+    EXPECT_EQ(router->currentPath(), "/auth/pin");
+
+    router->go(routes::home);
+    window.hide();
+    QTest::qWait(10);
+    window.show();
+    QTest::qWait(10);
+    EXPECT_EQ(router->currentPath(), "/auth/pin");
+    EXPECT_FALSE(router->canPop());
+}
+
+}  // namespace
+}  // namespace lirma
