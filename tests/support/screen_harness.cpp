@@ -1,0 +1,106 @@
+#include "support/screen_harness.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "app/route_table.h"
+#include "presentation/widgets/page_scaffold.h"
+
+namespace lirma::test {
+
+ScreenHarness::ScreenHarness() {
+    env_.openUrl = [this](const QUrl& url) { openedUrls.push_back(url); };
+}
+
+ScreenHarness::~ScreenHarness() {
+    router_.reset();
+    window_.reset();
+}
+
+void ScreenHarness::start(const std::string& path, int width, int height) {
+    window_ = std::make_unique<QMainWindow>();
+    window_->setWindowTitle("Lirma Wallet");
+    RouteTable table = appRouteTable();
+    const std::vector<std::string> known = table.patterns();
+    for (const std::string& pattern : stubRoutes_) {
+        if (std::find(known.begin(), known.end(), pattern) != known.end()) continue;
+        table.addRaw(pattern, [](ScreenEnv&, const PathParams&, const std::any&) {
+            return new PageScaffold;
+        });
+    }
+    router_ = std::make_unique<Router>(std::move(table), env_);
+    env_.router = router_.get();
+    window_->setCentralWidget(router_->view());
+    window_->resize(width, height);
+    router_->go(path);
+    window_->show();
+    settle();
+}
+
+QWidget* ScreenHarness::topWidget() const {
+    for (QDialog* dialog : window_->findChildren<QDialog*>())
+        if (dialog->isVisible()) return dialog;
+    return router_->currentPage();
+}
+
+QString ScreenHarness::text(const QString& name) const {
+    QWidget* w = find(name);
+    if (!w) return "<missing " + name + ">";
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText();
+    return {};
+}
+
+void ScreenHarness::click(const QString& name) {
+    QWidget* w = find(name);
+    if (!w) {
+        ADD_FAILURE() << "no visible widget " << name.toStdString();
+        return;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->click();
+    } else {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    settle();
+}
+
+void ScreenHarness::type(const QString& name, const QString& text) {
+    QWidget* w = find(name);
+    if (!w) {
+        ADD_FAILURE() << "no visible widget " << name.toStdString();
+        return;
+    }
+    w->setFocus();
+    QTest::keyClicks(w, text);
+    settle();
+}
+
+void ScreenHarness::key(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != window_.get()) target = topWidget();
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    settle();
+}
+
+bool ScreenHarness::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void ScreenHarness::settle(int ms) { QTest::qWait(ms); }
+
+}  // namespace lirma::test
