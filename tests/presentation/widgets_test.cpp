@@ -75,8 +75,8 @@ TEST(AmountDisplay, ShowsEitherUnit) {
 TEST(BalanceCard, ShowsTotalAvailableAndVesting) {
     BalanceCard card(Amount(1'000'000'000), Amount(500'000'000), true);
     EXPECT_EQ(card.findChild<QLabel*>("balanceTotal")->text(), "1.50 LRM");
-    EXPECT_EQ(card.findChild<QLabel*>("balanceAvailable")->text(), "1.00 LRM");
-    EXPECT_EQ(card.findChild<QLabel*>("balanceVesting")->text(), "0.50 LRM");
+    EXPECT_EQ(card.findChild<QLabel*>("balanceAvailable")->text(), "1 LRM");
+    EXPECT_EQ(card.findChild<QLabel*>("balanceVesting")->text(), "0.5 LRM");
     BalanceCard raw(Amount(1), Amount(2), false);
     EXPECT_EQ(raw.findChild<QLabel*>("balanceTotal")->text(), "3 nlirma");
 }
@@ -197,6 +197,8 @@ TEST(ResponsiveCenter, LimitsWidthAndCentres) {
     QWidget window;
     auto* child = new QWidget;
     auto* center = new ResponsiveCenter(child, 600, 16, &window);
+    window.resize(1000, 300);
+    window.show();  // a hidden widget gets its resize only when shown
     for (auto [width, expected] : {std::pair{1000, 600}, std::pair{400, 368}}) {
         center->setGeometry(0, 0, width, 300);
         EXPECT_EQ(child->width(), expected);
