@@ -277,7 +277,8 @@ TEST(BroadcastService, ConfirmationLookups) {
          3,
          0,
          "in block"},
-        {{FakeResponse::dropConnection(), FakeResponse::json(failed)}, 2, 11, "out of gas"},
+        // (a dropped connection would be resent at once by the network stack, within one lookup)
+        {{FakeResponse::withStatus(500), FakeResponse::json(failed)}, 2, 11, "out of gas"},
         {{FakeResponse::withStatus(404)}, 6, 0, "accepted"},
     };
     for (const Case& c : cases) {

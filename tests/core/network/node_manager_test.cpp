@@ -48,9 +48,10 @@ TEST(NodeManager, InitTakesStoredListOrBuiltInNodes) {
     NodeManager manager(entries);
     EXPECT_EQ(manager.client(), nullptr);
     manager.init({});
-    ASSERT_EQ(manager.nodes().size(), 6u);
+    const std::vector<NodeModel> nodes = manager.nodes();
+    ASSERT_EQ(nodes.size(), 6u);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const NodeModel& n = manager.nodes()[i];
+        const NodeModel& n = nodes[i];
         EXPECT_EQ(n.url(), "http://" + entries[i] + ":8000");
         EXPECT_EQ(n.label(), entries[i]);
         EXPECT_TRUE(n.proxyMode());
