@@ -16,9 +16,10 @@
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
-#include "state/event_wait.h"
 #include "state/provider_container.h"
+#include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
+#include "state/event_wait.h"
 #include "support/temp_dir.h"
 
 namespace lirma::test {
@@ -64,6 +65,7 @@ protected:
     ProviderContainer& container(std::vector<Override> extra = {}) {
         if (!container_) {
             extra.push_back(walletRepositoryProvider.overrideWithValue(wallets));
+            extra.push_back(nodeRepositoryProvider.overrideWithValue(nodes));
             extra.push_back(secureStorageProvider.overrideWithValue(storage));
             container_ = std::make_unique<ProviderContainer>(std::move(extra));
         }

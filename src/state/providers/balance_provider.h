@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/models/balance_model.h"
+#include "state/async_value.h"
+#include "state/future_notifier.h"
+#include "state/provider_container.h"
+
+namespace lirma {
+
+class BalanceRepository;
+
+// The balance of one address, fetched at once and then on every tick of a periodic timer. The
+// previous balance stays visible while a refresh runs (the state never goes back to loading).
+// Without an address it stays loading and fetches nothing.
+class BalanceNotifier : public StateNotifier<AsyncValue<BalanceModel>> {
+public:
+    static constexpr std::chrono::milliseconds kRefreshPeriod{30'000};
+
+    BalanceNotifier(std::shared_ptr<BalanceRepository> repository,
+                    std::optional<std::string> address,
+                    std::chrono::milliseconds period = kRefreshPeriod);
+    ~BalanceNotifier() override;
+
+    QCoro::Task<> refresh();
+    const std::optional<std::string>& address() const { return address_; }
+    bool timerActive() const { return timer_ && timer_->isActive(); }
+
+protected:
+    void onDispose() override;
+
+private:
+    std::shared_ptr<BalanceRepository> repository_;
+    std::optional<std::string> address_;
+    std::unique_ptr<QTimer> timer_;
+};
+
+extern const Provider<BalanceRepository> balanceRepositoryProvider;
+// The refresh period of the active wallet's balance; tests override it.
+extern const Provider<std::chrono::milliseconds> balanceRefreshPeriodProvider;
+// The active wallet's balance holder, rebuilt (the old one disposed) whenever the active wallet
+// changes.
+extern const Provider<BalanceNotifier> balanceProvider;
+// The home screen's balance per address: fetched once, zero when there is no node or the fetch
+// fails; invalidate a member to fetch again.
+extern const ProviderFamily<FutureNotifier<BalanceModel>> walletBalanceProvider;
+
+}  // namespace lirma

@@ -1,0 +1,146 @@
+#include "state/providers/node_provider.h"
+
+#include <qcoro/qcorotask.h>
+
+#include "core/errors.h"
+#include "core/network/node_manager.h"
+#include "data/repositories/node_repository.h"
+
+namespace lirma {
+
+namespace {
+
+// Saves are started and not awaited; a failed save is not observed.
+QCoro::Task<> saveNodesDetached(std::shared_ptr<NodeRepository> repository,
+                                std::vector<NodeModel> nodes) {
+    try {
+        co_await repository->saveNodes(std::move(nodes));
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> saveActiveUrlDetached(std::shared_ptr<NodeRepository> repository, std::string url) {
+    try {
+        co_await repository->saveActiveUrl(std::move(url));
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> runFullScan(std::shared_ptr<NodeManager> manager) {
+    try {
+        co_await manager->performFullScan();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+NodesNotifier::NodesNotifier(std::shared_ptr<NodeManager> manager,
+                             std::shared_ptr<NodeRepository> repository)
+    : StateNotifier(NodeState{}), manager_(std::move(manager)), repository_(std::move(repository)) {}
+
+void NodesNotifier::syncState() {
+    if (!mounted()) return;
+    setState(NodeState{manager_->nodes(), manager_->activeNode(), isScanning_});
+}
+
+void NodesNotifier::setScanning() {
+    isScanning_ = true;
+    syncState();
+}
+
+void NodesNotifier::save() { saveNodesDetached(repository_, state().nodes); }
+
+void NodesNotifier::startFullScan() { runFullScan(manager_); }
+
+void NodesNotifier::onManagerChange() {
+    syncState();
+    for (const auto& node : manager_->nodes()) {
+        if (node.isChecking()) return;  // a probe is still pending
+    }
+    isScanning_ = false;
+    save();
+    if (auto active = manager_->activeNode()) saveActiveUrlDetached(repository_, active->url());
+}
+
+void NodesNotifier::load() {
+    const std::vector<NodeModel> stored = repository_->loadNodes();
+    manager_->init(stored);
+    if (const auto url = repository_->loadActiveUrl()) {
+        const auto nodes = manager_->nodes();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].url() == *url) {
+                manager_->setActive(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    syncState();
+    const AliveToken token = aliveToken();
+    manager_->setOnChange([this, token] {
+        if (token.alive()) onManagerChange();
+    });
+    if (!stored.empty()) {
+        checkActiveOrFallback(this);
+    } else {
+        setScanning();
+        startFullScan();
+    }
+}
+
+QCoro::Task<> NodesNotifier::checkActiveOrFallback(NodesNotifier* self) {
+    const AliveToken token = self->aliveToken();
+    auto manager = self->manager_;
+    bool healthy = false;
+    try {
+        healthy = co_await manager->checkActiveNode();
+    } catch (...) {
+    }
+    if (healthy || !token.alive()) co_return;
+    self->setScanning();
+    self->startFullScan();
+}
+
+void NodesNotifier::addNode(NodeModel node) {
+    manager_->addNode(std::move(node));
+    syncState();
+    save();
+}
+
+void NodesNotifier::removeNode(int index) {
+    manager_->removeNode(index);
+    syncState();
+    save();
+}
+
+void NodesNotifier::setActive(int index) {
+    manager_->setActive(index);
+    syncState();
+    if (auto active = manager_->activeNode()) saveActiveUrlDetached(repository_, active->url());
+}
+
+void NodesNotifier::triggerHealthCheck() {
+    setScanning();
+    startFullScan();
+}
+
+void NodesNotifier::onDispose() {
+    // The manager outlives the list state in tests; it must not call back into a dead holder.
+    manager_->setOnChange({});
+}
+
+const Provider<NodeRepository> nodeRepositoryProvider{
+    "nodeRepositoryProvider", [](Ref&) -> std::shared_ptr<NodeRepository> {
+        throw LirmaException("The node store has not been opened");
+    }};
+
+const Provider<NodeManager> nodeManagerProvider{
+    "nodeManagerProvider", [](Ref&) { return std::make_shared<NodeManager>(); }};
+
+const Provider<NodesNotifier> nodesProvider{"nodesProvider", [](Ref& ref) {
+                                                return std::make_shared<NodesNotifier>(
+                                                    ref.read(nodeManagerProvider),
+                                                    ref.read(nodeRepositoryProvider));
+                                            }};
+
+}  // namespace lirma

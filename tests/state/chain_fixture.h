@@ -1,0 +1,66 @@
+// A StateFixture whose node manager talks to one fake node on loopback (in proxy mode), with
+// accounts, broadcasts and lookups answered the way a node answers them.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "core/network/node_manager.h"
+#include "core/transaction/broadcast_service.h"
+#include "state/providers/node_provider.h"
+#include "state/providers/send_provider.h"
+#include "state/state_fixture.h"
+#include "support/fake_node.h"
+
+namespace lirma::test {
+
+class ChainFixture : public StateFixture {
+protected:
+    void SetUp() override {
+        StateFixture::SetUp();
+        manager = std::make_shared<NodeManager>(std::vector<std::string>{node.host()}, node.port());
+        manager->init({NodeModel(node.url(), "fake", true)});
+    }
+
+    // The container with the fake node's manager and a broadcast service that looks a
+    // transaction up without waiting.
+    ProviderContainer& chain(std::vector<Override> extra = {}) {
+        extra.push_back(nodeManagerProvider.overrideWithValue(manager));
+        extra.push_back(broadcastServiceProvider.overrideWith([this](Ref&) {
+            auto m = manager;
+            return std::shared_ptr<BroadcastService>(
+                new BroadcastService(*m, std::chrono::milliseconds(1)),
+                [m](BroadcastService* s) { delete s; });
+        }));
+        return container(std::move(extra));
+    }
+
+    // A manager with no node at all: every reader sees no client.
+    static std::shared_ptr<NodeManager> emptyManager() {
+        auto m = std::make_shared<NodeManager>(std::vector<std::string>{}, 1);
+        return m;
+    }
+
+    // The node knows the account and accepts every transaction with `code`.
+    void acceptTransactions(const std::string& address, int code = 0,
+                            const std::string& hash = "ABCDEF") {
+        node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + address,
+                FakeResponse::json({{"account",
+                                     {{"@type", "/cosmos.auth.v1beta1.BaseAccount"},
+                                      {"address", address},
+                                      {"account_number", "7"},
+                                      {"sequence", "3"}}}}));
+        const Json response = {{"tx_response",
+                                {{"code", code},
+                                 {"txhash", hash},
+                                 {"raw_log", code ? "insufficient funds" : ""}}}};
+        node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs", FakeResponse::json(response));
+        node.on("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + hash, FakeResponse::json(response));
+    }
+
+    FakeNode node;
+    std::shared_ptr<NodeManager> manager;
+};
+
+}  // namespace lirma::test

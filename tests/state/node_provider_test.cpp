@@ -1,0 +1,137 @@
+#include "state/providers/node_provider.h"
+
+#include <gtest/gtest.h>
+
+#include "core/network/node_manager.h"
+#include "state/event_wait.h"
+#include "state/state_fixture.h"
+#include "support/fake_node.h"
+
+namespace lirma {
+namespace {
+
+using test::FakeNodeGroup;
+using test::FakeResponse;
+
+Json healthyStatus() {
+    return {{"result", {{"node_info", {{"network", "lirma-mainnet"}}}, {"sync_info", {{"catching_up", false}}}}}};
+}
+
+class NodeListTest : public test::StateFixture {
+protected:
+    // Six built-in nodes on 127.0.0.1-6 and one more host (127.0.0.7) that the participant list
+    // names; all answer their status healthily.
+    void SetUp() override {
+        StateFixture::SetUp();
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            group[i].on("GET", "/chain-rpc/status", FakeResponse::json(healthyStatus()));
+        }
+        const std::string discovered = "http://" + group.hosts()[6] + ":5000/v1";
+        group[0].on("GET", "/v1/epochs/current/participants",
+                    FakeResponse::json({{"active_participants",
+                                         {{"participants", Json::array({{{"inference_url", discovered}}})}}}}));
+        std::vector<std::string> builtIns(group.hosts().begin(), group.hosts().begin() + 6);
+        manager = std::make_shared<NodeManager>(builtIns, group.port());
+    }
+
+    std::string urlOf(int i) { return "http://" + group.hosts()[i] + ":" + std::to_string(group.port()); }
+
+    std::shared_ptr<NodesNotifier> notifier() {
+        return container({nodeManagerProvider.overrideWithValue(manager)}).read(nodesProvider);
+    }
+
+    bool settled(const NodeState& s) {
+        if (s.isScanning || s.nodes.empty()) return false;
+        for (const auto& n : s.nodes) {
+            if (n.isChecking()) return false;
+        }
+        return true;
+    }
+
+    FakeNodeGroup group{7};
+    std::shared_ptr<NodeManager> manager;
+};
+
+TEST_F(NodeListTest, FirstStartPublishesTheBuiltInNodesThenScansAndStoresTheResult) {
+    auto list = notifier();
+    std::vector<NodeState> published;
+    Subscription sub = list->listen([&](const NodeState& s) { published.push_back(s); });
+    list->load();
+
+    ASSERT_GE(published.size(), 2u);
+    EXPECT_EQ(published[0].nodes.size(), 6u);
+    EXPECT_EQ(published[0].activeNode->url(), urlOf(0));
+    // The scan empties the list before it waits for the participants.
+    EXPECT_TRUE(published[1].isScanning);
+    EXPECT_TRUE(list->state().nodes.empty());
+    EXPECT_FALSE(list->state().activeNode);
+    EXPECT_TRUE(list->state().isScanning);
+
+    ASSERT_TRUE(test::waitUntil([&] { return nodes->loadNodes().size() == 7u && settled(list->state()); }));
+    EXPECT_EQ(list->state().nodes.size(), 7u);
+    for (const auto& n : list->state().nodes) EXPECT_TRUE(n.isHealthy());
+    EXPECT_TRUE(nodes->loadActiveUrl());
+}
+
+TEST_F(NodeListTest, AStoredActiveUrlThatIsGoneMakesTheFirstStoredNodeActive) {
+    test::awaitTask(nodes->saveNodes({NodeModel(urlOf(2), "two", true), NodeModel(urlOf(3), "three", true)}));
+    test::awaitTask(nodes->saveActiveUrl("http://gone:8000"));
+    auto list = notifier();
+    list->load();
+    EXPECT_EQ(list->state().activeNode->url(), urlOf(2));
+    ASSERT_TRUE(test::waitUntil([&] { return list->state().activeNode->isHealthy(); }));
+}
+
+TEST_F(NodeListTest, AHealthyStoredActiveNodeNeedsNoScan) {
+    test::awaitTask(nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(4), "four", true)}));
+    test::awaitTask(nodes->saveActiveUrl(urlOf(4)));
+    auto list = notifier();
+    list->load();
+    EXPECT_EQ(list->state().activeNode->url(), urlOf(4));
+    EXPECT_FALSE(list->state().isScanning);
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto stored = nodes->loadNodes();
+        return list->state().activeNode->isOnline() && !stored.empty() && stored[0].isHealthy();
+    }));
+    EXPECT_EQ(list->state().activeNode->url(), urlOf(4));
+    EXPECT_EQ(nodes->loadActiveUrl(), urlOf(4));
+    EXPECT_EQ(group[0].count("GET", "/v1/epochs/current/participants"), 0u);
+    EXPECT_EQ(group[1].count("GET", "/chain-rpc/status"), 0u);  // only the active node probed
+}
+
+TEST_F(NodeListTest, SetActiveStoresTheUrlAndRemoveNodeStoresTheList) {
+    test::awaitTask(nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true),
+                                    NodeModel(urlOf(3), "three", true)}));
+    test::awaitTask(nodes->saveActiveUrl(urlOf(1)));
+    auto list = notifier();
+    list->load();
+    ASSERT_TRUE(test::waitUntil([&] { return nodes->loadNodes()[0].isOnline(); }));
+    test::waitFor(50);
+    const auto storedBefore = nodes->loadNodes();
+
+    const int target = 2;
+    const std::string targetUrl = list->state().nodes[target].url();
+    list->setActive(target);
+    ASSERT_TRUE(test::waitUntil([&] { return nodes->loadActiveUrl() == targetUrl; }));
+    EXPECT_EQ(nodes->loadNodes(), storedBefore);
+
+    list->removeNode(0);
+    ASSERT_TRUE(test::waitUntil([&] { return nodes->loadNodes().size() == 2u; }));
+    EXPECT_EQ(nodes->loadActiveUrl(), targetUrl);
+    EXPECT_EQ(list->state().nodes.size(), 2u);
+}
+
+TEST_F(NodeListTest, ARefreshDuringAScanStartsNoSecondScan) {
+    group[0].on("GET", "/v1/epochs/current/participants",
+                FakeResponse::json({{"active_participants", {{"participants", Json::array()}}}})
+                    .after(std::chrono::milliseconds(100)));
+    auto list = notifier();
+    list->load();
+    list->triggerHealthCheck();
+    EXPECT_TRUE(list->state().isScanning);
+    ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
+    EXPECT_EQ(group[0].count("GET", "/v1/epochs/current/participants"), 1u);
+}
+
+}  // namespace
+}  // namespace lirma
