@@ -31,11 +31,13 @@ std::map<test::SearchKind, std::string>& bodies() {
     static std::map<test::SearchKind, std::string> all = [] {
         std::map<test::SearchKind, std::string> out;
         int top = 900000;
-        for (auto kind : {test::SearchKind::sent, test::SearchKind::received, test::SearchKind::vesting,
-                          test::SearchKind::deposit, test::SearchKind::withdraw, test::SearchKind::grant,
-                          test::SearchKind::unjail, test::SearchKind::vote, test::SearchKind::contract}) {
-            out[kind] = test::searchAnswer(kind, kAddress, 50, top--, "H" + std::to_string(int(kind)) + "-")
-                            .dump();
+        for (auto kind :
+             {test::SearchKind::sent, test::SearchKind::received, test::SearchKind::vesting,
+              test::SearchKind::deposit, test::SearchKind::withdraw, test::SearchKind::grant,
+              test::SearchKind::unjail, test::SearchKind::vote, test::SearchKind::contract}) {
+            out[kind] =
+                test::searchAnswer(kind, kAddress, 50, top--, "H" + std::to_string(int(kind)) + "-")
+                    .dump();
         }
         return out;
     }();
@@ -52,10 +54,11 @@ void historyRefresh(benchmark::State& state) {
     test::FakeNode node;
     node.setDefault([](const test::RecordedRequest& r) {
         auto kind = test::searchKindOf(r.path);
-        if (!kind) return test::FakeResponse::status(404);
+        if (!kind) return test::FakeResponse::withStatus(404);
         return test::FakeResponse::raw(bodies().at(*kind), 200, "application/json");
     });
-    auto manager = std::make_shared<NodeManager>(std::vector<std::string>{node.host()}, node.port());
+    auto manager =
+        std::make_shared<NodeManager>(std::vector<std::string>{node.host()}, node.port());
     manager->init({NodeModel(node.url(), "bench", true)});
     std::size_t entries = 0;
     for (auto _ : state) {
@@ -111,7 +114,9 @@ int main(int argc, char** argv) {
     const double refresh = reporter.best("TxHistory_refresh_450_entries");
     if (parse <= 0.0 || refresh <= 0.0) return 0;  // a filter left one of them out
     const double ratio = refresh / parse;
-    std::printf("ratio history refresh (450 entries) / bare parse of the nine answers = %.3f (limit %.1f)\n",
-                ratio, kRatioLimit);
+    std::printf(
+        "ratio history refresh (450 entries) / bare parse of the nine answers = %.3f (limit "
+        "%.1f)\n",
+        ratio, kRatioLimit);
     return ratio <= kRatioLimit ? 0 : 1;
 }

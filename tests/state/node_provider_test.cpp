@@ -14,7 +14,9 @@ using test::FakeNodeGroup;
 using test::FakeResponse;
 
 Json healthyStatus() {
-    return {{"result", {{"node_info", {{"network", "lirma-mainnet"}}}, {"sync_info", {{"catching_up", false}}}}}};
+    return {
+        {"result",
+         {{"node_info", {{"network", "lirma-mainnet"}}}, {"sync_info", {{"catching_up", false}}}}}};
 }
 
 class NodeListTest : public test::StateFixture {
@@ -28,13 +30,17 @@ protected:
         }
         const std::string discovered = "http://" + group.hosts()[6] + ":5000/v1";
         group[0].on("GET", "/v1/epochs/current/participants",
-                    FakeResponse::json({{"active_participants",
-                                         {{"participants", Json::array({{{"inference_url", discovered}}})}}}}));
-        std::vector<std::string> builtIns(group.hosts().begin(), group.hosts().begin() + 6);
+                    FakeResponse::json(
+                        {{"active_participants",
+                          {{"participants", Json::array({{{"inference_url", discovered}}})}}}}));
+        const std::vector<std::string> hosts = group.hosts();
+        std::vector<std::string> builtIns(hosts.begin(), hosts.begin() + 6);
         manager = std::make_shared<NodeManager>(builtIns, group.port());
     }
 
-    std::string urlOf(int i) { return "http://" + group.hosts()[i] + ":" + std::to_string(group.port()); }
+    std::string urlOf(int i) {
+        return "http://" + group.hosts()[i] + ":" + std::to_string(group.port());
+    }
 
     std::shared_ptr<NodesNotifier> notifier() {
         return container({nodeManagerProvider.overrideWithValue(manager)}).read(nodesProvider);
@@ -67,14 +73,16 @@ TEST_F(NodeListTest, FirstStartPublishesTheBuiltInNodesThenScansAndStoresTheResu
     EXPECT_FALSE(list->state().activeNode);
     EXPECT_TRUE(list->state().isScanning);
 
-    ASSERT_TRUE(test::waitUntil([&] { return nodes->loadNodes().size() == 7u && settled(list->state()); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return nodes->loadNodes().size() == 7u && settled(list->state()); }));
     EXPECT_EQ(list->state().nodes.size(), 7u);
     for (const auto& n : list->state().nodes) EXPECT_TRUE(n.isHealthy());
     EXPECT_TRUE(nodes->loadActiveUrl());
 }
 
 TEST_F(NodeListTest, AStoredActiveUrlThatIsGoneMakesTheFirstStoredNodeActive) {
-    test::awaitTask(nodes->saveNodes({NodeModel(urlOf(2), "two", true), NodeModel(urlOf(3), "three", true)}));
+    test::awaitTask(
+        nodes->saveNodes({NodeModel(urlOf(2), "two", true), NodeModel(urlOf(3), "three", true)}));
     test::awaitTask(nodes->saveActiveUrl("http://gone:8000"));
     auto list = notifier();
     list->load();
@@ -83,7 +91,8 @@ TEST_F(NodeListTest, AStoredActiveUrlThatIsGoneMakesTheFirstStoredNodeActive) {
 }
 
 TEST_F(NodeListTest, AHealthyStoredActiveNodeNeedsNoScan) {
-    test::awaitTask(nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(4), "four", true)}));
+    test::awaitTask(
+        nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(4), "four", true)}));
     test::awaitTask(nodes->saveActiveUrl(urlOf(4)));
     auto list = notifier();
     list->load();
@@ -100,8 +109,9 @@ TEST_F(NodeListTest, AHealthyStoredActiveNodeNeedsNoScan) {
 }
 
 TEST_F(NodeListTest, SetActiveStoresTheUrlAndRemoveNodeStoresTheList) {
-    test::awaitTask(nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true),
-                                    NodeModel(urlOf(3), "three", true)}));
+    test::awaitTask(
+        nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true),
+                          NodeModel(urlOf(3), "three", true)}));
     test::awaitTask(nodes->saveActiveUrl(urlOf(1)));
     auto list = notifier();
     list->load();

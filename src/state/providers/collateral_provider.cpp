@@ -74,8 +74,13 @@ QCoro::Task<> CollateralNotifier::transact(bool isDeposit, std::string address,
     try {
         std::string phrase = co_await requirePhrase(storage, walletId);
         PhraseWipe wipe(phrase);
-        result = isDeposit ? co_await broadcast->depositCollateral(address, amountNlirma, phrase)
-                           : co_await broadcast->withdrawCollateral(address, amountNlirma, phrase);
+        // Two statements, not one conditional: this compiler destroys the result of a
+        // co_await inside ?: twice.
+        if (isDeposit) {
+            result = co_await broadcast->depositCollateral(address, amountNlirma, phrase);
+        } else {
+            result = co_await broadcast->withdrawCollateral(address, amountNlirma, phrase);
+        }
     } catch (...) {
         failure = errorText(std::current_exception());
     }
