@@ -2,10 +2,13 @@
 
 #include "app/routes.h"
 #include "app/screen_env.h"
+#include "presentation/screens/auth/pin_entry_screen.h"
+#include "presentation/screens/auth/set_pin_screen.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
 #include "presentation/screens/onboarding/create_wallet_screen.h"
 #include "presentation/screens/onboarding/import_wallet_screen.h"
 #include "presentation/screens/onboarding/name_wallet_screen.h"
+#include "presentation/screens/receive/receive_screen.h"
 
 namespace lirma {
 
@@ -20,6 +23,16 @@ RouteTable appRouteTable() {
     t.add(routes::onboardingName, [](ScreenEnv& e, const NameWalletArgs& a) {
         return new NameWalletScreen(e, a.mnemonic);
     });
+    t.add(routes::onboardingPin, [](ScreenEnv& e, const SetPinArgs& a) {
+        return new SetPinScreen(e, a.mnemonic, a.name);
+    });
+    t.add(routes::authPin,
+          [](ScreenEnv& e, NoArgs) { return new PinEntryScreen(e, PinMode::login); });
+    t.add(routes::authPinVerify,
+          [](ScreenEnv& e, NoArgs) { return new PinEntryScreen(e, PinMode::verify); });
+    t.add(routes::authPinChange,
+          [](ScreenEnv& e, NoArgs) { return new PinEntryScreen(e, PinMode::change); });
+    t.add(routes::receive, [](ScreenEnv& e, NoArgs) { return new ReceiveScreen(e); });
     return t;
 }
 

@@ -4,23 +4,27 @@
 #include <QPlainTextEdit>
 
 #include "app/routes.h"
+#include "data/services/secure_storage_service.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
 #include "presentation/screens/onboarding/import_wallet_screen.h"
-#include "support/screen_harness.h"
+#include "state/providers/wallet_provider.h"
+#include "support/app_harness.h"
+#include "support/run_task.h"
 
 namespace lirma {
 namespace {
 
-using test::ScreenHarness;
+using test::AppHarness;
+using test::runTask;
 
 const QString kValidPhrase = QString("abandon ").repeated(23) + "art";  // zero entropy
 
 struct OnboardingFixture : ::testing::Test {
     OnboardingFixture() {
-        app.addRoute(routes::onboardingPin.pattern);
+        app.addRoute(routes::home.pattern);
         app.start("/onboarding/create");
     }
-    ScreenHarness app;
+    AppHarness app;
 };
 
 TEST_F(OnboardingFixture, CreateScreenLinksAndNoWayBackAtTheStart) {
@@ -165,13 +169,21 @@ TEST_F(ImportFixture, ReportsEveryInputError) {
     EXPECT_EQ(field(1), "abandon");
 }
 
-TEST_F(ImportFixture, AcceptsAMessyValidPhrase) {
+TEST_F(ImportFixture, AcceptsAMessyValidPhraseAndStoresItNormalised) {
+    app.setPin("111111");  // a further wallet: the PIN screen stores it at once
     app.click("modePaste");
     QString messy = "  " + kValidPhrase.toUpper();
     messy.replace(" ", "  \n ");
     app.find<QPlainTextEdit>("pasteField")->setPlainText(messy);
     app.click("importButton");
-    EXPECT_EQ(app.path(), "/onboarding/name");
+    ASSERT_EQ(app.path(), "/onboarding/name");
+    app.click("continueButton");
+    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    EXPECT_EQ(app.stack().size(), 1u);
+    const auto wallets = app.container().read(walletsProvider)->state();
+    ASSERT_EQ(wallets.size(), 1u);
+    EXPECT_EQ(wallets[0].name(), "My Wallet");
+    EXPECT_EQ(runTask(app.storage().getMnemonic(wallets[0].id())), kValidPhrase.toStdString());
 }
 
 }  // namespace

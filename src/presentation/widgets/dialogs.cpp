@@ -101,6 +101,8 @@ QCoro::Task<QString> AppDialog::run() {
     // The result travels through a relay that outlives the dialog's deletion.
     auto relay = std::make_shared<DialogRelay>();
     connect(this, &AppDialog::finishedWith, relay.get(), &DialogRelay::done);
+    // A dialog deleted with its parent screen counts as closed without an answer.
+    connect(this, &QObject::destroyed, relay.get(), [r = relay.get()] { emit r->done(QString()); });
     open();
     const QString id = co_await qCoro(relay.get(), &DialogRelay::done);
     co_return id;

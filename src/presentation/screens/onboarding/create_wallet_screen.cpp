@@ -11,12 +11,18 @@
 #include "app/routes.h"
 #include "app/theme.h"
 
+// The assets are compiled into the static UI library, whose resource initialiser the linker drops
+// unless something refers to it.
+static void registerAssets() { Q_INIT_RESOURCE(assets); }
+
 namespace lirma {
 
 namespace {
 
 // The logo drawn 100x100 in the theme's primary colour (the asset's shape, recoloured).
 QPixmap tintedLogo(int size) {
+    static const bool registered = (registerAssets(), true);
+    Q_UNUSED(registered);
     QSvgRenderer renderer(QStringLiteral(":/assets/logo.svg"));
     const qreal dpr = qApp->devicePixelRatio();
     QImage image(int(size * dpr), int(size * dpr), QImage::Format_ARGB32_Premultiplied);
@@ -27,17 +33,19 @@ QPixmap tintedLogo(int size) {
     p.end();
     // Keep each pixel's alpha and lightness, take the hue of the primary colour.
     const QColor primary = Theme::scheme().primary;
+    const QColor onPrimary = Theme::scheme().onPrimary;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QColor src = QColor::fromRgba(qUnpremultiply(line[x]));
             if (src.alpha() == 0) continue;
-            // The asset's blue parts become the primary colour; white parts stay white.
-            const double whiteness = std::min(src.redF(), src.greenF());
-            QColor out =
-                QColor::fromRgbF(primary.redF() + (1 - primary.redF()) * whiteness,
-                                 primary.greenF() + (1 - primary.greenF()) * whiteness,
-                                 primary.blueF() + (1 - primary.blueF()) * whiteness, src.alphaF());
+            // The asset's blue parts become the primary colour and its white mark the colour
+            // drawn on primary, so the mark stays readable on the pale primary of the dark theme.
+            const double w = std::min(src.redF(), src.greenF());
+            QColor out = QColor::fromRgbF(
+                primary.redF() + (onPrimary.redF() - primary.redF()) * w,
+                primary.greenF() + (onPrimary.greenF() - primary.greenF()) * w,
+                primary.blueF() + (onPrimary.blueF() - primary.blueF()) * w, src.alphaF());
             line[x] = qPremultiply(out.rgba());
         }
     }

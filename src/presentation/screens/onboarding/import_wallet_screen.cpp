@@ -79,8 +79,15 @@ ImportWalletScreen::ImportWalletScreen(ScreenEnv& env) : env_(env) {
     pasteMode_ = segment(tr("Paste phrase"), Icon::Paste, "modePaste", "last");
     modes->addWidget(wordsMode_, 1);
     modes->addWidget(pasteMode_, 1);
-    connect(wordsMode_, &QPushButton::clicked, this, [this] { setMode(Mode::WordByWord); });
-    connect(pasteMode_, &QPushButton::clicked, this, [this] { setMode(Mode::Paste); });
+    // The hidden input's focus would otherwise wander off to the back control.
+    connect(wordsMode_, &QPushButton::clicked, this, [this] {
+        setMode(Mode::WordByWord);
+        fields_[0]->setFocus();
+    });
+    connect(pasteMode_, &QPushButton::clicked, this, [this] {
+        setMode(Mode::Paste);
+        paste_->setFocus();
+    });
     column->addLayout(modes);
 
     errorBox_ = new QFrame(this);

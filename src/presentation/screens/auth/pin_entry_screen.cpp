@@ -1,0 +1,250 @@
+#include "presentation/screens/auth/pin_entry_screen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/router.h"
+#include "app/routes.h"
+#include "app/theme.h"
+#include "core/bytes.h"
+#include "core/errors.h"
+#include "data/services/auth_service.h"
+#include "data/services/secure_storage_service.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/spinner.h"
+#include "state/provider_container.h"
+#include "state/providers/auth_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+namespace {
+
+void wipe(QString& text) {
+    text.fill(QChar(0));
+    text.clear();
+}
+
+}  // namespace
+
+PinEntryScreen::PinEntryScreen(ScreenEnv& env, PinMode mode) : env_(env), mode_(mode) {
+    setObjectName("PinEntryScreen");
+    if (mode_ == PinMode::login) {
+        setTitleBarVisible(false);
+        setBackMode(BackMode::Hidden);
+    } else {
+        setBackMode(BackMode::Always);
+        setBackAction([this] { env_.router->pop(false); });
+    }
+
+    QVBoxLayout* column = setFixedColumn(24);
+    column->setSpacing(16);
+    column->addSpacing(mode_ == PinMode::login ? 96 : 32);
+    auto* lock = new QLabel(this);
+    lock->setPixmap(iconPixmap(Icon::Lock, 64, Theme::scheme().primary));
+    column->addWidget(lock, 0, Qt::AlignHCenter);
+    title_ = new QLabel(this);
+    title_->setObjectName("pinTitle");
+    title_->setAlignment(Qt::AlignCenter);
+    setTextStyle(title_, TextStyle::HeadlineSmall);
+    title_->setText(mode_ == PinMode::change ? tr("Enter Current PIN") : tr("Enter PIN"));
+    column->addWidget(title_);
+    column->addSpacing(8);
+
+    field_ = new QLineEdit(this);
+    field_->setObjectName("pinField");
+    field_->setFixedWidth(200);
+    field_->setAlignment(Qt::AlignCenter);
+    field_->setPlaceholderText(tr("Enter PIN"));
+    field_->setAccessibleName(tr("PIN"));
+    field_->setEchoMode(QLineEdit::Password);
+    field_->setMaxLength(6);
+    field_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), field_));
+    field_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    field_->setProperty("variant", "outlined");
+    field_->setStyleSheet(
+        "QLineEdit { lineedit-password-character: 8226; font-size: 22px; "
+        "letter-spacing: 6px; }");
+    connect(field_, &QLineEdit::textChanged, this, &PinEntryScreen::onTextChanged);
+    column->addWidget(field_, 0, Qt::AlignHCenter);
+
+    error_ = new QLabel(this);
+    error_->setObjectName("pinError");
+    error_->setAlignment(Qt::AlignCenter);
+    error_->setWordWrap(true);
+    setTextStyle(error_, TextStyle::BodyMedium, "error");
+    error_->hide();
+    column->addWidget(error_);
+    spinner_ = new Spinner(32, this);
+    spinner_->hide();
+    column->addWidget(spinner_, 0, Qt::AlignHCenter);
+    column->addStretch();
+
+    // After the router has shown the page: a prompt that succeeds at once must still be able
+    // to navigate.
+    if (mode_ == PinMode::login) QTimer::singleShot(0, this, [this] { tryBiometric(); });
+}
+
+PinEntryScreen::~PinEntryScreen() {
+    wipe(digits_);
+    wipe(currentPin_);
+}
+
+void PinEntryScreen::pageShown() { field_->setFocus(); }
+
+QCoro::Task<> PinEntryScreen::tryBiometric() {
+    QPointer<PinEntryScreen> self(this);
+    auto storage = env_.container->read(secureStorageProvider);
+    auto auth = env_.container->read(authServiceProvider);
+    bool ok = false;
+    try {
+        if (!co_await storage->isBiometricEnabled()) co_return;
+        if (!self) co_return;
+        ok = co_await auth->authenticateBiometric();
+    } catch (...) {
+        co_return;  // a failed or cancelled prompt leaves the PIN field ready, silently
+    }
+    if (ok && self && self->isMounted()) env_.router->go(routes::home);
+}
+
+void PinEntryScreen::onTextChanged(const QString& text) {
+    wipe(digits_);
+    digits_ = text;
+    setError({});
+    if (digits_.size() == 6) {
+        if (mode_ == PinMode::change) {
+            handleChangePin();
+        } else {
+            handleVerifyPin();
+        }
+    }
+}
+
+QCoro::Task<> PinEntryScreen::handleVerifyPin() {
+    QPointer<PinEntryScreen> self(this);
+    auto auth = env_.container->read(authServiceProvider);
+    std::string pin = digits_.toStdString();
+    setBusy(true);
+    bool ok = false;
+    try {
+        ok = co_await auth->verifyPin(pin);
+    } catch (...) {
+        secureWipe(pin);
+        if (self) showError(std::current_exception());
+        co_return;
+    }
+    secureWipe(pin);
+    if (!self) co_return;
+    setBusy(false);
+    if (!isMounted()) co_return;
+    if (ok) {
+        if (mode_ == PinMode::login) {
+            env_.router->go(routes::home);
+        } else {
+            env_.router->pop(true);
+        }
+        co_return;
+    }
+    co_await showFailure();
+}
+
+QCoro::Task<> PinEntryScreen::handleChangePin() {
+    QPointer<PinEntryScreen> self(this);
+    auto auth = env_.container->read(authServiceProvider);
+    std::string pin = digits_.toStdString();
+    if (!newPinStep_) {
+        setBusy(true);
+        bool ok = false;
+        try {
+            ok = co_await auth->verifyPin(pin);
+        } catch (...) {
+            secureWipe(pin);
+            if (self) showError(std::current_exception());
+            co_return;
+        }
+        secureWipe(pin);
+        if (!self) co_return;
+        setBusy(false);
+        if (ok) {
+            wipe(currentPin_);
+            currentPin_ = digits_;
+            field_->clear();
+            wipe(digits_);
+            setError({});
+            newPinStep_ = true;
+            title_->setText(tr("Enter New PIN"));
+            co_return;
+        }
+        if (isMounted()) co_await showFailure();
+        co_return;
+    }
+    setBusy(true);
+    std::string current = currentPin_.toStdString();
+    bool changed = false;
+    try {
+        changed = co_await auth->changePin(current, pin);
+    } catch (...) {
+        secureWipe(current);
+        secureWipe(pin);
+        if (self) showError(std::current_exception());
+        co_return;
+    }
+    secureWipe(current);
+    secureWipe(pin);
+    if (!self) co_return;
+    setBusy(false);
+    if (isMounted()) env_.router->pop(changed);
+}
+
+QCoro::Task<> PinEntryScreen::showFailure() {
+    QPointer<PinEntryScreen> self(this);
+    auto auth = env_.container->read(authServiceProvider);
+    bool pinSet = true;
+    try {
+        pinSet = co_await auth->isPinSet();
+    } catch (...) {
+        if (self) showError(std::current_exception());
+        co_return;
+    }
+    if (!self || !isMounted()) co_return;
+    if (pinSet) {
+        const int seconds = auth->remainingCooldownSeconds();
+        field_->clear();
+        wipe(digits_);
+        if (seconds >= 1) {
+            setError(tr("Too many attempts. Wait %1s.").arg(seconds));
+        } else {
+            setError(tr("Wrong PIN. %1 attempts remaining.")
+                         .arg(AuthService::kMaxFailedAttempts - auth->failedAttempts()));
+        }
+        co_return;
+    }
+    // The fifth wrong PIN erased everything.
+    env_.container->read(walletsProvider)->load();
+    env_.router->go(routes::onboardingCreate);
+}
+
+// A store that cannot be read is not a wrong PIN: its text is shown and the field emptied for
+// another try.
+void PinEntryScreen::showError(std::exception_ptr error) {
+    setBusy(false);
+    field_->clear();
+    wipe(digits_);
+    setError(QString::fromStdString(errorText(error)));
+}
+
+void PinEntryScreen::setBusy(bool busy) {
+    busy_ = busy;
+    spinner_->setVisible(busy);
+}
+
+void PinEntryScreen::setError(const QString& error) {
+    error_->setText(error);
+    error_->setVisible(!error.isEmpty());
+}
+
+}  // namespace lirma

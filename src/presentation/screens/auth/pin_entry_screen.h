@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+#include <qcoro/qcorotask.h>
+
+#include "app/screen_env.h"
+#include "presentation/widgets/page_scaffold.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace lirma {
+
+class Spinner;
+
+enum class PinMode { login, verify, change };
+
+// Asks for the PIN: to unlock (login), to confirm an action (verify, closes with true), or to
+// change it (change, closes with the outcome).
+class PinEntryScreen : public PageScaffold {
+    Q_OBJECT
+public:
+    PinEntryScreen(ScreenEnv& env, PinMode mode);
+    ~PinEntryScreen() override;
+
+    PinMode mode() const { return mode_; }
+    bool inNewPinStep() const { return newPinStep_; }
+    void pageShown() override;
+
+private:
+    QCoro::Task<> tryBiometric();
+    void onTextChanged(const QString& text);
+    QCoro::Task<> handleVerifyPin();
+    QCoro::Task<> handleChangePin();
+    QCoro::Task<> showFailure();
+    void showError(std::exception_ptr error);
+    void setBusy(bool busy);
+    void setError(const QString& error);
+
+    ScreenEnv& env_;
+    PinMode mode_;
+    QString digits_;
+    QString currentPin_;
+    bool newPinStep_ = false;
+    bool busy_ = false;
+    QLabel* title_;
+    QLineEdit* field_;
+    QLabel* error_;
+    Spinner* spinner_;
+};
+
+}  // namespace lirma
