@@ -17,7 +17,7 @@
 #include "core/transaction/msg_unjail.h"
 #include "core/transaction/msg_vote.h"
 #include "core/transaction/tx_builder.h"
-#include "proto_reader.h"
+#include "support/proto_reader.h"
 #include "support/fixtures.h"
 
 using namespace lirma;
