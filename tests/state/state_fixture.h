@@ -3,7 +3,9 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,10 +18,10 @@
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
+#include "state/event_wait.h"
 #include "state/provider_container.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
-#include "state/event_wait.h"
 #include "support/temp_dir.h"
 
 namespace lirma::test {
@@ -32,6 +34,7 @@ public:
     }
     QCoro::Task<> write(std::string key, std::string value) override {
         if (failWritesOf.count(key.substr(0, key.find('_') + 1))) return failing();
+        if (writeDelay.count() > 0) return delayed(std::move(key), std::move(value));
         return inner_.write(std::move(key), std::move(value));
     }
     QCoro::Task<> remove(std::string key) override { return inner_.remove(std::move(key)); }
@@ -40,8 +43,14 @@ public:
 
     // Key prefixes up to and including the first "_" ("mnemonic_", "pin_").
     std::set<std::string> failWritesOf;
+    // Writes complete only after this wait, as a platform store's do.
+    std::chrono::milliseconds writeDelay{0};
 
 private:
+    QCoro::Task<> delayed(std::string key, std::string value) {
+        co_await QCoro::sleepFor(writeDelay);
+        co_await inner_.write(std::move(key), std::move(value));
+    }
     static QCoro::Task<> failing() {
         throw LirmaException("The credential store refused the write");
         co_return;

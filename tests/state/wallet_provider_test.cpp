@@ -75,6 +75,24 @@ TEST_F(WalletListTest, WalletsMadeInOneMillisecondKeepConsecutiveIds) {
     EXPECT_EQ(store->items().size(), 3u);
 }
 
+// The phrase is written before the record, so an id must stay taken while that write is out.
+TEST_F(WalletListTest, OverlappingImportsInOneMillisecondKeepTheirOwnIds) {
+    container({walletsProvider.overrideWith([this](Ref&) {
+        return std::make_shared<WalletsNotifier>(wallets, storage,
+                                                 [] { return std::int64_t{1700000000000}; });
+    })});
+    store->writeDelay = std::chrono::milliseconds(20);
+    const std::string first = MnemonicService::generate(), second = MnemonicService::generate();
+    auto importA = notifier()->importWallet("A", first);
+    auto importB = notifier()->importWallet("B", second);
+    const WalletModel a = test::awaitTask(std::move(importA));
+    const WalletModel b = test::awaitTask(std::move(importB));
+    EXPECT_NE(a.id(), b.id());
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(store->items().at("mnemonic_" + a.id()), first);
+    EXPECT_EQ(store->items().at("mnemonic_" + b.id()), second);
+}
+
 TEST_F(WalletListTest, AFailedPhraseWriteLeavesNoWalletBehind) {
     const auto kept = import("Kept", MnemonicService::generate());
     store->failWritesOf = {"mnemonic_"};

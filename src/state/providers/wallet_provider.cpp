@@ -28,24 +28,37 @@ QCoro::Task<WalletModel> WalletsNotifier::importWallet(std::string name, std::st
     auto repository = repository_;
     auto storage = storage_;
 
+    // An id is taken once its record is stored, or while another import is writing its phrase.
+    auto reserved = reservedIds_;
     std::int64_t millis = clock_();
-    while (repository->getWallet(std::to_string(millis))) ++millis;
-    WalletModel record(std::to_string(millis), name, address);
-
-    co_await repository->createWallet(record);
-    std::exception_ptr saveFailure;
-    try {
-        co_await storage->saveMnemonic(record.id(), phrase);
-    } catch (...) {
-        saveFailure = std::current_exception();
+    while (repository->getWallet(std::to_string(millis)) ||
+           reserved->count(std::to_string(millis))) {
+        ++millis;
     }
-    if (saveFailure) {
+    WalletModel record(std::to_string(millis), name, address);
+    reserved->insert(record.id());
+    struct Release {
+        std::shared_ptr<std::set<std::string>> ids;
+        std::string id;
+        ~Release() { ids->erase(id); }
+    } release{reserved, record.id()};
+
+    // The phrase goes first: a process that dies between the two writes leaves at worst a phrase
+    // without a record, never a wallet that cannot sign or show its phrase.
+    co_await storage->saveMnemonic(record.id(), phrase);
+    std::exception_ptr recordFailure;
+    try {
+        co_await repository->createWallet(record);
+    } catch (...) {
+        recordFailure = std::current_exception();
+    }
+    if (recordFailure) {
         try {
-            co_await repository->deleteWallet(record.id());
+            co_await storage->deleteMnemonic(record.id());
         } catch (...) {
-            // The phrase failure is what the caller must see.
+            // The record failure is what the caller must see.
         }
-        std::rethrow_exception(saveFailure);
+        std::rethrow_exception(recordFailure);
     }
     co_await repository->setActiveWallet(record.id());
     if (token.alive()) load();
@@ -55,8 +68,10 @@ QCoro::Task<WalletModel> WalletsNotifier::importWallet(std::string name, std::st
 QCoro::Task<> WalletsNotifier::deleteWallet(std::string id) {
     const auto token = aliveToken();
     auto repository = repository_;
-    co_await storage_->deleteWallet(id);
+    auto storage = storage_;
+    // The record goes first, for the same reason as in importWallet.
     co_await repository->deleteWallet(id);
+    co_await storage->deleteWallet(id);
     if (token.alive()) load();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,13 @@ public:
                     std::shared_ptr<SecureStorageService> storage, Clock clock = {});
 
     void load();
-    // Validates the phrase ("Invalid mnemonic"), stores the record and the phrase, makes the new
-    // wallet active and publishes. If the phrase cannot be stored the record is removed again,
-    // so no wallet is left without its phrase. Two wallets made within one millisecond get
-    // consecutive ids instead of one replacing the other.
+    // Validates the phrase ("Invalid mnemonic"), stores the phrase and then the record, makes the
+    // new wallet active and publishes. No wallet is ever left without its phrase: a failed record
+    // write takes the phrase out again, and a process killed in between leaves only the phrase.
+    // Two wallets made within one millisecond get consecutive ids instead of one replacing the
+    // other.
     QCoro::Task<WalletModel> importWallet(std::string name, std::string phrase);
+    // Removes the record, then the phrase (a kill in between leaves only the phrase behind).
     QCoro::Task<> deleteWallet(std::string id);
     QCoro::Task<> renameWallet(std::string id, std::string name);
     void setActive(std::string id);
@@ -44,6 +47,7 @@ private:
     std::shared_ptr<WalletRepository> repository_;
     std::shared_ptr<SecureStorageService> storage_;
     Clock clock_;
+    std::shared_ptr<std::set<std::string>> reservedIds_ = std::make_shared<std::set<std::string>>();
 };
 
 // Start-up replaces this with the repository whose box it opened; the default only fails.
