@@ -1,16 +1,16 @@
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+
+#include "app/app_entry.h"
+#include "app/theme.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Lirma Wallet");
-    QMainWindow window;
-    window.setWindowTitle("Lirma Wallet");
-    auto* label = new QLabel("Lirma Wallet", &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(420, 760);
-    window.show();
+    QApplication::setApplicationName("lirma-wallet");
+    QApplication::setApplicationDisplayName("Lirma Wallet");
+    lirma::Theme::apply(app);
+    lirma::Theme::followSystem(app);
+
+    lirma::AppEntry entry;
+    if (!entry.start()) return 1;
     return QApplication::exec();
 }

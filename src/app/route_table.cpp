@@ -4,6 +4,7 @@
 #include "app/screen_env.h"
 #include "presentation/screens/auth/pin_entry_screen.h"
 #include "presentation/screens/auth/set_pin_screen.h"
+#include "presentation/screens/home/home_screen.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
 #include "presentation/screens/onboarding/create_wallet_screen.h"
 #include "presentation/screens/onboarding/import_wallet_screen.h"
@@ -32,6 +33,7 @@ RouteTable appRouteTable() {
           [](ScreenEnv& e, NoArgs) { return new PinEntryScreen(e, PinMode::verify); });
     t.add(routes::authPinChange,
           [](ScreenEnv& e, NoArgs) { return new PinEntryScreen(e, PinMode::change); });
+    t.add(routes::home, [](ScreenEnv& e, NoArgs) { return new HomeScreen(e); });
     t.add(routes::receive, [](ScreenEnv& e, NoArgs) { return new ReceiveScreen(e); });
     return t;
 }

@@ -1,12 +1,17 @@
 #include "support/app_harness.h"
 
+#include "app/app_initializer.h"
+#include "app/lirma_wallet_app.h"
+#include "core/network/node_manager.h"
 #include "data/models/wallet_model.h"
 #include "data/repositories/box_store.h"
+#include "data/repositories/node_repository.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
 #include "state/providers/auth_provider.h"
+#include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
 #include "support/run_task.h"
 
@@ -23,11 +28,19 @@ AppHarness::AppHarness() {
     store_ = BoxStore::open(dir_.path());
     wallets_ = std::make_shared<WalletRepository>(store_);
     runTask(wallets_->init());
+    nodes_ = std::make_shared<NodeRepository>(store_);
+    runTask(nodes_->init());
+    // One stored node, so that loading the node list probes it instead of scanning.
+    runTask(nodes_->saveNodes({NodeModel(node_.url(), node_.host(), true)}));
+    setStatus(statusAnswer());
+    manager_ = std::make_shared<NodeManager>(std::vector<std::string>{node_.host()}, node_.port());
     secrets_ = std::make_shared<InMemorySecureStoreBackend>();
     storage_ = std::make_shared<SecureStorageService>(secrets_);
     biometrics_ = std::make_shared<ScriptedBiometrics>();
     container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
         walletRepositoryProvider.overrideWithValue(wallets_),
+        nodeRepositoryProvider.overrideWithValue(nodes_),
+        nodeManagerProvider.overrideWithValue(manager_),
         secureStorageProvider.overrideWithValue(storage_),
         biometricServiceProvider.overrideWithValue(
             std::static_pointer_cast<BiometricService>(biometrics_)),
@@ -37,8 +50,34 @@ AppHarness::AppHarness() {
 
 AppHarness::~AppHarness() {
     // Screens hold subscriptions into the container: they go first.
+    app_.reset();
     router_.reset();
     window_.reset();
+    // Holders first, so that none is left listening to the manager.
+    container_.reset();
+}
+
+FakeResponse AppHarness::statusAnswer(bool catchingUp, const std::string& network) {
+    return FakeResponse::json(
+        {{"result",
+          {{"node_info", {{"network", network}}}, {"sync_info", {{"catching_up", catchingUp}}}}}});
+}
+
+void AppHarness::setBalance(const std::string& address, const Amount& spendable,
+                            const Amount& vesting) {
+    const std::string api = "/chain-api";
+    node_.on("GET", api + "/cosmos/bank/v1beta1/spendable_balances/" + address,
+             FakeResponse::json({{"balances", {{{"denom", "nlirma"}, {"amount", spendable.str()}}}},
+                                 {"pagination", {{"next_key", nullptr}, {"total", "1"}}}}));
+    node_.on(
+        "GET", api + "/brevicore/inference/streamvesting/total_vesting/" + address,
+        FakeResponse::json({{"total_amount", {{{"denom", "nlirma"}, {"amount", vesting.str()}}}}}));
+}
+
+bool AppHarness::checkNodes() {
+    auto nodes = container_->read(nodesProvider);
+    nodes->triggerHealthCheck();
+    return waitUntil([&] { return !nodes->state().isScanning; });
 }
 
 void AppHarness::addWallet(const std::string& id, const std::string& name,
@@ -55,6 +94,24 @@ void AppHarness::setPin(const std::string& pin) {
 void AppHarness::start(const std::string& path, int width, int height) {
     container_->read(walletsProvider)->load();
     ScreenHarness::start(path, width, height);
+    container_->read(nodesProvider)->load();
+    settle();
+}
+
+AppInitializer& AppHarness::startApp(const std::string& initialRoute, bool compromised) {
+    app_ = std::make_unique<AppInitializer>(
+        initialRoute, env_, [compromised]() -> QCoro::Task<bool> { co_return compromised; });
+    app_->show();
+    settle();
+    return *app_;
+}
+
+Router* AppHarness::activeRouter() const {
+    return app_ ? app_->window()->router() : ScreenHarness::activeRouter();
+}
+
+QMainWindow* AppHarness::activeWindow() const {
+    return app_ ? app_->window() : ScreenHarness::activeWindow();
 }
 
 }  // namespace lirma::test

@@ -1,25 +1,37 @@
 #pragma once
 
 // The app's router in a window (ScreenHarness) over real stores in a temporary folder: the wallet
-// box on a SQLite file, an in-memory secure store and scripted biometrics, all reached through
-// the app's providers. For screen tests and screenshots of screens that read shared state.
+// and node boxes on a SQLite file, an in-memory secure store, scripted biometrics, and a node
+// manager whose one node is a fake node on loopback (support/fake_node.h), all reached through
+// the app's providers. Home balances come from that node through the app's own
+// walletBalanceProvider. For screen tests and screenshots of screens that read shared state.
 //
 //   lirma::test::AppHarness app;
 //   app.addWallet("1", "Main", "lirma1...");   // straight into the stores
+//   app.setBalance("lirma1...", 1'500'000'000);  // what the node answers for it
 //   app.setPin("246810");
-//   app.start("/auth/pin");
+//   app.start("/home");                         // loads the wallets, then the node list
+//
+// `startApp` runs the real app instead (AppInitializer: main window, lifecycle lock, loading of
+// the shared state); find/click/path then drive that window.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
+#include "config/constants.h"
 #include "data/services/biometric_service.h"
 #include "state/provider_container.h"
+#include "support/fake_node.h"
 #include "support/screen_harness.h"
 #include "support/temp_dir.h"
 
 namespace lirma {
+class AppInitializer;
 class BoxStore;
 class WalletRepository;
+class NodeManager;
+class NodeRepository;
 class InMemorySecureStoreBackend;
 class SecureStorageService;
 }  // namespace lirma
@@ -38,6 +50,9 @@ public:
 
 class AppHarness : public ScreenHarness {
 public:
+    // The node's status path (proxy mode).
+    static constexpr const char* kStatusPath = "/chain-rpc/status";
+
     AppHarness();
     ~AppHarness() override;
 
@@ -46,22 +61,44 @@ public:
                    const std::string& phrase = "");
     void setPin(const std::string& pin);
 
-    // Loads the wallet list, then builds the window as ScreenHarness does.
+    // The fake node: it answers a synced status of this chain (after `delay`) until told
+    // otherwise, and 404 to everything else (no balance: cards show 0).
+    FakeNode& node() { return node_; }
+    NodeManager& nodeManager() { return *manager_; }
+    static FakeResponse statusAnswer(bool catchingUp = false,
+                                     const std::string& network = "lirma-mainnet");
+    void setStatus(FakeResponse answer) { node_.on("GET", kStatusPath, std::move(answer)); }
+    // The node's answers for an address's spendable and vesting balances.
+    void setBalance(const std::string& address, const Amount& spendable, const Amount& vesting = 0);
+    // Probes every node again and waits until the scan is over; false on a time-out.
+    bool checkNodes();
+
+    // Loads the wallet list, builds the window as ScreenHarness does, then loads the node list.
     void start(const std::string& path, int width = 480, int height = 820) override;
+    // The real app at its first route, shown; the device check answers `compromised`.
+    AppInitializer& startApp(const std::string& initialRoute, bool compromised = false);
 
     ProviderContainer& container() { return *container_; }
     SecureStorageService& storage() { return *storage_; }
     InMemorySecureStoreBackend& secrets() { return *secrets_; }
     ScriptedBiometrics& biometrics() { return *biometrics_; }
 
+protected:
+    Router* activeRouter() const override;
+    QMainWindow* activeWindow() const override;
+
 private:
     TempDir dir_;
+    FakeNode node_;
     std::shared_ptr<BoxStore> store_;
     std::shared_ptr<WalletRepository> wallets_;
+    std::shared_ptr<NodeRepository> nodes_;
+    std::shared_ptr<NodeManager> manager_;
     std::shared_ptr<InMemorySecureStoreBackend> secrets_;
     std::shared_ptr<SecureStorageService> storage_;
     std::shared_ptr<ScriptedBiometrics> biometrics_;
     std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<AppInitializer> app_;
 };
 
 }  // namespace lirma::test

@@ -44,9 +44,9 @@ void ScreenHarness::start(const std::string& path, int width, int height) {
 }
 
 QWidget* ScreenHarness::topWidget() const {
-    for (QDialog* dialog : window_->findChildren<QDialog*>())
+    for (QDialog* dialog : activeWindow()->findChildren<QDialog*>())
         if (dialog->isVisible()) return dialog;
-    return router_->currentPage();
+    return activeRouter()->currentPage();
 }
 
 QString ScreenHarness::text(const QString& name) const {
@@ -86,7 +86,7 @@ void ScreenHarness::type(const QString& name, const QString& text) {
 
 void ScreenHarness::key(int key, Qt::KeyboardModifiers modifiers) {
     QWidget* target = QApplication::focusWidget();
-    if (!target || target->window() != window_.get()) target = topWidget();
+    if (!target || target->window() != activeWindow()) target = topWidget();
     QTest::keyClick(target, Qt::Key(key), modifiers);
     settle();
 }

@@ -38,15 +38,15 @@ public:
     // Builds the router and the window and goes to `path`.
     virtual void start(const std::string& path, int width = 480, int height = 820);
 
-    Router& router() { return *router_; }
+    Router& router() { return *activeRouter(); }
     ScreenEnv& env() { return env_; }
-    QMainWindow& window() { return *window_; }
+    QMainWindow& window() { return *activeWindow(); }
     // Web pages the screens asked to open.
     std::vector<QUrl> openedUrls;
 
-    std::string path() const { return router_->currentPath(); }
-    std::vector<std::string> stack() const { return router_->stackPaths(); }
-    PageScaffold* page() const { return router_->currentPage(); }
+    std::string path() const { return activeRouter()->currentPath(); }
+    std::vector<std::string> stack() const { return activeRouter()->stackPaths(); }
+    PageScaffold* page() const { return activeRouter()->currentPage(); }
 
     // The visible widget with this objectName on the current page or the open dialog.
     template <class T = QWidget>
@@ -71,6 +71,11 @@ public:
     void settle(int ms = 20);
 
 protected:
+    // The window and router being driven: those built by start() unless a subclass runs
+    // another window.
+    virtual Router* activeRouter() const { return router_.get(); }
+    virtual QMainWindow* activeWindow() const { return window_.get(); }
+
     ScreenEnv env_;
     std::vector<std::string> stubRoutes_;
     std::unique_ptr<QMainWindow> window_;

@@ -1,0 +1,46 @@
+#include "app/app_entry.h"
+
+#include <QMessageBox>
+
+#include "app/app_initializer.h"
+#include "app/lirma_wallet_app.h"
+#include "state/provider_container.h"
+#include "state/providers/node_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+AppEntry::AppEntry() = default;
+
+AppEntry::~AppEntry() {
+    // The window's screens hold subscriptions into the container: they go first.
+    initializer_.reset();
+    container_.reset();
+}
+
+LirmaWalletApp* AppEntry::window() const { return initializer_ ? initializer_->window() : nullptr; }
+
+bool AppEntry::start(StartupOptions options) {
+    StartupOutcome outcome = QCoro::waitFor(runStartup(std::move(options)));
+    if (!outcome.result) {
+        errorText_ = outcome.errorText;
+        QMessageBox box(QMessageBox::Critical, QObject::tr("Lirma Wallet"),
+                        QObject::tr("Lirma Wallet could not start."), QMessageBox::Close);
+        box.setObjectName("startupError");
+        box.setInformativeText(QString::fromStdString(errorText_));
+        box.exec();
+        return false;
+    }
+    StartupResult& started = *outcome.result;
+    container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
+        walletRepositoryProvider.overrideWithValue(started.walletRepository),
+        nodeRepositoryProvider.overrideWithValue(started.nodeRepository),
+    });
+    ScreenEnv env;
+    env.container = container_.get();
+    initializer_ = std::make_unique<AppInitializer>(started.firstRoute, std::move(env));
+    initializer_->show();
+    return true;
+}
+
+}  // namespace lirma

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "data/services/startup_sequence.h"
+
+namespace lirma {
+
+class AppInitializer;
+class LirmaWalletApp;
+class ProviderContainer;
+
+// The body of the entry routine: the start-up sequence, then the shared state scope with the two
+// opened repositories, then the main window. A start-up failure shows an error window with the
+// failure's text instead; the caller then exits with a non-zero status.
+class AppEntry {
+public:
+    AppEntry();
+    ~AppEntry();
+
+    // True with the main window shown; false after the error window was closed.
+    bool start(StartupOptions options = {});
+
+    LirmaWalletApp* window() const;
+    AppInitializer* initializer() const { return initializer_.get(); }
+    ProviderContainer* container() const { return container_.get(); }
+    // The failure of the last start, as shown in the error window.
+    const std::string& errorText() const { return errorText_; }
+
+private:
+    std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<AppInitializer> initializer_;
+    std::string errorText_;
+};
+
+}  // namespace lirma

@@ -1,0 +1,64 @@
+#include "app/app_initializer.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "app/lifecycle_lock.h"
+#include "app/lirma_wallet_app.h"
+#include "app/theme.h"
+#include "data/services/device_security_service.h"
+#include "presentation/widgets/dialogs.h"
+#include "presentation/widgets/icons.h"
+#include "state/provider_container.h"
+#include "state/providers/node_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+AppInitializer::AppInitializer(std::string initialRoute, ScreenEnv env, DeviceCheck deviceCheck,
+                               QObject* parent)
+    : QObject(parent),
+      initialRoute_(std::move(initialRoute)),
+      env_(std::move(env)),
+      deviceCheck_(std::move(deviceCheck)) {
+    if (!deviceCheck_) {
+        deviceCheck_ = []() -> QCoro::Task<bool> {
+            const DeviceSecurityService service;
+            co_return co_await service.isDeviceCompromised();
+        };
+    }
+    // The wallet list is read before the first page is built: the stored list is in memory
+    // already, and the home screen must not show "No wallets yet" for a frame.
+    env_.container->read(walletsProvider)->load();
+    window_ = std::make_unique<LirmaWalletApp>(initialRoute_, env_);
+    lock_ = new LifecycleLock(initialRoute_, window_->router(), this);
+    lock_->watch(window_.get());
+    // Right after the first frame: the node list (it probes the network), then the device.
+    QTimer::singleShot(0, this, [this] { loadSharedState(QPointer<AppInitializer>(this)); });
+}
+
+AppInitializer::~AppInitializer() = default;
+
+void AppInitializer::show() { window_->show(); }
+
+QCoro::Task<> AppInitializer::loadSharedState(QPointer<AppInitializer> self) {
+    self->env_.container->read(nodesProvider)->load();
+    const DeviceCheck check = self->deviceCheck_;
+    const bool compromised = co_await check();
+    if (self && compromised) showDeviceWarning(self->window_.get());
+}
+
+AppDialog* AppInitializer::showDeviceWarning(QWidget* anchor) {
+    auto* dialog = new AppDialog(
+        anchor, tr("Security Warning"),
+        tr("This device appears to be rooted or jailbroken. Your wallet keys may be at risk.\n\n"
+           "We strongly recommend using a non-compromised device to store cryptocurrency."));
+    dialog->setObjectName("securityWarning");
+    dialog->setTitleIcon(iconPixmap(Icon::Warning, 28, Theme::scheme().error));
+    dialog->setDismissible(false);
+    dialog->addButton("ok", tr("I understand the risks"), AppDialog::Kind::Filled);
+    dialog->open();
+    return dialog;
+}
+
+}  // namespace lirma

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <qcoro/qcorotask.h>
+
+#include "app/screen_env.h"
+
+class QWidget;
+
+namespace lirma {
+
+class AppDialog;
+class LifecycleLock;
+class LirmaWalletApp;
+
+// What start-up runs once its stores are open: builds the main window at the first route, loads
+// the shared state, checks the device, and locks the wallet whenever the app comes back from
+// being hidden (for the life of the process).
+//
+//   ProviderContainer container({walletRepositoryProvider.overrideWithValue(wallets), ...});
+//   ScreenEnv env;
+//   env.container = &container;
+//   AppInitializer app(firstRoute, env);
+//   app.show();
+class AppInitializer : public QObject {
+    Q_OBJECT
+public:
+    // Whether the device looks compromised; the default asks DeviceSecurityService.
+    using DeviceCheck = std::function<QCoro::Task<bool>()>;
+
+    AppInitializer(std::string initialRoute, ScreenEnv env, DeviceCheck deviceCheck = {},
+                   QObject* parent = nullptr);
+    ~AppInitializer() override;
+
+    const std::string& initialRoute() const { return initialRoute_; }
+    LirmaWalletApp* window() const { return window_.get(); }
+    LifecycleLock* lifecycleLock() const { return lock_; }
+
+    void show();
+
+    // The modal warning about a compromised device; only its button closes it.
+    static AppDialog* showDeviceWarning(QWidget* anchor);
+
+private:
+    static QCoro::Task<> loadSharedState(QPointer<AppInitializer> self);
+
+    std::string initialRoute_;
+    ScreenEnv env_;
+    DeviceCheck deviceCheck_;
+    std::unique_ptr<LirmaWalletApp> window_;
+    LifecycleLock* lock_ = nullptr;
+};
+
+}  // namespace lirma

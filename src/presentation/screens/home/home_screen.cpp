@@ -1,0 +1,141 @@
+#include "presentation/screens/home/home_screen.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/router.h"
+#include "app/routes.h"
+#include "app/theme.h"
+#include "presentation/screens/home/node_bar.h"
+#include "presentation/screens/home/wallet_card.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/refreshable_list.h"
+#include "state/provider_container.h"
+#include "state/providers/balance_provider.h"
+#include "state/providers/node_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+namespace {
+
+void clearLayout(QVBoxLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // Deleted later: the widget may be the one whose signal led here.
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+}  // namespace
+
+HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
+    setObjectName("HomeScreen");
+    setTitle(tr("Lirma Wallet"));
+    addAction(
+        Icon::Settings, tr("Settings"), [this] { env_.router->push(routes::settings); },
+        "settingsButton");
+
+    views_ = new QStackedWidget(this);
+
+    // No wallets yet.
+    auto* empty = new QWidget;
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->setContentsMargins(24, 24, 24, 24);
+    emptyLayout->setSpacing(16);
+    emptyLayout->addStretch();
+    auto* icon = new QLabel(empty);
+    icon->setObjectName("noWalletsIcon");
+    icon->setPixmap(iconPixmap(Icon::Wallet, 80, Theme::scheme().outline));
+    icon->setFixedSize(80, 80);
+    emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* none = new QLabel(tr("No wallets yet"), empty);
+    none->setObjectName("noWallets");
+    none->setAlignment(Qt::AlignCenter);
+    setTextStyle(none, TextStyle::TitleLarge, "muted");
+    emptyLayout->addWidget(none);
+    emptyLayout->addSpacing(8);
+    auto* create = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().onPrimary),
+                                   tr("Create Wallet"), empty);
+    create->setObjectName("createWalletButton");
+    create->setCursor(Qt::PointingHandCursor);
+    create->setMinimumWidth(200);
+    connect(create, &QPushButton::clicked, this,
+            [this] { env_.router->go(routes::onboardingCreate); });
+    emptyLayout->addWidget(create, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+    views_->addWidget(empty);
+
+    // The list: node bar, cards, "Add Wallet".
+    list_ = new RefreshableList(nullptr, 16);
+    list_->setRefreshHandler([this]() { return refresh(); });
+    QVBoxLayout* content = list_->contentLayout();
+    nodeSlot_ = new QVBoxLayout;
+    nodeSlot_->setContentsMargins(0, 0, 0, 0);
+    content->addLayout(nodeSlot_);
+    cards_ = new QVBoxLayout;
+    cards_->setContentsMargins(0, 0, 0, 0);
+    cards_->setSpacing(12);
+    content->addLayout(cards_);
+    auto* add = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().primary), tr("Add Wallet"));
+    add->setObjectName("addWalletButton");
+    add->setProperty("variant", "outlined");
+    add->setProperty("size", "large");
+    add->setFixedHeight(56);
+    add->setCursor(Qt::PointingHandCursor);
+    connect(add, &QPushButton::clicked, this,
+            [this] { env_.router->push(routes::onboardingCreate); });
+    content->addWidget(add);
+    views_->addWidget(list_);
+    bodyLayout()->addWidget(views_);
+
+    walletsSub_ = env_.container->listen(
+        walletsProvider, [this](const std::vector<WalletModel>& w) { showWallets(w); });
+    nodesSub_ = env_.container->listen(
+        nodesProvider, [this](const NodeState& state) { showNode(state.activeNode); });
+}
+
+void HomeScreen::showWallets(const std::vector<WalletModel>& wallets) {
+    // The list publishes on every change, also when only the active wallet moved; the cards
+    // stay as they are then.
+    if (wallets_ && *wallets_ == wallets) return;
+    wallets_ = wallets;
+    views_->setCurrentIndex(wallets.empty() ? 0 : 1);
+    clearLayout(cards_);
+    for (const WalletModel& wallet : wallets) {
+        auto* card = new WalletCard(*env_.container, wallet);
+        connect(card, &WalletCard::activated, this, [this, id = wallet.id()] { openWallet(id); });
+        cards_->addWidget(card);
+    }
+}
+
+void HomeScreen::showNode(const std::optional<NodeModel>& node) {
+    if (nodeBar_ && activeNode_ == node) return;
+    activeNode_ = node;
+    clearLayout(nodeSlot_);
+    if (!node) return;
+    nodeBar_ = new NodeBar(*node);
+    connect(nodeBar_, &NodeBar::activated, this,
+            [this] { env_.router->push(routes::settingsNodes); });
+    nodeSlot_->addWidget(nodeBar_);
+}
+
+void HomeScreen::openWallet(const std::string& id) {
+    env_.container->read(walletsProvider)->setActive(id);
+    env_.router->push(routes::wallet, WalletArgs{id});
+}
+
+QCoro::Task<void> HomeScreen::refresh() {
+    if (wallets_) {
+        for (const WalletModel& wallet : *wallets_)
+            env_.container->invalidate(walletBalanceProvider(wallet.address()));
+    }
+    co_return;
+}
+
+}  // namespace lirma

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointer>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+#include "app/screen_env.h"
+#include "data/models/node_model.h"
+#include "data/models/wallet_model.h"
+#include "presentation/widgets/page_scaffold.h"
+#include "state/state_notifier.h"
+
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace lirma {
+
+class NodeBar;
+class RefreshableList;
+
+// The wallet list: the active node's health, one card per wallet with its balance, and
+// "Add Wallet"; without wallets, an invitation to create one.
+class HomeScreen : public PageScaffold {
+    Q_OBJECT
+public:
+    explicit HomeScreen(ScreenEnv& env);
+
+private:
+    void showWallets(const std::vector<WalletModel>& wallets);
+    void showNode(const std::optional<NodeModel>& node);
+    void openWallet(const std::string& id);
+    QCoro::Task<void> refresh();
+
+    ScreenEnv& env_;
+    QStackedWidget* views_;
+    RefreshableList* list_;
+    QVBoxLayout* nodeSlot_;
+    QVBoxLayout* cards_;
+    QPointer<NodeBar> nodeBar_;
+    std::optional<std::vector<WalletModel>> wallets_;
+    std::optional<NodeModel> activeNode_;
+    Subscription walletsSub_;
+    Subscription nodesSub_;
+};
+
+}  // namespace lirma

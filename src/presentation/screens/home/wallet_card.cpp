@@ -1,0 +1,121 @@
+#include "presentation/screens/home/wallet_card.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "app/theme.h"
+#include "config/constants.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/spinner.h"
+#include "state/provider_container.h"
+#include "state/providers/balance_provider.h"
+
+namespace lirma {
+
+QString WalletCard::shortAddress(const QString& address) {
+    return address.left(12) + "..." + address.right(6);
+}
+
+WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, QWidget* parent)
+    : QFrame(parent), walletId_(wallet.id()) {
+    setObjectName("walletCard_" + QString::fromStdString(wallet.id()));
+    setProperty("card", "true");
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    const ColorScheme& c = Theme::scheme();
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 16, 16, 16);
+    root->setSpacing(8);
+
+    auto* first = new QHBoxLayout;
+    first->setSpacing(12);
+    auto* badge = new QLabel(this);
+    badge->setObjectName("walletIcon");
+    badge->setFixedSize(40, 40);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(iconPixmap(Icon::Wallet, 22, c.onPrimaryContainer));
+    badge->setStyleSheet(
+        QString("background: %1; border-radius: 12px;").arg(c.primaryContainer.name()));
+    first->addWidget(badge);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new QLabel(QString::fromStdString(wallet.name()), this);
+    name->setObjectName("walletName");
+    name->setTextFormat(Qt::PlainText);
+    setTextStyle(name, TextStyle::TitleMedium);
+    texts->addWidget(name);
+    auto* address = new QLabel(shortAddress(QString::fromStdString(wallet.address())), this);
+    address->setObjectName("walletAddress");
+    address->setTextFormat(Qt::PlainText);
+    address->setFont(Theme::monospaceFont(13));
+    setStyleProperty(address, "tone", "muted");
+    texts->addWidget(address);
+    first->addLayout(texts, 1);
+
+    auto* chevron = new QLabel(this);
+    chevron->setPixmap(iconPixmap(Icon::ChevronRight, 20, c.onSurfaceVariant));
+    chevron->setFixedSize(20, 20);
+    first->addWidget(chevron);
+    root->addLayout(first);
+
+    auto* third = new QHBoxLayout;
+    third->setContentsMargins(52, 0, 0, 0);  // under the name, past the icon
+    balance_ = new QLabel(this);
+    balance_->setObjectName("walletBalance");
+    balance_->setTextFormat(Qt::PlainText);
+    setTextStyle(balance_, TextStyle::TitleLarge, "primary");
+    spinner_ = new Spinner(18, this);
+    third->addWidget(balance_);
+    third->addWidget(spinner_);
+    third->addStretch();
+    root->addLayout(third);
+
+    subscription_ =
+        container.listen(walletBalanceProvider(wallet.address()),
+                         [this](const AsyncValue<BalanceModel>& value) { showBalance(value); });
+}
+
+void WalletCard::showBalance(const AsyncValue<BalanceModel>& value) {
+    value.when(
+        [&](const BalanceModel& balance) {
+            balance_->setText(QString::fromStdString(formatLrm(balance.total())) + " LRM");
+            balance_->show();
+            spinner_->hide();
+        },
+        [&] {
+            balance_->hide();
+            spinner_->show();
+        },
+        [&](const std::string&) {
+            balance_->setText("--");
+            balance_->show();
+            spinner_->hide();
+        });
+}
+
+void WalletCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit activated();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void WalletCard::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            emit activated();
+            return;
+        default:
+            QFrame::keyPressEvent(event);
+    }
+}
+
+}  // namespace lirma

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include "data/models/balance_model.h"
+#include "data/models/wallet_model.h"
+#include "state/async_value.h"
+#include "state/state_notifier.h"
+
+class QLabel;
+
+namespace lirma {
+
+class ProviderContainer;
+class Spinner;
+
+// One wallet on the home screen: its name, its shortened address and its total balance, which
+// it follows through `walletBalanceProvider`. Activating it (click, Enter, Space) emits
+// `activated`; the home screen decides where that leads.
+class WalletCard : public QFrame {
+    Q_OBJECT
+public:
+    WalletCard(ProviderContainer& container, const WalletModel& wallet, QWidget* parent = nullptr);
+
+    // The first 12 characters, "..." and the last 6, whatever the length.
+    static QString shortAddress(const QString& address);
+
+    const std::string& walletId() const { return walletId_; }
+
+signals:
+    void activated();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showBalance(const AsyncValue<BalanceModel>& balance);
+
+    std::string walletId_;
+    QLabel* balance_;
+    Spinner* spinner_;
+    Subscription subscription_;
+};
+
+}  // namespace lirma

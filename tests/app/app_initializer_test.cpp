@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/app_entry.h"
+#include "app/app_initializer.h"
+#include "app/lifecycle_lock.h"
+#include "app/lirma_wallet_app.h"
+#include "app/router.h"
+#include "data/services/secure_store_backend.h"
+#include "support/app_harness.h"
+#include "support/temp_dir.h"
+
+namespace lirma {
+namespace {
+
+using test::AppHarness;
+
+const std::string kAddress = "lirma13wm6a6sea08j7auq63wy42l8fsrwd9jkp4f3yx";
+
+TEST(AppInitializer, ShowsTheMainWindowAtTheFirstRouteWithTheSharedStateLoaded) {
+    AppHarness app;
+    app.addWallet("1", "Main", kAddress);
+    app.setBalance(kAddress, Amount(7'000'000'000));
+    AppInitializer& init = app.startApp("/home");
+    EXPECT_EQ(init.window()->windowTitle(), "Lirma Wallet");
+    EXPECT_TRUE(init.window()->isVisible());
+    EXPECT_EQ(appRouter(), init.window()->router());
+    EXPECT_EQ(app.stack(), std::vector<std::string>{"/home"});
+    // The first frame already lists the wallet; the node list follows it.
+    EXPECT_NE(app.find("walletCard_1"), nullptr);
+    ASSERT_TRUE(app.waitUntil([&] {
+        QWidget* bar = app.find("nodeBar");
+        return bar && bar->property("health").toString() == "healthy";
+    }));
+    ASSERT_TRUE(app.waitUntil([&] {
+        auto* balance = app.findIn<QLabel>(app.find("walletCard_1"), "walletBalance");
+        return balance && balance->text() == "7 LRM";
+    }));
+    EXPECT_EQ(app.find("securityWarning"), nullptr);
+}
+
+TEST(AppInitializer, LocksAfterTheWindowWasHiddenOrMinimised) {
+    AppHarness app;
+    app.addRoute(routes::wallet.pattern);
+    app.addWallet("1", "Main", kAddress);
+    app.setPin("246810");
+    AppInitializer& init = app.startApp("/home");
+    QMainWindow& window = app.window();
+
+    app.click("walletCard_1");
+    ASSERT_EQ(app.stack(), (std::vector<std::string>{"/home", "/wallet/1"}));
+    window.showMinimized();
+    app.settle();
+    window.showNormal();
+    app.settle();
+    EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
+
+    // Unlocking leads home; hiding the window locks again.
+    app.type("pinField", "246810");
+    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    window.hide();
+    app.settle();
+    window.show();
+    app.settle();
+    EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
+    EXPECT_FALSE(init.lifecycleLock()->wasHidden());
+}
+
+TEST(AppInitializer, AProcessStartedAtWalletCreationNeverLocks) {
+    AppHarness app;
+    app.startApp("/onboarding/create");
+    app.click("importButton");
+    ASSERT_EQ(app.path(), "/onboarding/import");
+    app.window().showMinimized();
+    app.settle();
+    app.window().showNormal();
+    app.settle();
+    EXPECT_EQ(app.stack(), (std::vector<std::string>{"/onboarding/create", "/onboarding/import"}));
+}
+
+TEST(AppInitializer, WarnsAboutACompromisedDeviceUntilAcknowledged) {
+    AppHarness app;
+    app.startApp("/onboarding/create", true);
+    ASSERT_TRUE(app.waitUntil([&] { return app.find("securityWarning") != nullptr; }));
+    EXPECT_EQ(app.text("dialogTitle"), "Security Warning");
+    EXPECT_EQ(app.text("dialogText"),
+              "This device appears to be rooted or jailbroken. Your wallet keys may be at risk."
+              "\n\nWe strongly recommend using a non-compromised device to store cryptocurrency.");
+    app.key(Qt::Key_Escape);  // only the button closes it
+    ASSERT_NE(app.find("securityWarning"), nullptr);
+    EXPECT_EQ(app.text("dialogButton_ok"), "I understand the risks");
+    app.click("dialogButton_ok");
+    EXPECT_TRUE(app.waitUntil([&] { return app.find("securityWarning") == nullptr; }));
+    EXPECT_EQ(app.stack(), std::vector<std::string>{"/onboarding/create"});
+}
+
+TEST(AppEntry, StartsAtTheFirstRouteOfTheStores) {
+    test::TempDir dir;
+    AppEntry entry;
+    ASSERT_TRUE(entry.start({dir.path(), std::make_shared<InMemorySecureStoreBackend>()}));
+    ASSERT_NE(entry.window(), nullptr);
+    EXPECT_TRUE(entry.window()->isVisible());
+    EXPECT_EQ(entry.window()->windowTitle(), "Lirma Wallet");
+    EXPECT_EQ(entry.window()->router()->currentPath(), "/onboarding/create");
+}
+
+TEST(AppEntry, AFailedStartShowsItsTextInAnErrorWindow) {
+    test::TempDir dir;
+    // A file where the store's folder should be: the store cannot be opened.
+    QFile blocker(QString::fromStdString(dir.file("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QString shown;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->informativeText();
+            box->close();
+        }
+    });
+    closer.start();
+    AppEntry entry;
+    EXPECT_FALSE(entry.start(
+        {dir.file("blocked") + "/store", std::make_shared<InMemorySecureStoreBackend>()}));
+    EXPECT_EQ(entry.window(), nullptr);
+    EXPECT_EQ(entry.errorText(),
+              "Exception: Cannot create the folder " + dir.file("blocked") + "/store");
+    EXPECT_EQ(shown.toStdString(), entry.errorText());
+}
+
+}  // namespace
+}  // namespace lirma
