@@ -119,9 +119,9 @@ void HomeScreen::showNode(const std::optional<NodeModel>& node) {
     activeNode_ = node;
     clearLayout(nodeSlot_);
     if (!node) return;
-    nodeBar_ = new NodeBar(*node);
-    connect(nodeBar_, &NodeBar::activated, this,
-            [this] { env_.router->push(routes::settingsNodes); });
+    auto* bar = new NodeBar(*node);
+    connect(bar, &NodeBar::activated, this, [this] { env_.router->push(routes::settingsNodes); });
+    nodeBar_ = bar;
     nodeSlot_->addWidget(nodeBar_);
 }
 
