@@ -27,22 +27,23 @@ AppInitializer::AppInitializer(std::string initialRoute, ScreenEnv env, DeviceCh
             co_return co_await service.isDeviceCompromised();
         };
     }
-    // The wallet list is read before the first page is built: the stored list is in memory
-    // already, and the home screen must not show "No wallets yet" for a frame.
+    // The shared state is loaded before the first page is built, not right after its frame: the
+    // stored lists are in memory already, the node list only starts its probes here, and the
+    // home screen must neither show "No wallets yet" for a frame nor fetch its balances (kept
+    // until a refresh) before the node manager has a node to ask.
     env_.container->read(walletsProvider)->load();
+    env_.container->read(nodesProvider)->load();
     window_ = std::make_unique<LirmaWalletApp>(initialRoute_, env_);
     lock_ = new LifecycleLock(initialRoute_, window_->router(), this);
     lock_->watch(window_.get());
-    // Right after the first frame: the node list (it probes the network), then the device.
-    QTimer::singleShot(0, this, [this] { loadSharedState(QPointer<AppInitializer>(this)); });
+    QTimer::singleShot(0, this, [this] { checkDevice(QPointer<AppInitializer>(this)); });
 }
 
 AppInitializer::~AppInitializer() = default;
 
 void AppInitializer::show() { window_->show(); }
 
-QCoro::Task<> AppInitializer::loadSharedState(QPointer<AppInitializer> self) {
-    self->env_.container->read(nodesProvider)->load();
+QCoro::Task<> AppInitializer::checkDevice(QPointer<AppInitializer> self) {
     const DeviceCheck check = self->deviceCheck_;
     const bool compromised = co_await check();
     if (self && compromised) showDeviceWarning(self->window_.get());

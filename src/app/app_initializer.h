@@ -18,8 +18,8 @@ class AppDialog;
 class LifecycleLock;
 class LirmaWalletApp;
 
-// What start-up runs once its stores are open: builds the main window at the first route, loads
-// the shared state, checks the device, and locks the wallet whenever the app comes back from
+// What start-up runs once its stores are open: loads the shared state, builds the main window at
+// the first route, checks the device, and locks the wallet whenever the app comes back from
 // being hidden (for the life of the process).
 //
 //   ProviderContainer container({walletRepositoryProvider.overrideWithValue(wallets), ...});
@@ -47,7 +47,7 @@ public:
     static AppDialog* showDeviceWarning(QWidget* anchor);
 
 private:
-    static QCoro::Task<> loadSharedState(QPointer<AppInitializer> self);
+    static QCoro::Task<> checkDevice(QPointer<AppInitializer> self);
 
     std::string initialRoute_;
     ScreenEnv env_;

@@ -227,7 +227,7 @@ QPushButton:hover { background: %primaryHover; }
 QPushButton:pressed { background: %primaryPressed; }
 QPushButton:disabled { background: %disabledBg; color: %disabledFg; }
 QPushButton:focus { border: 2px solid %primaryContainer; }
-QPushButton[size="large"] { min-height: 56px; border-radius: 16px; font-size: 15px; }
+QPushButton[buttonSize="large"] { min-height: 56px; border-radius: 16px; font-size: 15px; }
 QPushButton[variant="outlined"] { background: transparent; color: %primary; border: 1px solid %outline; }
 QPushButton[variant="outlined"]:hover { background: %primaryTint; }
 QPushButton[variant="outlined"]:focus { border: 2px solid %primary; }

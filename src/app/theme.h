@@ -2,7 +2,8 @@
 // built from them (palette + style sheet). Widgets pick their look through properties the
 // style sheet knows:
 //   QPushButton  property "variant": "filled" (default look), "outlined", "text", "tonal",
-//                "danger"; property "size": "large" (56 px high)
+//                "danger"; property "buttonSize": "large" (56 px high; not "size", which is
+//                QWidget's own geometry property and silently refuses the text)
 //   QLabel       property "textStyle": see TextStyle below; property "tone": "muted",
 //                "primary", "error", "warning", "success", "onPrimary"
 //   QFrame       property "card": "true" (rounded surface card), "warning", "error" (tinted box)

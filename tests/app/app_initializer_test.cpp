@@ -11,6 +11,7 @@
 #include "app/lifecycle_lock.h"
 #include "app/lirma_wallet_app.h"
 #include "app/router.h"
+#include "app/routes.h"
 #include "data/services/secure_store_backend.h"
 #include "support/app_harness.h"
 #include "support/temp_dir.h"
@@ -41,19 +42,19 @@ TEST(AppInitializer, ShowsTheMainWindowAtTheFirstRouteWithTheSharedStateLoaded) 
         auto* balance = app.findIn<QLabel>(app.find("walletCard_1"), "walletBalance");
         return balance && balance->text() == "7 LRM";
     }));
-    EXPECT_EQ(app.find("securityWarning"), nullptr);
+    EXPECT_EQ(app.topWidget()->objectName(), "HomeScreen");  // no warning over it
 }
 
 TEST(AppInitializer, LocksAfterTheWindowWasHiddenOrMinimised) {
     AppHarness app;
-    app.addRoute(routes::wallet.pattern);
     app.addWallet("1", "Main", kAddress);
     app.setPin("246810");
     AppInitializer& init = app.startApp("/home");
     QMainWindow& window = app.window();
 
-    app.click("walletCard_1");
-    ASSERT_EQ(app.stack(), (std::vector<std::string>{"/home", "/wallet/1"}));
+    app.router().push(routes::receive);
+    app.settle();
+    ASSERT_EQ(app.stack(), (std::vector<std::string>{"/home", "/receive"}));
     window.showMinimized();
     app.settle();
     window.showNormal();
@@ -86,16 +87,17 @@ TEST(AppInitializer, AProcessStartedAtWalletCreationNeverLocks) {
 TEST(AppInitializer, WarnsAboutACompromisedDeviceUntilAcknowledged) {
     AppHarness app;
     app.startApp("/onboarding/create", true);
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("securityWarning") != nullptr; }));
+    const auto warningShown = [&] { return app.topWidget()->objectName() == "securityWarning"; };
+    ASSERT_TRUE(app.waitUntil(warningShown));
     EXPECT_EQ(app.text("dialogTitle"), "Security Warning");
     EXPECT_EQ(app.text("dialogText"),
               "This device appears to be rooted or jailbroken. Your wallet keys may be at risk."
               "\n\nWe strongly recommend using a non-compromised device to store cryptocurrency.");
     app.key(Qt::Key_Escape);  // only the button closes it
-    ASSERT_NE(app.find("securityWarning"), nullptr);
+    ASSERT_TRUE(warningShown());
     EXPECT_EQ(app.text("dialogButton_ok"), "I understand the risks");
     app.click("dialogButton_ok");
-    EXPECT_TRUE(app.waitUntil([&] { return app.find("securityWarning") == nullptr; }));
+    EXPECT_TRUE(app.waitUntil([&] { return !warningShown(); }));
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/onboarding/create"});
 }
 

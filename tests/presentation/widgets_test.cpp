@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -228,11 +229,12 @@ TEST(AppDialog, GivesThePressedButtonOrNothing) {
         answer = co_await dialog->run();
     };
     ask();
-    auto* dialog = window.findChild<AppDialog*>("dialog");
+    QPointer<AppDialog> dialog = window.findChild<AppDialog*>("dialog");
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QPushButton*>("dialogButton_ok")->click();
     QTRY_VERIFY(answer.has_value());
     EXPECT_EQ(*answer, "ok");
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
 
     answer.reset();
     ask();

@@ -75,9 +75,11 @@ void AppHarness::setBalance(const std::string& address, const Amount& spendable,
 }
 
 bool AppHarness::checkNodes() {
+    // A scan asked for while one runs is dropped: let a running one end first.
+    if (!waitUntil([&] { return !manager_->isScanning(); })) return false;
     auto nodes = container_->read(nodesProvider);
     nodes->triggerHealthCheck();
-    return waitUntil([&] { return !nodes->state().isScanning; });
+    return waitUntil([&] { return !manager_->isScanning() && !nodes->state().isScanning; });
 }
 
 void AppHarness::addWallet(const std::string& id, const std::string& name,
@@ -93,9 +95,8 @@ void AppHarness::setPin(const std::string& pin) {
 
 void AppHarness::start(const std::string& path, int width, int height) {
     container_->read(walletsProvider)->load();
-    ScreenHarness::start(path, width, height);
     container_->read(nodesProvider)->load();
-    settle();
+    ScreenHarness::start(path, width, height);
 }
 
 AppInitializer& AppHarness::startApp(const std::string& initialRoute, bool compromised) {

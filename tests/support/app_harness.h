@@ -10,7 +10,7 @@
 //   app.addWallet("1", "Main", "lirma1...");   // straight into the stores
 //   app.setBalance("lirma1...", 1'500'000'000);  // what the node answers for it
 //   app.setPin("246810");
-//   app.start("/home");                         // loads the wallets, then the node list
+//   app.start("/home");                         // loads the wallets and the node list
 //
 // `startApp` runs the real app instead (AppInitializer: main window, lifecycle lock, loading of
 // the shared state); find/click/path then drive that window.
@@ -73,7 +73,7 @@ public:
     // Probes every node again and waits until the scan is over; false on a time-out.
     bool checkNodes();
 
-    // Loads the wallet list, builds the window as ScreenHarness does, then loads the node list.
+    // Loads the wallet list and the node list, then builds the window as ScreenHarness does.
     void start(const std::string& path, int width = 480, int height = 820) override;
     // The real app at its first route, shown; the device check answers `compromised`.
     AppInitializer& startApp(const std::string& initialRoute, bool compromised = false);

@@ -89,7 +89,9 @@ void AppDialog::finishWith(const QString& id) {
     if (done_) return;
     done_ = true;
     emit finishedWith(id);
-    close();
+    // Not close(): that goes through reject(), which a dialog that may not be dismissed
+    // refuses, and the dialog would stay open after its own button.
+    QDialog::done(id.isEmpty() ? Rejected : Accepted);
 }
 
 void AppDialog::reject() {

@@ -85,8 +85,7 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
     auto* add = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().primary), tr("Add Wallet"));
     add->setObjectName("addWalletButton");
     add->setProperty("variant", "outlined");
-    add->setProperty("size", "large");
-    add->setFixedHeight(56);
+    add->setProperty("buttonSize", "large");
     add->setCursor(Qt::PointingHandCursor);
     connect(add, &QPushButton::clicked, this,
             [this] { env_.router->push(routes::onboardingCreate); });

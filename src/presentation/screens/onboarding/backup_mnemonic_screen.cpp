@@ -112,7 +112,7 @@ QWidget* BackupMnemonicScreen::buildPhraseStep() {
     layout->addWidget(confirm_);
     continue_ = new QPushButton(tr("Continue"), column);
     continue_->setObjectName("continueButton");
-    continue_->setProperty("size", "large");
+    continue_->setProperty("buttonSize", "large");
     continue_->setCursor(Qt::PointingHandCursor);
     continue_->hide();
     layout->addWidget(continue_);
@@ -155,7 +155,7 @@ QWidget* BackupMnemonicScreen::buildVerifyStep() {
     layout->addStretch();
     auto* verify = new QPushButton(tr("Verify"), column);
     verify->setObjectName("verifyButton");
-    verify->setProperty("size", "large");
+    verify->setProperty("buttonSize", "large");
     verify->setCursor(Qt::PointingHandCursor);
     connect(verify, &QPushButton::clicked, this, &BackupMnemonicScreen::verify);
     connect(answer_, &QLineEdit::returnPressed, this, &BackupMnemonicScreen::verify);

@@ -88,7 +88,7 @@ CreateWalletScreen::CreateWalletScreen(ScreenEnv& env) : env_(env) {
 
     auto* create = new QPushButton(tr("Create New Wallet"), this);
     create->setObjectName("createButton");
-    create->setProperty("size", "large");
+    create->setProperty("buttonSize", "large");
     create->setCursor(Qt::PointingHandCursor);
     connect(create, &QPushButton::clicked, this,
             [this] { env_.router->push(routes::onboardingBackup); });
@@ -97,7 +97,7 @@ CreateWalletScreen::CreateWalletScreen(ScreenEnv& env) : env_(env) {
 
     auto* import = new QPushButton(tr("Import Existing Wallet"), this);
     import->setObjectName("importButton");
-    import->setProperty("size", "large");
+    import->setProperty("buttonSize", "large");
     import->setProperty("variant", "outlined");
     import->setCursor(Qt::PointingHandCursor);
     connect(import, &QPushButton::clicked, this,

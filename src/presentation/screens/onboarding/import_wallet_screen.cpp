@@ -186,7 +186,7 @@ ImportWalletScreen::ImportWalletScreen(ScreenEnv& env) : env_(env) {
 
     auto* import = new QPushButton(tr("Import"), this);
     import->setObjectName("importButton");
-    import->setProperty("size", "large");
+    import->setProperty("buttonSize", "large");
     import->setCursor(Qt::PointingHandCursor);
     connect(import, &QPushButton::clicked, this, &ImportWalletScreen::submit);
     column->addWidget(import);

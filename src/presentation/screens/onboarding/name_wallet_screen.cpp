@@ -46,7 +46,7 @@ NameWalletScreen::NameWalletScreen(ScreenEnv& env, std::string mnemonic)
 
     auto* next = new QPushButton(tr("Continue"), this);
     next->setObjectName("continueButton");
-    next->setProperty("size", "large");
+    next->setProperty("buttonSize", "large");
     next->setCursor(Qt::PointingHandCursor);
     connect(next, &QPushButton::clicked, this, &NameWalletScreen::submit);
     column->addWidget(next);
