@@ -1,5 +1,8 @@
 #include "presentation/widgets/icons.h"
 
+#include <map>
+#include <tuple>
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -81,13 +84,19 @@ const char* body(Icon icon) {
 }  // namespace
 
 QPixmap iconPixmap(Icon icon, int size, const QColor& color) {
+    // Screens draw the same few icons over and over (every card, every button's QIcon sizes):
+    // each is rendered from its SVG once.
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    using Key = std::tuple<int, int, QRgb, qreal>;
+    static std::map<Key, QPixmap> cache;
+    const Key key{int(icon), size, color.rgba(), dpr};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     const QString svg =
         QString(
             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" )"
             R"(stroke="%1" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">%2</svg>)")
             .arg(color.name(), QString::fromLatin1(body(icon)));
     QSvgRenderer renderer(svg.toUtf8());
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(int(size * dpr), int(size * dpr));
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -95,6 +104,7 @@ QPixmap iconPixmap(Icon icon, int size, const QColor& color) {
     renderer.render(&painter);
     painter.end();
     pixmap.setDevicePixelRatio(dpr);
+    cache.emplace(key, pixmap);
     return pixmap;
 }
 

@@ -1,9 +1,11 @@
 #include "presentation/screens/home/node_bar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "app/theme.h"
 #include "presentation/widgets/icons.h"
@@ -47,7 +49,17 @@ NodeBar::NodeBar(const NodeModel& node, QWidget* parent) : QFrame(parent) {
     dot->setObjectName("nodeDot");
     dot->setFixedSize(10, 10);
     dot->setProperty("dotColor", color.name());
-    dot->setStyleSheet(QString("background: %1; border-radius: 5px;").arg(color.name()));
+    const qreal dpr = qApp->devicePixelRatio();
+    QPixmap disc(int(10 * dpr), int(10 * dpr));
+    disc.setDevicePixelRatio(dpr);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, 10, 10));
+    painter.end();
+    dot->setPixmap(disc);
     row->addWidget(dot);
 
     auto* label = new QLabel(QString::fromStdString(node.label()), this);

@@ -1,10 +1,13 @@
 #include "presentation/screens/home/wallet_card.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
+#include <map>
 
 #include "app/theme.h"
 #include "config/constants.h"
@@ -14,6 +17,31 @@
 #include "state/providers/balance_provider.h"
 
 namespace lirma {
+
+namespace {
+
+// The wallet icon on its rounded tile, painted once per scheme: a style sheet of its own on
+// every card would cost a style of its own per card.
+QPixmap walletBadge(const ColorScheme& c) {
+    static std::map<std::pair<QRgb, QRgb>, QPixmap> cache;
+    const std::pair<QRgb, QRgb> key{c.primaryContainer.rgba(), c.onPrimaryContainer.rgba()};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const qreal dpr = qApp->devicePixelRatio();
+    QPixmap tile(int(40 * dpr), int(40 * dpr));
+    tile.setDevicePixelRatio(dpr);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.primaryContainer);
+    p.drawRoundedRect(QRectF(0, 0, 40, 40), 12, 12);
+    p.drawPixmap(QPointF(9, 9), iconPixmap(Icon::Wallet, 22, c.onPrimaryContainer));
+    p.end();
+    cache.emplace(key, tile);
+    return tile;
+}
+
+}  // namespace
 
 QString WalletCard::shortAddress(const QString& address) {
     return address.left(12) + "..." + address.right(6);
@@ -36,10 +64,7 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
     auto* badge = new QLabel(this);
     badge->setObjectName("walletIcon");
     badge->setFixedSize(40, 40);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(iconPixmap(Icon::Wallet, 22, c.onPrimaryContainer));
-    badge->setStyleSheet(
-        QString("background: %1; border-radius: 12px;").arg(c.primaryContainer.name()));
+    badge->setPixmap(walletBadge(c));
     first->addWidget(badge);
 
     auto* texts = new QVBoxLayout;
