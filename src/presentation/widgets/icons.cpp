@@ -77,6 +77,12 @@ const char* body(Icon icon) {
             return R"(<path d="M18 13v6a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V8a2 2 0 0 1 2-2h6M15 3h6v6M10 14L21 3"/>)";
         case Icon::Info:
             return R"(<circle cx="12" cy="12" r="10"/><path d="M12 16v-4M12 8h.01"/>)";
+        case Icon::Minus:
+            return R"(<path d="M5 12h14"/>)";
+        case Icon::Hourglass:
+            return R"(<path d="M6 2h12M6 22h12M7 2v4a5 5 0 0 0 10 0V2M7 22v-4a5 5 0 0 1 10 0v4"/>)";
+        case Icon::Question:
+            return R"(<circle cx="12" cy="12" r="10"/><path d="M9.1 9a3 3 0 0 1 5.8 1c0 2-3 3-3 3M12 17h.01"/>)";
     }
     return "";
 }

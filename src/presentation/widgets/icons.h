@@ -41,6 +41,9 @@ enum class Icon {
     Fingerprint,
     Link,
     Info,
+    Minus,
+    Hourglass,
+    Question,
 };
 
 QPixmap iconPixmap(Icon icon, int size, const QColor& color);
