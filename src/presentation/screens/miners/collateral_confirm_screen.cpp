@@ -1,0 +1,110 @@
+#include "presentation/screens/miners/collateral_confirm_screen.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/router.h"
+#include "app/routes.h"
+#include "app/screen_env.h"
+#include "app/theme.h"
+#include "presentation/screens/miners/miners_widgets.h"
+#include "presentation/widgets/address_display.h"
+#include "presentation/widgets/amount_display.h"
+#include "presentation/widgets/confirm_and_authenticate.h"
+#include "presentation/widgets/responsive_center.h"
+#include "state/providers/collateral_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+CollateralConfirmScreen::CollateralConfirmScreen(ScreenEnv& env, std::string amountNlirma,
+                                                 bool isDeposit)
+    : env_(env), amountNlirma_(std::move(amountNlirma)), isDeposit_(isDeposit) {
+    setObjectName("CollateralConfirmScreen");
+    setTitle(isDeposit ? tr("Confirm Deposit") : tr("Confirm Withdraw"));
+    setBackMode(BackMode::Always);
+    setBackAction([this] { env_.router->popOr(std::string(routes::collateral.pattern)); });
+
+    QVBoxLayout* column = setScrollingColumn(24);
+    column->setSpacing(0);
+    column->addWidget(makeCaptionRow(
+        tr("Action"), isDeposit ? tr("Deposit Collateral") : tr("Withdraw Collateral"), nullptr,
+        "actionValue"));
+    column->addWidget(makeDivider(nullptr));
+    const std::optional<WalletModel> wallet = env_.container->read(activeWalletProvider)->state();
+    AddressDisplay* address = nullptr;
+    if (wallet) {
+        address = new AddressDisplay(QString::fromStdString(wallet->address()), true);
+        address->setObjectName("addressValue");
+    }
+    column->addWidget(makeCaptionRow(tr("Address"), address, nullptr));
+    column->addWidget(makeDivider(nullptr));
+    Amount amount = 0;
+    // The route is only built from a validated form, so the text is plain decimal digits.
+    for (char c : amountNlirma_) {
+        if (c >= '0' && c <= '9') amount = amount * 10 + (c - '0');
+    }
+    auto* amountValue = new AmountDisplay(amount, true, Theme::font(TextStyle::TitleLarge));
+    amountValue->setObjectName("amountValue");
+    column->addWidget(makeCaptionRow(tr("Amount"), amountValue, nullptr));
+    column->addWidget(makeDivider(nullptr));
+    column->addWidget(makeCaptionRow(tr("Fee"), QStringLiteral("0 LRM"), nullptr, "feeValue"));
+    column->addStretch(1);
+    column->addSpacing(24);
+
+    confirm_ = new ConfirmAuthButton(
+        &env_, this, tr("Confirm & ") + (isDeposit ? tr("Deposit") : tr("Withdraw")));
+    confirm_->setAction([this]() { return execute(); });
+    column->addWidget(confirm_);
+}
+
+QCoro::Task<void> CollateralConfirmScreen::execute() {
+    QPointer<CollateralConfirmScreen> self(this);
+    const std::optional<WalletModel> wallet = env_.container->read(activeWalletProvider)->state();
+    if (!wallet) co_return;
+    confirm_->setWorking(true);  // never cleared: the result screen's controls pop this screen
+    auto notifier = env_.container->read(collateralProvider);
+    if (isDeposit_) {
+        co_await notifier->deposit(wallet->address(), amountNlirma_, wallet->id());
+    } else {
+        co_await notifier->withdraw(wallet->address(), amountNlirma_, wallet->id());
+    }
+    if (!self || !self->isMounted()) co_return;
+    const CollateralState& s = notifier->state();
+    CollateralResultArgs args;
+    args.success = s.lastTxResult && s.lastTxResult->code == 0;
+    args.txhash = s.lastTxResult ? s.lastTxResult->txhash : std::string();
+    args.error = s.error ? *s.error : s.lastTxResult ? s.lastTxResult->rawLog : std::string();
+    args.isDeposit = isDeposit_;
+    env_.router->push(routes::collateralResult, args);
+}
+
+CollateralResultScreen::CollateralResultScreen(ScreenEnv& env, bool success,
+                                               const std::string& txhash, const std::string& error,
+                                               bool isDeposit)
+    : env_(env) {
+    setObjectName("CollateralResultScreen");
+    setTitleBarVisible(false);
+    setBackMode(BackMode::Hidden);
+    auto* view = new TxResultView;
+    view->setObjectName("collateralResult");
+    const QString word = isDeposit ? tr("Deposit") : tr("Withdrawal");
+    TxResultView::Options o;
+    o.success = success;
+    o.heading = word + (success ? tr(" Successful!") : tr(" Failed"));
+    o.txhash = QString::fromStdString(txhash);
+    o.error = QString::fromStdString(error);
+    view->setOutcome(o);
+    connect(view, &TxResultView::done, this, [this] {
+        // The result, the confirmation and the amount entry.
+        for (int i = 0; i < 3; ++i) env_.router->pop();
+    });
+    connect(view, &TxResultView::retry, this, [this] {
+        env_.router->pop();
+        env_.router->pop();
+    });
+    bodyLayout()->addWidget(new ResponsiveCenter(view, Theme::kMaxContentWidth, 0, this), 1);
+}
+
+}  // namespace lirma

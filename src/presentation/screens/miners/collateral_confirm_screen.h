@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include <qcoro/qcorotask.h>
+
+#include "presentation/widgets/page_scaffold.h"
+
+namespace lirma {
+
+struct ScreenEnv;
+class ConfirmAuthButton;
+class TxResultView;
+
+// What a deposit or withdrawal will sign, and the button that authenticates and sends it.
+class CollateralConfirmScreen : public PageScaffold {
+    Q_OBJECT
+public:
+    CollateralConfirmScreen(ScreenEnv& env, std::string amountNlirma, bool isDeposit);
+
+private:
+    QCoro::Task<void> execute();
+
+    ScreenEnv& env_;
+    std::string amountNlirma_;
+    bool isDeposit_;
+    ConfirmAuthButton* confirm_;
+};
+
+// The outcome of a deposit or withdrawal. Done goes back to the overview, Retry to the amount.
+class CollateralResultScreen : public PageScaffold {
+    Q_OBJECT
+public:
+    CollateralResultScreen(ScreenEnv& env, bool success, const std::string& txhash,
+                           const std::string& error, bool isDeposit);
+
+private:
+    ScreenEnv& env_;
+};
+
+}  // namespace lirma

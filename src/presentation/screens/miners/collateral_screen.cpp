@@ -1,0 +1,248 @@
+#include "presentation/screens/miners/collateral_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/router.h"
+#include "app/routes.h"
+#include "app/screen_env.h"
+#include "app/theme.h"
+#include "presentation/screens/miners/miners_widgets.h"
+#include "presentation/widgets/refreshable_list.h"
+#include "presentation/widgets/spinner.h"
+#include "state/providers/balance_provider.h"
+#include "state/providers/collateral_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+namespace {
+
+QString lrmText(const Amount& amount) {
+    return QString::fromStdString(formatLrm(amount)) + QStringLiteral(" LRM");
+}
+
+}  // namespace
+
+CollateralScreen::CollateralScreen(ScreenEnv& env) : env_(env) {
+    setObjectName("CollateralScreen");
+    setTitle(tr("Collateral"));
+    setBackMode(BackMode::Always);
+    setBackAction([this] { env_.router->popOr(std::string(routes::miners.pattern)); });
+
+    list_ = new RefreshableList(this, 24);
+    list_->setObjectName("collateralList");
+    // The pull indicator does not wait for the figures.
+    list_->setRefreshHandler([this]() -> QCoro::Task<void> {
+        load();
+        co_return;
+    });
+    bodyLayout()->addWidget(list_, 1);
+    QVBoxLayout* column = list_->contentLayout();
+
+    auto* card = new QFrame;
+    card->setObjectName("collateralCard");
+    card->setProperty("card", "flat");
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(24, 24, 24, 24);
+    cardLayout->setSpacing(8);
+    auto* caption = new QLabel(tr("Current Collateral"), card);
+    setTextStyle(caption, TextStyle::LabelLarge, "muted");
+    cardLayout->addWidget(caption);
+    figure_ = new QLabel(card);
+    figure_->setObjectName("collateralAmount");
+    QFont figureFont = Theme::font(TextStyle::HeadlineMedium);
+    figureFont.setBold(true);
+    figure_->setFont(figureFont);
+    figure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cardLayout->addWidget(figure_);
+    figureSpinner_ = new Spinner(32, card);
+    figureSpinner_->setObjectName("collateralLoading");
+    cardLayout->addWidget(figureSpinner_, 0, Qt::AlignLeft);
+    column->addWidget(card);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    deposit_ = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().onPrimary), tr("Deposit"));
+    deposit_->setObjectName("depositButton");
+    deposit_->setMinimumHeight(48);
+    deposit_->setCursor(Qt::PointingHandCursor);
+    connect(deposit_, &QPushButton::clicked, this,
+            [this] { env_.router->push(routes::collateralDeposit); });
+    withdraw_ = new QPushButton(makeIcon(Icon::Minus, Theme::scheme().primary), tr("Withdraw"));
+    withdraw_->setObjectName("withdrawButton");
+    withdraw_->setProperty("variant", "outlined");
+    withdraw_->setMinimumHeight(48);
+    withdraw_->setCursor(Qt::PointingHandCursor);
+    connect(withdraw_, &QPushButton::clicked, this,
+            [this] { env_.router->push(routes::collateralWithdraw); });
+    buttons->addWidget(deposit_, 1);
+    buttons->addWidget(withdraw_, 1);
+    column->addLayout(buttons);
+
+    unbonding_ = new QWidget;
+    unbonding_->setObjectName("unbondingSection");
+    unbondingLayout_ = new QVBoxLayout(unbonding_);
+    unbondingLayout_->setContentsMargins(0, 8, 0, 0);
+    unbondingLayout_->setSpacing(8);
+    column->addWidget(unbonding_);
+
+    empty_ = new QWidget;
+    empty_->setObjectName("noCollateral");
+    auto* emptyLayout = new QVBoxLayout(empty_);
+    emptyLayout->setContentsMargins(0, 32, 0, 0);
+    auto* shield = new QLabel(empty_);
+    shield->setAlignment(Qt::AlignCenter);
+    shield->setPixmap(iconPixmap(Icon::Shield, 56, Theme::scheme().onSurfaceVariant));
+    emptyLayout->addWidget(shield);
+    auto* emptyText = new QLabel(tr("No collateral yet"), empty_);
+    emptyText->setObjectName("noCollateralText");
+    emptyText->setAlignment(Qt::AlignCenter);
+    setTextStyle(emptyText, TextStyle::BodyLarge, "muted");
+    emptyLayout->addWidget(emptyText);
+    column->addWidget(empty_);
+
+    sub_ =
+        env_.container->listen(collateralProvider, [this](const CollateralState&) { showState(); });
+}
+
+void CollateralScreen::pageShown() {
+    if (loadedOnce_) return;
+    loadedOnce_ = true;
+    // After the first frame, so the screen appears before the queries start.
+    QTimer::singleShot(0, this, [this] { load(); });
+}
+
+void CollateralScreen::load() {
+    const std::optional<WalletModel> wallet = env_.container->read(activeWalletProvider)->state();
+    if (!wallet) return;
+    env_.container->read(collateralProvider)->load(wallet->address());
+}
+
+void CollateralScreen::showState() {
+    const CollateralState& s = env_.container->read(collateralProvider)->state();
+    const bool waiting = s.isLoading && s.collateral == 0;
+    figureSpinner_->setVisible(waiting);
+    figure_->setVisible(!waiting);
+    figure_->setText(lrmText(s.collateral));
+    deposit_->setEnabled(!s.isLoading);
+    withdraw_->setEnabled(!s.isLoading);
+
+    while (QLayoutItem* item = unbondingLayout_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    unbonding_->setVisible(!s.unbonding.empty());
+    if (!s.unbonding.empty()) {
+        auto* heading = new QLabel(tr("Unbonding"), unbonding_);
+        setTextStyle(heading, TextStyle::TitleMedium);
+        unbondingLayout_->addWidget(heading);
+        for (const UnbondingEntry& entry : s.unbonding) {
+            auto* card = new QFrame(unbonding_);
+            card->setObjectName("unbondingEntry");
+            card->setProperty("card", "flat");
+            auto* row = new QHBoxLayout(card);
+            row->setContentsMargins(16, 12, 16, 12);
+            row->setSpacing(16);
+            auto* sign = new QLabel(card);
+            sign->setPixmap(iconPixmap(Icon::Hourglass, 24, toneColor(ChipTone::Orange)));
+            row->addWidget(sign);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            auto* amount = new QLabel(lrmText(entry.amount), card);
+            amount->setObjectName("unbondingAmount");
+            setTextStyle(amount, TextStyle::TitleMedium);
+            texts->addWidget(amount);
+            auto* epoch =
+                new QLabel(tr("Completion epoch: ") + QString::number(entry.completionEpoch), card);
+            epoch->setObjectName("unbondingEpoch");
+            setTextStyle(epoch, TextStyle::BodySmall, "muted");
+            texts->addWidget(epoch);
+            row->addLayout(texts, 1);
+            unbondingLayout_->addWidget(card);
+        }
+    }
+    empty_->setVisible(!s.isLoading && s.collateral == 0 && s.unbonding.empty());
+}
+
+QString validateCollateralAmount(const QString& text, AmountUnit unit, bool isDeposit,
+                                 const std::optional<Amount>& spendable, const Amount& collateral) {
+    const AmountCheck check = checkAmountText(text, unit);
+    if (!check.amount) return check.error;
+    if (isDeposit) {
+        if (spendable && *check.amount > *spendable) return QStringLiteral("Insufficient balance");
+    } else if (*check.amount > collateral) {
+        return QStringLiteral("Exceeds current collateral");
+    }
+    return {};
+}
+
+CollateralAmountScreen::CollateralAmountScreen(ScreenEnv& env, bool isDeposit)
+    : env_(env), isDeposit_(isDeposit) {
+    setObjectName("CollateralAmountScreen");
+    setTitle(isDeposit ? tr("Deposit Collateral") : tr("Withdraw Collateral"));
+    setBackMode(BackMode::Always);
+    setBackAction([this] { env_.router->popOr(std::string(routes::collateral.pattern)); });
+
+    QVBoxLayout* column = setScrollingColumn(24);
+    column->setSpacing(16);
+    if (!isDeposit) {
+        current_ = new QLabel;
+        current_->setObjectName("currentCollateral");
+        setTextStyle(current_, TextStyle::BodyMedium, "muted");
+        column->addWidget(current_);
+        sub_ = env_.container->listen(collateralProvider, [this](const CollateralState& s) {
+            current_->setText(tr("Current collateral: ") + lrmText(s.collateral));
+        });
+    }
+    if (isDeposit) {
+        // Starts the balance on entry, so MAX and the balance check have it by the time they run.
+        balanceSub_ = env_.container->listen(balanceProvider, [](const auto&) {});
+    }
+    input_ = new AmountInput;
+    input_->setMaxSource([this]() -> std::optional<Amount> {
+        if (isDeposit_) return spendable();
+        return collateral();
+    });
+    connect(input_, &AmountInput::submitted, this, &CollateralAmountScreen::next);
+    column->addWidget(input_);
+    column->addSpacing(8);
+
+    auto* go = new QPushButton(tr("Continue"));
+    go->setObjectName("continueButton");
+    go->setProperty("size", "large");
+    go->setCursor(Qt::PointingHandCursor);
+    connect(go, &QPushButton::clicked, this, &CollateralAmountScreen::next);
+    column->addWidget(go);
+    column->addStretch(1);
+    setSubmitAction([this] { next(); });
+}
+
+std::optional<Amount> CollateralAmountScreen::spendable() const {
+    const auto& balance = env_.container->read(balanceProvider)->state();
+    if (const BalanceModel* b = balance.valueOrNull()) return b->spendable;
+    return std::nullopt;
+}
+
+Amount CollateralAmountScreen::collateral() const {
+    return env_.container->read(collateralProvider)->state().collateral;
+}
+
+void CollateralAmountScreen::next() {
+    const QString error =
+        validateCollateralAmount(input_->text(), input_->unit(), isDeposit_,
+                                 isDeposit_ ? spendable() : std::nullopt, collateral());
+    input_->setErrorText(error);
+    if (!error.isEmpty()) return;
+    const AmountCheck check = input_->check();
+    env_.router->push(routes::collateralConfirm,
+                      CollateralConfirmArgs{check.amount->str(), isDeposit_});
+}
+
+}  // namespace lirma

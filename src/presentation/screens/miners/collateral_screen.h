@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "config/constants.h"
+#include "presentation/widgets/amount_input.h"
+#include "presentation/widgets/page_scaffold.h"
+#include "state/state_notifier.h"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace lirma {
+
+struct ScreenEnv;
+class RefreshableList;
+class Spinner;
+
+// The active wallet's collateral, what is unbonding, and the way to deposit or withdraw.
+class CollateralScreen : public PageScaffold {
+    Q_OBJECT
+public:
+    explicit CollateralScreen(ScreenEnv& env);
+    void pageShown() override;
+
+private:
+    void load();
+    void showState();
+
+    ScreenEnv& env_;
+    RefreshableList* list_;
+    QLabel* figure_;
+    Spinner* figureSpinner_;
+    QPushButton* deposit_;
+    QPushButton* withdraw_;
+    QWidget* unbonding_;
+    QVBoxLayout* unbondingLayout_;
+    QWidget* empty_;
+    bool loadedOnce_ = false;
+    Subscription sub_;
+};
+
+// The amount check of a deposit or withdrawal; empty when the amount may go on. `spendable` is
+// the wallet's available balance when it is loaded.
+QString validateCollateralAmount(const QString& text, AmountUnit unit, bool isDeposit,
+                                 const std::optional<Amount>& spendable, const Amount& collateral);
+
+// How much to deposit or withdraw.
+class CollateralAmountScreen : public PageScaffold {
+    Q_OBJECT
+public:
+    CollateralAmountScreen(ScreenEnv& env, bool isDeposit);
+    bool isDeposit() const { return isDeposit_; }
+
+private:
+    std::optional<Amount> spendable() const;
+    Amount collateral() const;
+    void next();
+
+    ScreenEnv& env_;
+    bool isDeposit_;
+    QLabel* current_ = nullptr;
+    AmountInput* input_;
+    Subscription sub_;
+    Subscription balanceSub_;
+};
+
+}  // namespace lirma
