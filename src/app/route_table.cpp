@@ -5,6 +5,13 @@
 #include "presentation/screens/auth/pin_entry_screen.h"
 #include "presentation/screens/auth/set_pin_screen.h"
 #include "presentation/screens/home/home_screen.h"
+#include "presentation/screens/miners/collateral_confirm_screen.h"
+#include "presentation/screens/miners/collateral_screen.h"
+#include "presentation/screens/miners/governance_screen.h"
+#include "presentation/screens/miners/grant_screens.h"
+#include "presentation/screens/miners/miners_screen.h"
+#include "presentation/screens/miners/proposal_detail_screen.h"
+#include "presentation/screens/miners/unjail_screen.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
 #include "presentation/screens/onboarding/create_wallet_screen.h"
 #include "presentation/screens/onboarding/import_wallet_screen.h"
@@ -35,6 +42,29 @@ RouteTable appRouteTable() {
           [](ScreenEnv& e, NoArgs) { return new PinEntryScreen(e, PinMode::change); });
     t.add(routes::home, [](ScreenEnv& e, NoArgs) { return new HomeScreen(e); });
     t.add(routes::receive, [](ScreenEnv& e, NoArgs) { return new ReceiveScreen(e); });
+    t.add(routes::miners, [](ScreenEnv& e, NoArgs) { return new MinersScreen(e); });
+    t.add(routes::collateral, [](ScreenEnv& e, NoArgs) { return new CollateralScreen(e); });
+    t.add(routes::collateralDeposit,
+          [](ScreenEnv& e, NoArgs) { return new CollateralAmountScreen(e, true); });
+    t.add(routes::collateralWithdraw,
+          [](ScreenEnv& e, NoArgs) { return new CollateralAmountScreen(e, false); });
+    t.add(routes::collateralConfirm, [](ScreenEnv& e, const CollateralConfirmArgs& a) {
+        return new CollateralConfirmScreen(e, a.amountNlirma, a.isDeposit);
+    });
+    t.add(routes::collateralResult, [](ScreenEnv& e, const CollateralResultArgs& a) {
+        return new CollateralResultScreen(e, a.success, a.txhash, a.error, a.isDeposit);
+    });
+    t.add(routes::grant, [](ScreenEnv& e, NoArgs) { return new GrantScreen(e); });
+    t.add(routes::grantConfirm, [](ScreenEnv& e, const GrantConfirmArgs& a) {
+        return new GrantConfirmScreen(e, a.granteeAddress);
+    });
+    t.add(routes::grantResult, [](ScreenEnv& e, const GrantResultArgs& a) {
+        return new GrantResultScreen(e, a.success, a.txhash, a.error);
+    });
+    t.add(routes::unjail, [](ScreenEnv& e, NoArgs) { return new UnjailScreen(e); });
+    t.add(routes::governance, [](ScreenEnv& e, NoArgs) { return new GovernanceScreen(e); });
+    t.add(routes::proposal,
+          [](ScreenEnv& e, const ProposalArgs& a) { return new ProposalDetailScreen(e, a.id); });
     return t;
 }
 

@@ -42,7 +42,7 @@ ConfirmAuthButton::ConfirmAuthButton(ScreenEnv* env, PageScaffold* screen, const
     layout->setContentsMargins(0, 0, 0, 0);
     button_ = new QPushButton(label, this);
     button_->setObjectName("confirmButton");
-    button_->setProperty("size", "large");
+    button_->setProperty("buttonSize", "large");
     button_->setCursor(Qt::PointingHandCursor);
     layout->addWidget(button_);
     spinner_ = new Spinner(40, this);

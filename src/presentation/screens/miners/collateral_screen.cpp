@@ -216,7 +216,7 @@ CollateralAmountScreen::CollateralAmountScreen(ScreenEnv& env, bool isDeposit)
 
     auto* go = new QPushButton(tr("Continue"));
     go->setObjectName("continueButton");
-    go->setProperty("size", "large");
+    go->setProperty("buttonSize", "large");
     go->setCursor(Qt::PointingHandCursor);
     connect(go, &QPushButton::clicked, this, &CollateralAmountScreen::next);
     column->addWidget(go);

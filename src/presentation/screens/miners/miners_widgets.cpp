@@ -298,14 +298,14 @@ void TxResultView::setOutcome(const Options& o) {
 
     auto* done = new QPushButton(tr("Done"), this);
     done->setObjectName("doneButton");
-    done->setProperty("size", "large");
+    done->setProperty("buttonSize", "large");
     done->setCursor(Qt::PointingHandCursor);
     connect(done, &QPushButton::clicked, this, &TxResultView::done);
     layout_->addWidget(done);
     if (!o.success) {
         auto* retry = new QPushButton(tr("Retry"), this);
         retry->setObjectName("retryButton");
-        retry->setProperty("size", "large");
+        retry->setProperty("buttonSize", "large");
         retry->setProperty("variant", "outlined");
         retry->setCursor(Qt::PointingHandCursor);
         connect(retry, &QPushButton::clicked, this, &TxResultView::retry);

@@ -264,7 +264,7 @@ void ProposalDetailScreen::buildProposal(const ProposalItem& p) {
         layout->addWidget(progress_, 0, Qt::AlignCenter);
         submit_ = new QPushButton(column);
         submit_->setObjectName("submitVoteButton");
-        submit_->setProperty("size", "large");
+        submit_->setProperty("buttonSize", "large");
         submit_->setCursor(Qt::PointingHandCursor);
         connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
         layout->addWidget(submit_);
