@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -155,9 +156,40 @@ void Theme::followSystem(QApplication& app) {
     app.installEventFilter(new SystemThemeWatcher(app));
 }
 
+namespace {
+
+// The first installed family of a preference list. A QFont given the whole list makes the font
+// database look up fallbacks for every missing name each time a new size or weight is first
+// measured, which is most of the first frame's font work; the answer never changes in a run.
+QString firstInstalled(std::initializer_list<const char*> preferred) {
+    // One listing of the installed families: asking hasFamily() for a missing name costs a
+    // fontconfig fallback search each time.
+    static const QStringList installed = QFontDatabase::families();
+    for (const char* family : preferred) {
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) {
+            return QString::fromLatin1(family);
+        }
+    }
+    return QString::fromLatin1(*std::prev(preferred.end()));
+}
+
+const QString& textFamily() {
+    static const QString family = firstInstalled(
+        {"Inter", "SF Pro Text", "Segoe UI", "Noto Sans", "Nimbus Sans", "DejaVu Sans"});
+    return family;
+}
+
+const QString& monospaceFamily() {
+    static const QString family =
+        firstInstalled({"SF Mono", "JetBrains Mono", "Noto Sans Mono", "DejaVu Sans Mono"});
+    return family;
+}
+
+}  // namespace
+
 QFont Theme::font(TextStyle style) {
     QFont f;
-    f.setFamilies({"Inter", "SF Pro Text", "Segoe UI", "Noto Sans", "Nimbus Sans", "DejaVu Sans"});
+    f.setFamily(textFamily());
     f.setHintingPreference(QFont::PreferNoHinting);
     auto set = [&](int px, QFont::Weight w) {
         f.setPixelSize(px);
@@ -200,7 +232,7 @@ QFont Theme::font(TextStyle style) {
 
 QFont Theme::monospaceFont(int pixelSize) {
     QFont f;
-    f.setFamilies({"SF Mono", "JetBrains Mono", "Noto Sans Mono", "DejaVu Sans Mono"});
+    f.setFamily(monospaceFamily());
     f.setStyleHint(QFont::Monospace);
     f.setPixelSize(pixelSize > 0 ? pixelSize : 14);
     return f;
@@ -379,6 +411,9 @@ void Theme::apply(QApplication& app, std::optional<bool> dark) {
 
 void setStyleProperty(QWidget* widget, const char* property, const QString& value) {
     widget->setProperty(property, value);
+    // A widget that was never polished picks the property up when it is first shown; only a
+    // live one needs the style sheet applied again.
+    if (!widget->testAttribute(Qt::WA_WState_Polished)) return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

@@ -131,6 +131,34 @@ TEST_F(NodeListTest, SetActiveStoresTheUrlAndRemoveNodeStoresTheList) {
     EXPECT_EQ(list->state().nodes.size(), 2u);
 }
 
+TEST_F(NodeListTest, AScanKeepsTheStoredListAndStaysBusyUntilItEnds) {
+    test::awaitTask(
+        nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true)}));
+    test::awaitTask(nodes->saveActiveUrl(urlOf(1)));
+    auto list = notifier();
+    list->load();
+    ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
+    const auto storedBefore = nodes->loadNodes();
+
+    group[0].on("GET", "/v1/epochs/current/participants",
+                FakeResponse::json({{"active_participants", {{"participants", Json::array()}}}})
+                    .after(std::chrono::milliseconds(150)));
+    std::vector<bool> busy;
+    Subscription sub = list->listen([&](const NodeState& s) { busy.push_back(s.isScanning); });
+    list->triggerHealthCheck();
+    test::waitFor(60);
+    // Mid-scan the list in memory is empty, but what is on disk is still the previous list.
+    EXPECT_TRUE(list->state().nodes.empty());
+    EXPECT_EQ(nodes->loadNodes(), storedBefore);
+
+    ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
+    ASSERT_FALSE(busy.empty());
+    // Every state published before the last says "scanning": the busy indicator never drops early.
+    for (std::size_t i = 0; i + 1 < busy.size(); ++i) EXPECT_TRUE(busy[i]) << "state " << i;
+    EXPECT_FALSE(busy.back());
+    ASSERT_TRUE(test::waitUntil([&] { return nodes->loadNodes().size() == 6u; }));
+}
+
 TEST_F(NodeListTest, ARefreshDuringAScanStartsNoSecondScan) {
     group[0].on("GET", "/v1/epochs/current/participants",
                 FakeResponse::json({{"active_participants", {{"participants", Json::array()}}}})

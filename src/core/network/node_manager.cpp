@@ -205,11 +205,14 @@ QCoro::Task<void> NodeManager::performFullScan() {
 
         sortAndFixActive(std::nullopt);
         if (!nodes_.empty()) connectToActive();
-        runOnChange();
-        if (!self) co_return;
+        // Listeners of the final change see a finished scan.
         isScanning_ = false;
+        runOnChange();
     } catch (...) {
-        if (self) isScanning_ = false;
+        if (self) {
+            isScanning_ = false;
+            runOnChange();
+        }
         throw;
     }
 }

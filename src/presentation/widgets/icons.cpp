@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -114,11 +115,51 @@ QPixmap iconPixmap(Icon icon, int size, const QColor& color) {
     return pixmap;
 }
 
+namespace {
+
+// Renders an icon only at the sizes a widget actually asks for, when it asks: a button built
+// off-screen or never shown costs nothing, and the first frame pays for one size per icon
+// instead of every size a QIcon might be drawn at.
+class LineIconEngine : public QIconEngine {
+public:
+    LineIconEngine(Icon icon, QColor color) : icon_(icon), color_(color) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        painter->drawPixmap(rect, render(std::min(rect.width(), rect.height()), mode));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return render(std::min(size.width(), size.height()), mode);
+    }
+
+    // `size` is in device pixels; iconPixmap renders at the application's pixel ratio itself.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        return render(qRound(std::min(size.width(), size.height()) / std::max(scale, 1.0)), mode);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QIconEngine* clone() const override { return new LineIconEngine(icon_, color_); }
+
+private:
+    QPixmap render(int side, QIcon::Mode mode) const {
+        QColor color = color_;
+        if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.38);
+        return iconPixmap(icon_, std::max(1, side), color);
+    }
+
+    Icon icon_;
+    QColor color_;
+};
+
+}  // namespace
+
 QIcon makeIcon(Icon icon, QColor color) {
     if (!color.isValid()) color = Theme::scheme().onSurface;
-    QIcon out;
-    for (int size : {16, 20, 24, 32, 48, 64}) out.addPixmap(iconPixmap(icon, size, color));
-    return out;
+    return QIcon(new LineIconEngine(icon, color));
 }
 
 }  // namespace lirma

@@ -37,7 +37,9 @@ QCoro::Task<> runFullScan(std::shared_ptr<NodeManager> manager) {
 
 NodesNotifier::NodesNotifier(std::shared_ptr<NodeManager> manager,
                              std::shared_ptr<NodeRepository> repository)
-    : StateNotifier(NodeState{}), manager_(std::move(manager)), repository_(std::move(repository)) {}
+    : StateNotifier(NodeState{}),
+      manager_(std::move(manager)),
+      repository_(std::move(repository)) {}
 
 void NodesNotifier::syncState() {
     if (!mounted()) return;
@@ -54,11 +56,15 @@ void NodesNotifier::save() { saveNodesDetached(repository_, state().nodes); }
 void NodesNotifier::startFullScan() { runFullScan(manager_); }
 
 void NodesNotifier::onManagerChange() {
-    syncState();
+    // A full scan empties the list and refills it in steps; only its end is a list worth
+    // storing (a crash mid-scan must leave the previous list on disk) and the end of scanning.
+    bool settled = !manager_->isScanning();
     for (const auto& node : manager_->nodes()) {
-        if (node.isChecking()) return;  // a probe is still pending
+        if (node.isChecking()) settled = false;  // a probe is still pending
     }
-    isScanning_ = false;
+    if (settled) isScanning_ = false;
+    syncState();
+    if (!settled) return;
     save();
     if (auto active = manager_->activeNode()) saveActiveUrlDetached(repository_, active->url());
 }
