@@ -12,11 +12,18 @@
 #include "presentation/screens/miners/miners_screen.h"
 #include "presentation/screens/miners/proposal_detail_screen.h"
 #include "presentation/screens/miners/unjail_screen.h"
+#include "presentation/screens/home/wallet_detail_screen.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
 #include "presentation/screens/onboarding/create_wallet_screen.h"
 #include "presentation/screens/onboarding/import_wallet_screen.h"
 #include "presentation/screens/onboarding/name_wallet_screen.h"
 #include "presentation/screens/receive/receive_screen.h"
+#include "presentation/screens/send/confirm_send_screen.h"
+#include "presentation/screens/send/send_result_screen.h"
+#include "presentation/screens/send/send_screen.h"
+#include "presentation/screens/settings/node_settings_screen.h"
+#include "presentation/screens/settings/security_settings_screen.h"
+#include "presentation/screens/settings/settings_screen.h"
 
 namespace lirma {
 
@@ -41,6 +48,13 @@ RouteTable appRouteTable() {
     t.add(routes::authPinChange,
           [](ScreenEnv& e, NoArgs) { return new PinEntryScreen(e, PinMode::change); });
     t.add(routes::home, [](ScreenEnv& e, NoArgs) { return new HomeScreen(e); });
+    t.add(routes::wallet,
+          [](ScreenEnv& e, const WalletArgs& a) { return new WalletDetailScreen(e, a.id); });
+    t.add(routes::send, [](ScreenEnv& e, NoArgs) { return new SendScreen(e); });
+    t.add(routes::sendConfirm,
+          [](ScreenEnv& e, const ConfirmSendArgs& a) { return new ConfirmSendScreen(e, a); });
+    t.add(routes::sendResult,
+          [](ScreenEnv& e, const SendResultArgs& a) { return new SendResultScreen(e, a); });
     t.add(routes::receive, [](ScreenEnv& e, NoArgs) { return new ReceiveScreen(e); });
     t.add(routes::miners, [](ScreenEnv& e, NoArgs) { return new MinersScreen(e); });
     t.add(routes::collateral, [](ScreenEnv& e, NoArgs) { return new CollateralScreen(e); });
@@ -65,6 +79,10 @@ RouteTable appRouteTable() {
     t.add(routes::governance, [](ScreenEnv& e, NoArgs) { return new GovernanceScreen(e); });
     t.add(routes::proposal,
           [](ScreenEnv& e, const ProposalArgs& a) { return new ProposalDetailScreen(e, a.id); });
+    t.add(routes::settings, [](ScreenEnv& e, NoArgs) { return new SettingsScreen(e); });
+    t.add(routes::settingsNodes, [](ScreenEnv& e, NoArgs) { return new NodeSettingsScreen(e); });
+    t.add(routes::settingsSecurity,
+          [](ScreenEnv& e, NoArgs) { return new SecuritySettingsScreen(e); });
     return t;
 }
 

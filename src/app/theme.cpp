@@ -280,6 +280,8 @@ QPushButton[variant="numpad"]:pressed { background: %primaryContainer; }
 QPushButton[variant="chip"] { min-height: 32px; border-radius: 8px; padding: 0 12px; font-weight: 500;
   background: %surfaceContainerLow; color: %onSurface; border: 1px solid %outlineVariant; }
 QPushButton[variant="chip"]:hover { background: %surfaceContainerHigh; }
+QPushButton[variant="chip"]:checked { background: %secondaryContainer; color: %onSecondaryContainer;
+  border-color: %secondaryContainer; }
 QPushButton[variant="segment"] { min-height: 40px; border-radius: 0; padding: 0 16px; font-weight: 500;
   background: transparent; color: %onSurface; border: 1px solid %outline; }
 QPushButton[variant="segment"]:checked { background: %secondaryContainer; color: %onSecondaryContainer; }

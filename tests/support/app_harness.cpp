@@ -1,5 +1,7 @@
 #include "support/app_harness.h"
 
+#include <qcoro/qcorotimer.h>
+
 #include "app/app_initializer.h"
 #include "app/lirma_wallet_app.h"
 #include "core/network/node_manager.h"
@@ -21,6 +23,7 @@ QCoro::Task<bool> ScriptedBiometrics::canCheckBiometrics() { co_return available
 QCoro::Task<bool> ScriptedBiometrics::isDeviceSupported() { co_return available; }
 QCoro::Task<bool> ScriptedBiometrics::authenticate(BiometricPromptOptions) {
     ++prompts;
+    if (delay.count() > 0) co_await QCoro::sleepFor(delay);
     co_return succeed;
 }
 
@@ -33,6 +36,7 @@ AppHarness::AppHarness() {
     // One stored node, so that loading the node list probes it instead of scanning.
     runTask(nodes_->saveNodes({NodeModel(node_.url(), node_.host(), true)}));
     setStatus(statusAnswer());
+    chain_.install(node_);
     manager_ = std::make_shared<NodeManager>(std::vector<std::string>{node_.host()}, node_.port());
     secrets_ = std::make_shared<InMemorySecureStoreBackend>();
     storage_ = std::make_shared<SecureStorageService>(secrets_);

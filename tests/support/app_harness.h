@@ -4,7 +4,9 @@
 // and node boxes on a SQLite file, an in-memory secure store, scripted biometrics, and a node
 // manager whose one node is a fake node on loopback (support/fake_node.h), all reached through
 // the app's providers. Home balances come from that node through the app's own
-// walletBalanceProvider. For screen tests and screenshots of screens that read shared state.
+// walletBalanceProvider; what the node does not answer by route comes from `chain()`
+// (support/chain_script.h: balances, history searches, accounts, broadcasts). For screen tests
+// and screenshots of screens that read shared state.
 //
 //   lirma::test::AppHarness app;
 //   app.addWallet("1", "Main", "lirma1...");   // straight into the stores
@@ -22,6 +24,7 @@
 #include "config/constants.h"
 #include "data/services/biometric_service.h"
 #include "state/provider_container.h"
+#include "support/chain_script.h"
 #include "support/fake_node.h"
 #include "support/screen_harness.h"
 #include "support/temp_dir.h"
@@ -43,6 +46,8 @@ public:
     bool available = false;
     bool succeed = false;
     int prompts = 0;
+    // How long a prompt takes to answer (the user looking at the sensor).
+    std::chrono::milliseconds delay{0};
     QCoro::Task<bool> canCheckBiometrics() override;
     QCoro::Task<bool> isDeviceSupported() override;
     QCoro::Task<bool> authenticate(BiometricPromptOptions options) override;
@@ -62,8 +67,9 @@ public:
     void setPin(const std::string& pin);
 
     // The fake node: it answers a synced status of this chain (after `delay`) until told
-    // otherwise, and 404 to everything else (no balance: cards show 0).
+    // otherwise; everything else is answered by `chain()`.
     FakeNode& node() { return node_; }
+    ChainScript& chain() { return chain_; }
     NodeManager& nodeManager() { return *manager_; }
     static FakeResponse statusAnswer(bool catchingUp = false,
                                      const std::string& network = "lirma-mainnet");
@@ -89,6 +95,7 @@ protected:
 
 private:
     TempDir dir_;
+    ChainScript chain_;  // outlives the node that answers from it
     FakeNode node_;
     std::shared_ptr<BoxStore> store_;
     std::shared_ptr<WalletRepository> wallets_;

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QPainter>
 #include <cstdio>
 #include <vector>
 
@@ -33,6 +35,27 @@ bool addWith(std::string name, Factory make, Setup setup) {
     return true;
 }
 
+// The window as the user sees it: an open dialog is a window of its own, so it is drawn over
+// the dimmed page, centred, the way the window system shows it.
+QPixmap grabWithDialogs(QWidget& window) {
+    QPixmap picture = window.grab();
+    for (QDialog* dialog : window.findChildren<QDialog*>()) {
+        if (!dialog->isVisible()) continue;
+        QPainter p(&picture);
+        p.fillRect(QRect(QPoint(0, 0), window.size()), QColor(0, 0, 0, 110));
+        const QPixmap box = dialog->grab();
+        QSize size = box.deviceIndependentSize().toSize();
+        // A dialog wider than the window is a window of its own there; here it is scaled in.
+        if (size.width() > window.width() - 16)
+            size = size.scaled(window.width() - 16, window.height(), Qt::KeepAspectRatio);
+        p.drawPixmap(QRect(QPoint((window.width() - size.width()) / 2,
+                                  (window.height() - size.height()) / 2),
+                           size),
+                     box);
+    }
+    return picture;
+}
+
 }  // namespace lirma::shots
 
 int main(int argc, char** argv) {
@@ -52,7 +75,7 @@ int main(int argc, char** argv) {
             const QString file =
                 QString("%1/%2-%3.png")
                     .arg(outDir, QString::fromStdString(entry.name), dark ? "dark" : "light");
-            if (!harness->window().grab().save(file)) {
+            if (!lirma::shots::grabWithDialogs(harness->window()).save(file)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
                 return 1;
             }

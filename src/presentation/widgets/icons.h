@@ -44,6 +44,7 @@ enum class Icon {
     Minus,
     Hourglass,
     Question,
+    Trash,
 };
 
 QPixmap iconPixmap(Icon icon, int size, const QColor& color);

@@ -1,0 +1,142 @@
+// Peak resident memory of showing a wallet whose history holds 450 entries (the most a history
+// can hold), against a bare Qt Widgets window of the same size. Each side runs in a child
+// process of its own, since peak memory is a per-process figure.
+//
+//   bench_history_memory                      runs both children and reports the ratio
+//   bench_history_memory --child=bare|wallet  one side; prints its peak RSS in KiB
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <QApplication>
+#include <QMainWindow>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+
+#include "app/theme.h"
+#include "presentation/screens/home/tx_history_list.h"
+#include "support/app_harness.h"
+#include "support/chain_script.h"
+
+namespace {
+
+using lirma::test::ChainScript;
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1000;
+
+long peakRssKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int runBare(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(kWidth, kHeight);
+    window.show();
+    QTest::qWait(300);
+    window.grab();
+    std::printf("%ld\n", peakRssKib());
+    return 0;
+}
+
+int runWallet(int argc, char** argv) {
+    QApplication app(argc, argv);
+    lirma::Theme::apply(app, false);
+    const std::string me = "lirma13wm6a6sea08j7auq63wy42l8fsrwd9jkp4f3yx";
+    const std::string other = "lirma1mjwmuc44zxm95s2843spud3y6l6akghamf84zx";
+    lirma::test::AppHarness harness;
+    harness.addWallet("1700000000000", "Main", me);
+    auto& chain = harness.chain();
+    chain.spendable[me] = "1500000000";
+    using S = ChainScript::Search;
+    // 50 per single search, 100 per double search: 450 distinct entries, the most there can be.
+    int height = 100000;
+    for (int i = 0; i < 50; ++i) {
+        chain.add(S::sent, ChainScript::bankSend(me, other, "1000", "memo", height--, i * 600));
+        chain.add(S::received, ChainScript::bankSend(other, me, "2000", "", height--, i * 600));
+        chain.add(S::vesting, ChainScript::vestingReward(me, "3000", i, height--, i * 600));
+        chain.add(S::collateralDeposit, ChainScript::collateral(true, me, "4000", height--));
+        chain.add(S::collateralWithdraw, ChainScript::collateral(false, me, "5000", height--));
+        chain.add(S::grant, ChainScript::grant(me, other, height--));
+        chain.add(S::unjail, ChainScript::unjail("lirmavaloper1x", height--));
+        chain.add(S::vote, ChainScript::vote(me, "7", "VOTE_OPTION_YES", height--));
+        chain.add(S::contract, ChainScript::contract(me, other, "deposit", "6000", height--));
+    }
+    harness.start("/home", kWidth, kHeight);
+    harness.router().go("/wallet/1700000000000");
+    const bool loaded = harness.waitUntil(
+        [&] {
+            auto* list = harness.find<lirma::TxHistoryList>("txHistoryList");
+            return list && list->historyModel()->rowCount() == 450;
+        },
+        30000);
+    if (!loaded) {
+        std::fprintf(stderr, "history did not load\n");
+        return 1;
+    }
+    // Scroll the whole page through the window, painting every screenful.
+    auto* scroll = harness.find<QScrollArea>("refreshableList");
+    QScrollBar* bar = scroll->verticalScrollBar();
+    for (int y = 0; y <= bar->maximum(); y += kHeight / 2) {
+        bar->setValue(y);
+        harness.window().grab();
+    }
+    bar->setValue(bar->maximum());
+    harness.window().grab();
+    std::printf("%ld\n", peakRssKib());
+    return 0;
+}
+
+long runChild(const char* self, const char* side) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QString::fromLocal8Bit(self), {QString("--child=") + side});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0) return -1;
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+const char* gSelf = nullptr;
+
+void BM_HistoryPeakMemory(benchmark::State& state) {
+    long bare = 0, wallet = 0;
+    for (auto _ : state) {
+        bare = runChild(gSelf, "bare");
+        wallet = runChild(gSelf, "wallet");
+    }
+    if (bare <= 0 || wallet <= 0) {
+        state.SkipWithError("a child process failed");
+        return;
+    }
+    state.counters["bare_window_kib"] = double(bare);
+    state.counters["wallet_450_kib"] = double(wallet);
+    state.counters["ratio"] = double(wallet) / double(bare);
+}
+BENCHMARK(BM_HistoryPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--child=bare") == 0) return runBare(1, argv);
+        if (std::strcmp(argv[i], "--child=wallet") == 0) return runWallet(1, argv);
+    }
+    gSelf = argv[0];
+    {
+        int qargc = 1;
+        QCoreApplication core(qargc, argv);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    return 0;
+}

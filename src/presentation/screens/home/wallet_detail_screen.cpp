@@ -1,0 +1,446 @@
+#include "presentation/screens/home/wallet_detail_screen.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include "app/router.h"
+#include "app/routes.h"
+#include "app/theme.h"
+#include "core/bytes.h"
+#include "presentation/screens/home/tx_detail_sheet.h"
+#include "presentation/screens/home/tx_history_list.h"
+#include "presentation/widgets/address_display.h"
+#include "presentation/widgets/balance_card.h"
+#include "presentation/widgets/confirm_and_authenticate.h"
+#include "presentation/widgets/dialogs.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/refreshable_list.h"
+#include "presentation/widgets/spinner.h"
+#include "state/provider_container.h"
+#include "state/providers/balance_provider.h"
+#include "state/providers/tx_history_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+namespace {
+
+// Started and left to finish: a failure has nowhere to go and must not escape.
+QCoro::Task<> runDetached(QCoro::Task<> task) {
+    try {
+        co_await task;
+    } catch (...) {
+    }
+}
+
+// A menu row drawn by us, so that one row can be red; a click or Enter triggers its action.
+class MenuRow : public QLabel {
+public:
+    MenuRow(const QString& text, QWidgetAction* action, QMenu* menu, bool danger)
+        : QLabel(text), action_(action), menu_(menu) {
+        setContentsMargins(16, 10, 24, 10);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_Hover);
+        const ColorScheme& c = Theme::scheme();
+        setStyleSheet(
+            QString("QLabel { color: %1; } QLabel:hover, QLabel:focus { background: %2; }")
+                .arg((danger ? c.error : c.onSurface).name(), c.surfaceContainerHighest.name()));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { activate(); }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            activate();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+
+private:
+    void activate() {
+        menu_->close();
+        action_->trigger();
+    }
+    QWidgetAction* action_;
+    QMenu* menu_;
+};
+
+}  // namespace
+
+WalletDetailScreen::WalletDetailScreen(ScreenEnv& env, std::string walletId)
+    : env_(env), walletId_(std::move(walletId)) {
+    setObjectName("WalletDetailScreen");
+    setTitle(tr("Wallet"));
+    setBackMode(BackMode::Always);
+    setBackAction([this] { env_.router->popOr(std::string(routes::home.pattern)); });
+
+    menu_ = new QMenu(this);
+    menu_->setObjectName("walletMenu");
+    struct Item {
+        const char* name;
+        QString text;
+        bool danger;
+        QCoro::Task<> (WalletDetailScreen::*run)();
+    };
+    const Item items[] = {
+        {"menuSeed", tr("Show Seed Phrase"), false, &WalletDetailScreen::showSeedPhrase},
+        {"menuRename", tr("Rename Wallet"), false, &WalletDetailScreen::renameWallet},
+        {"menuDelete", tr("Delete Wallet"), true, &WalletDetailScreen::deleteWallet},
+    };
+    for (const Item& item : items) {
+        auto* action = new QWidgetAction(menu_);
+        action->setObjectName(item.name);
+        action->setText(item.text);
+        action->setDefaultWidget(new MenuRow(item.text, action, menu_, item.danger));
+        menu_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, run = item.run] { (this->*run)(); });
+    }
+    menuButton_ = addAction(
+        Icon::Menu, tr("More"),
+        [this] {
+            menu_->popup(
+                menuButton_->mapToGlobal(QPoint(menuButton_->width(), menuButton_->height())) -
+                QPoint(menu_->sizeHint().width(), 0));
+        },
+        "walletMenuButton");
+    menuButton_->hide();
+
+    walletsSub_ = env_.container->listen(
+        walletsProvider, [this](const std::vector<WalletModel>& wallets) { onWallets(wallets); });
+}
+
+void WalletDetailScreen::onWallets(const std::vector<WalletModel>& wallets) {
+    walletCount_ = wallets.size();
+    std::optional<WalletModel> found;
+    for (const WalletModel& w : wallets) {
+        if (w.id() == walletId_) {
+            found = w;
+            break;
+        }
+    }
+    if (found && list_ && wallet_ && found->address() == wallet_->address()) {
+        // Same wallet, perhaps renamed: the body stays as it is (and where it was scrolled).
+        wallet_ = found;
+        setTitle(QString::fromStdString(found->name()));
+        return;
+    }
+    wallet_ = found;
+    if (found) {
+        build(*found);
+        return;
+    }
+    if (showingMissing_) return;
+    // Without the wallet the screen shows one line and nothing else.
+    showingMissing_ = true;
+    balanceSub_.reset();
+    historySub_.reset();
+    clearBody();
+    setTitle(tr("Wallet"));
+    menuButton_->hide();
+    auto* missing = new QLabel(tr("Wallet not found"), this);
+    missing->setObjectName("walletNotFound");
+    missing->setAlignment(Qt::AlignCenter);
+    setTextStyle(missing, TextStyle::BodyLarge);
+    bodyLayout()->addWidget(missing, 1);
+}
+
+void WalletDetailScreen::clearBody() {
+    while (QLayoutItem* item = bodyLayout()->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    list_ = nullptr;
+    historyList_ = nullptr;
+    balanceLayout_ = nullptr;
+    historyLayout_ = nullptr;
+    balanceArea_ = nullptr;
+}
+
+void WalletDetailScreen::build(const WalletModel& wallet) {
+    setTitle(QString::fromStdString(wallet.name()));
+    menuButton_->show();
+    showingMissing_ = false;
+    clearBody();
+
+    list_ = new RefreshableList(this);
+    list_->setRefreshHandler([this] { return refresh(); });
+    bodyLayout()->addWidget(list_);
+    QVBoxLayout* column = list_->contentLayout();
+
+    column->addWidget(new AddressDisplay(QString::fromStdString(wallet.address()), true));
+
+    balanceArea_ = new QWidget;
+    balanceArea_->setObjectName("balanceArea");
+    balanceArea_->setCursor(Qt::PointingHandCursor);
+    balanceArea_->installEventFilter(this);
+    balanceLayout_ = new QVBoxLayout(balanceArea_);
+    balanceLayout_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(balanceArea_);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    struct Nav {
+        const char* name;
+        QString text;
+        Icon icon;
+        const RouteDef<NoArgs>& route;
+    };
+    for (const Nav& nav : {Nav{"sendButton", tr("Send"), Icon::ArrowUp, routes::send},
+                           Nav{"receiveButton", tr("Receive"), Icon::ArrowDown, routes::receive}}) {
+        auto* button = new QPushButton(makeIcon(nav.icon, Theme::scheme().onPrimary), nav.text);
+        button->setObjectName(nav.name);
+        button->setProperty("buttonSize", "large");
+        button->setFixedHeight(56);
+        button->setCursor(Qt::PointingHandCursor);
+        const RouteDef<NoArgs>* route = &nav.route;
+        connect(button, &QPushButton::clicked, this, [this, route] { env_.router->push(*route); });
+        row->addWidget(button, 1);
+    }
+    column->addLayout(row);
+
+    auto* host = new QPushButton(tr("For Host"));
+    host->setObjectName("forHostButton");
+    host->setProperty("variant", "outlined");
+    host->setFixedHeight(48);
+    host->setCursor(Qt::PointingHandCursor);
+    connect(host, &QPushButton::clicked, this, [this] { env_.router->push(routes::miners); });
+    column->addWidget(host);
+
+    auto* heading = new QLabel(tr("Transaction History"));
+    heading->setObjectName("historyHeading");
+    setTextStyle(heading, TextStyle::TitleMedium);
+    column->addWidget(heading);
+
+    historyArea_ = new QWidget;
+    historyArea_->setObjectName("historyArea");
+    historyLayout_ = new QVBoxLayout(historyArea_);
+    historyLayout_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(historyArea_);
+    historyList_ = nullptr;
+
+    balanceSub_ =
+        env_.container->listen(balanceProvider, [this](const AsyncValue<BalanceModel>& value) {
+            balance_ = value;
+            showBalance();
+        });
+    historyAddress_ = wallet.address();
+    historySub_ =
+        env_.container->listen(txHistoryProvider(historyAddress_),
+                               [this](const AsyncValue<std::vector<TxHistoryItem>>& value) {
+                                   history_ = value;
+                                   showHistory();
+                               });
+}
+
+void WalletDetailScreen::showBalance() {
+    if (!balanceLayout_) return;
+    while (QLayoutItem* item = balanceLayout_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    balance_.when(
+        [&](const BalanceModel& b) {
+            balanceLayout_->addWidget(new BalanceCard(b.spendable, b.vesting, showLrm_));
+        },
+        [&] { balanceLayout_->addWidget(new BalanceCard(0, 0, true)); },
+        [&](const std::string& text) {
+            auto* card = new QFrame;
+            card->setObjectName("balanceError");
+            card->setProperty("card", "error");
+            auto* line = new QHBoxLayout(card);
+            line->setContentsMargins(16, 16, 16, 16);
+            line->setSpacing(12);
+            auto* icon = new QLabel(card);
+            icon->setPixmap(iconPixmap(Icon::Error, 24, Theme::scheme().error));
+            line->addWidget(icon, 0, Qt::AlignTop);
+            auto* label =
+                new QLabel(tr("Failed to load balance: ") + QString::fromStdString(text), card);
+            label->setObjectName("balanceErrorText");
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            line->addWidget(label, 1);
+            balanceLayout_->addWidget(card);
+        });
+}
+
+void WalletDetailScreen::showHistory() {
+    if (!historyLayout_) return;
+    const std::vector<TxHistoryItem>* items = history_.valueOrNull();
+    if (items && !items->empty()) {
+        if (!historyList_) {
+            while (QLayoutItem* item = historyLayout_->takeAt(0)) {
+                if (QWidget* w = item->widget()) w->deleteLater();
+                delete item;
+            }
+            historyList_ = new TxHistoryList;
+            connect(historyList_, &TxHistoryList::entryClicked, this,
+                    &WalletDetailScreen::openEntry);
+            historyLayout_->addWidget(historyList_);
+        }
+        historyList_->setEntries(*items, historyAddress_);
+        return;
+    }
+    while (QLayoutItem* item = historyLayout_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    historyList_ = nullptr;
+    if (history_.isLoading()) {
+        auto* spinner = new Spinner(32);
+        spinner->setObjectName("historyLoading");
+        historyLayout_->addWidget(spinner, 0, Qt::AlignHCenter);
+    } else if (history_.hasError()) {
+        auto* label = new QLabel(tr("Failed to load history"));
+        label->setObjectName("historyError");
+        label->setAlignment(Qt::AlignCenter);
+        setTextStyle(label, TextStyle::BodyMedium, "error");
+        historyLayout_->addWidget(label);
+    } else {
+        auto* empty = new QWidget;
+        empty->setObjectName("historyEmpty");
+        auto* box = new QVBoxLayout(empty);
+        box->setContentsMargins(0, 24, 0, 24);
+        auto* icon = new QLabel(empty);
+        icon->setPixmap(iconPixmap(Icon::Receipt, 48, Theme::scheme().onSurfaceVariant));
+        box->addWidget(icon, 0, Qt::AlignHCenter);
+        auto* label = new QLabel(tr("No transactions yet"), empty);
+        label->setObjectName("historyEmptyText");
+        setTextStyle(label, TextStyle::BodyMedium, "muted");
+        box->addWidget(label, 0, Qt::AlignHCenter);
+        historyLayout_->addWidget(empty);
+    }
+}
+
+void WalletDetailScreen::openEntry(int row) {
+    if (!historyList_ || row < 0 || row >= historyList_->historyModel()->rowCount()) return;
+    openTxDetailSheet(this, historyList_->historyModel()->entry(row), historyAddress_);
+}
+
+bool WalletDetailScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == balanceArea_ && event->type() == QEvent::MouseButtonRelease) {
+        showLrm_ = !showLrm_;
+        showBalance();
+        return true;
+    }
+    return PageScaffold::eventFilter(watched, event);
+}
+
+QCoro::Task<> WalletDetailScreen::refresh() {
+    QPointer<WalletDetailScreen> self(this);
+    ProviderContainer* container = env_.container;
+    auto balance = container->read(balanceProvider);
+    co_await balance->refresh();
+    if (!self || historyAddress_.empty()) co_return;
+    // A new holder fetches the whole history again; the listener moves over to it.
+    container->invalidate(txHistoryProvider(historyAddress_));
+}
+
+QCoro::Task<> WalletDetailScreen::showSeedPhrase() {
+    QPointer<WalletDetailScreen> self(this);
+    const std::string id = walletId_;
+    auto wallets = env_.container->read(walletsProvider);
+    const bool ok = co_await authenticateUser(&env_, QPointer<PageScaffold>(this));
+    if (!ok || !self || !isMounted()) co_return;
+    std::optional<std::string> phrase = co_await wallets->getMnemonic(id);
+    struct Wipe {
+        std::optional<std::string>& text;
+        ~Wipe() {
+            if (text) secureWipe(*text);
+        }
+    } wipe{phrase};
+    if (!phrase || !self || !isMounted()) co_return;
+
+    auto* dialog = new AppDialog(this, tr("Seed Phrase"));
+    auto* gridBox = new QWidget(dialog);
+    gridBox->setObjectName("seedGrid");
+    auto* grid = new QGridLayout(gridBox);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
+    QString joined = QString::fromStdString(*phrase);
+    QStringList words = joined.split(QLatin1Char(' '));
+    for (int i = 0; i < words.size(); ++i) {
+        auto* cell = new QLabel(QString::number(i + 1) + ". " + words[i], gridBox);
+        cell->setObjectName("seedWord_" + QString::number(i + 1));
+        cell->setTextFormat(Qt::PlainText);
+        cell->setFont(Theme::font(TextStyle::BodySmall));
+        grid->addWidget(cell, i / 3, i % 3);
+    }
+    // Only the dialog keeps the words, for as long as it is shown.
+    joined.fill(QChar(u'\0'));
+    for (QString& word : words) word.fill(QChar(u'\0'));
+    dialog->contentLayout()->addWidget(gridBox);
+    dialog->addButton("close", tr("Close"), AppDialog::Kind::Text);
+    co_await dialog->run();
+}
+
+QCoro::Task<> WalletDetailScreen::renameWallet() {
+    if (!wallet_) co_return;
+    QPointer<WalletDetailScreen> self(this);
+    const std::string id = walletId_;
+    auto wallets = env_.container->read(walletsProvider);
+
+    auto* dialog = new AppDialog(this, tr("Rename Wallet"));
+    auto* label = new QLabel(tr("Name"), dialog);
+    setTextStyle(label, TextStyle::LabelLarge, "muted");
+    dialog->contentLayout()->addWidget(label);
+    auto* field = new QLineEdit(QString::fromStdString(wallet_->name()), dialog);
+    field->setObjectName("renameField");
+    field->setAccessibleName(tr("Name"));
+    label->setBuddy(field);
+    dialog->contentLayout()->addWidget(field);
+    dialog->addButton("cancel", tr("Cancel"), AppDialog::Kind::Text);
+    dialog->addButton("save", tr("Save"), AppDialog::Kind::Filled);
+    dialog->keepOpenOn("save");
+    auto save = [dialog, field, wallets, id] {
+        const QString name = field->text().trimmed();
+        if (name.isEmpty()) return;
+        runDetached(wallets->renameWallet(id, name.toStdString()));
+        dialog->finishWith("save");
+    };
+    connect(dialog, &AppDialog::buttonPressed, dialog, [save](const QString& button) {
+        if (button == "save") save();
+    });
+    connect(field, &QLineEdit::returnPressed, dialog, save);
+    field->setFocus();
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+    co_await dialog->run();
+}
+
+QCoro::Task<> WalletDetailScreen::deleteWallet() {
+    if (!wallet_) co_return;
+    QPointer<WalletDetailScreen> self(this);
+    const std::string id = walletId_;
+    // Where to land is decided by the list as it was when the user chose to delete.
+    const bool othersRemain = walletCount_ > 1;
+    auto wallets = env_.container->read(walletsProvider);
+    Router* router = env_.router;
+
+    const QString text =
+        tr("Are you sure you want to delete \"%1\"?\n\nThis will remove the wallet "
+           "and its seed phrase from this device. Make sure you have backed up "
+           "your seed phrase!")
+            .arg(QString::fromStdString(wallet_->name()));
+    auto* dialog = new AppDialog(this, tr("Delete Wallet"), text);
+    dialog->addButton("cancel", tr("Cancel"), AppDialog::Kind::Text);
+    dialog->addButton("delete", tr("Delete"), AppDialog::Kind::DangerText);
+    const QString choice = co_await dialog->run();
+    if (choice != "delete") co_return;
+    runDetached(wallets->deleteWallet(id));
+    router->go(othersRemain ? std::string(routes::home.pattern)
+                            : std::string(routes::onboardingCreate.pattern));
+}
+
+}  // namespace lirma

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointer>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+#include "app/screen_env.h"
+#include "data/models/balance_model.h"
+#include "data/models/tx_history_model.h"
+#include "data/models/wallet_model.h"
+#include "presentation/widgets/page_scaffold.h"
+#include "state/async_value.h"
+#include "state/state_notifier.h"
+
+class QMenu;
+class QToolButton;
+class QVBoxLayout;
+
+namespace lirma {
+
+class RefreshableList;
+class TxHistoryList;
+
+// One wallet: its address, the active wallet's balance, the buttons to send, receive and reach
+// the host tools, and the merged history. The title bar's menu reveals the seed phrase (after
+// authentication), renames and deletes the wallet.
+class WalletDetailScreen : public PageScaffold {
+    Q_OBJECT
+public:
+    WalletDetailScreen(ScreenEnv& env, std::string walletId);
+
+    QMenu* menu() const { return menu_; }
+    TxHistoryList* historyList() const { return historyList_; }
+    bool showLrm() const { return showLrm_; }
+
+    // The menu's three actions, also reachable from tests.
+    QCoro::Task<> showSeedPhrase();
+    QCoro::Task<> renameWallet();
+    QCoro::Task<> deleteWallet();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onWallets(const std::vector<WalletModel>& wallets);
+    void build(const WalletModel& wallet);
+    void clearBody();
+    void showBalance();
+    void showHistory();
+    void openEntry(int row);
+    QCoro::Task<> refresh();
+
+    ScreenEnv& env_;
+    std::string walletId_;
+    std::optional<WalletModel> wallet_;
+    std::size_t walletCount_ = 0;
+    bool showLrm_ = true;
+    bool showingMissing_ = false;
+
+    QMenu* menu_ = nullptr;
+    QToolButton* menuButton_ = nullptr;
+    RefreshableList* list_ = nullptr;
+    QWidget* balanceArea_ = nullptr;
+    QVBoxLayout* balanceLayout_ = nullptr;
+    QWidget* historyArea_ = nullptr;
+    QVBoxLayout* historyLayout_ = nullptr;
+    TxHistoryList* historyList_ = nullptr;
+
+    AsyncValue<BalanceModel> balance_ = AsyncValue<BalanceModel>::loading();
+    AsyncValue<std::vector<TxHistoryItem>> history_ =
+        AsyncValue<std::vector<TxHistoryItem>>::loading();
+    Subscription walletsSub_;
+    Subscription balanceSub_;
+    Subscription historySub_;
+    std::string historyAddress_;
+};
+
+}  // namespace lirma

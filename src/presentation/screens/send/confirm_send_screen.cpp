@@ -1,0 +1,107 @@
+#include "presentation/screens/send/confirm_send_screen.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app/router.h"
+#include "app/theme.h"
+#include "presentation/widgets/address_display.h"
+#include "presentation/widgets/amount_display.h"
+#include "presentation/widgets/confirm_and_authenticate.h"
+#include "state/providers/send_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+namespace {
+
+Amount amountOf(const std::string& digits) {
+    Amount value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+QWidget* row(const QString& label, QWidget* value, const char* name) {
+    auto* box = new QWidget;
+    box->setObjectName(name);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 12, 0, 12);
+    layout->setSpacing(6);
+    auto* title = new QLabel(label, box);
+    setTextStyle(title, TextStyle::LabelLarge, "muted");
+    layout->addWidget(title);
+    if (value) {
+        value->setParent(box);
+        layout->addWidget(value);
+    }
+    return box;
+}
+
+QFrame* divider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setProperty("divider", "true");
+    return line;
+}
+
+}  // namespace
+
+ConfirmSendScreen::ConfirmSendScreen(ScreenEnv& env, ConfirmSendArgs args)
+    : env_(env), args_(std::move(args)) {
+    setObjectName("ConfirmSendScreen");
+    setTitle(tr("Confirm Send"));
+    setBackMode(BackMode::Always);
+    setBackAction([this] { env_.router->popOr(std::string(routes::home.pattern)); });
+
+    QVBoxLayout* column = setScrollingColumn(24);
+    column->setSpacing(0);
+
+    QWidget* from = nullptr;
+    if (const auto& active = env_.container->read(activeWalletProvider)->state())
+        from = new AddressDisplay(QString::fromStdString(active->address()), true);
+    column->addWidget(row(tr("From"), from, "fromRow"));
+    column->addWidget(divider());
+    column->addWidget(
+        row(tr("To"), new AddressDisplay(QString::fromStdString(args_.toAddress), false), "toRow"));
+    column->addWidget(divider());
+    auto* amount = new AmountDisplay(amountOf(args_.amountNlirma), true,
+                                     Theme::font(TextStyle::HeadlineSmall));
+    column->addWidget(row(tr("Amount"), amount, "amountRow"));
+    column->addWidget(divider());
+    auto* fee = new QLabel(tr("0 LRM"));
+    fee->setObjectName("feeText");
+    setTextStyle(fee, TextStyle::BodyLarge);
+    column->addWidget(row(tr("Fee"), fee, "feeRow"));
+    column->addStretch(1);
+
+    confirm_ = new ConfirmAuthButton(&env_, this, tr("Confirm & Send"));
+    confirm_->setAction([this]() -> QCoro::Task<> { return send(); });
+    column->addSpacing(24);
+    column->addWidget(confirm_);
+
+    sendSub_ = env_.container->listen(sendProvider, [this](const SendResult& result) {
+        confirm_->setWorking(result.state == SendState::signing ||
+                             result.state == SendState::broadcasting);
+    });
+}
+
+QCoro::Task<> ConfirmSendScreen::send() {
+    QPointer<ConfirmSendScreen> self(this);
+    const auto active = env_.container->read(activeWalletProvider)->state();
+    if (!active) co_return;
+    auto sender = env_.container->read(sendProvider);
+    Router* router = env_.router;
+    co_await sender->send(args_.amountNlirma, active->address(), args_.toAddress, active->id());
+    if (!self || !isMounted()) co_return;
+    const SendResult& result = sender->state();
+    router->push(routes::sendResult,
+                 SendResultArgs{result.state == SendState::success, result.txhash.value_or(""),
+                                result.error.value_or("")});
+}
+
+}  // namespace lirma

@@ -1,0 +1,120 @@
+#include "presentation/screens/send/send_result_screen.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/router.h"
+#include "app/theme.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/notice.h"
+#include "presentation/widgets/wrap_anywhere_label.h"
+
+namespace lirma {
+
+SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
+    : env_(env), args_(std::move(args)) {
+    setObjectName("SendResultScreen");
+    setTitleBarVisible(false);
+    setBackMode(BackMode::Hidden);
+
+    QVBoxLayout* column = setScrollingColumn(24);
+    column->setSpacing(16);
+    column->addStretch(1);
+    const ColorScheme& c = Theme::scheme();
+
+    auto* sign = new QLabel;
+    sign->setObjectName(args_.success ? "successSign" : "failureSign");
+    sign->setPixmap(iconPixmap(args_.success ? Icon::Success : Icon::Error, 96,
+                               args_.success ? c.success : c.error));
+    column->addWidget(sign, 0, Qt::AlignHCenter);
+
+    auto* title = new QLabel(args_.success ? tr("Transaction Sent!") : tr("Transaction Failed"));
+    title->setObjectName("resultTitle");
+    title->setAlignment(Qt::AlignCenter);
+    setTextStyle(title, TextStyle::HeadlineSmall);
+    column->addWidget(title);
+
+    if (args_.success && !args_.txhash.empty()) {
+        auto* label = new QLabel(tr("Transaction Hash"));
+        label->setAlignment(Qt::AlignCenter);
+        setTextStyle(label, TextStyle::LabelLarge, "muted");
+        column->addWidget(label);
+        auto* box = new QFrame;
+        box->setObjectName("hashBox");
+        box->setProperty("card", "true");
+        box->setCursor(Qt::PointingHandCursor);
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->setToolTip(tr("Copy"));
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(16, 12, 16, 12);
+        auto* hash = new WrapAnywhereLabel(QString::fromStdString(args_.txhash), box);
+        hash->setObjectName("hashText");
+        hash->setFont(Theme::monospaceFont(9));
+        line->addWidget(hash, 1);
+        auto* copy = new QLabel(box);
+        copy->setPixmap(iconPixmap(Icon::Copy, 18, c.onSurfaceVariant));
+        line->addWidget(copy);
+        box->installEventFilter(this);
+        hashBox_ = box;
+        column->addWidget(box);
+    }
+    if (!args_.success && !args_.error.empty()) {
+        auto* box = new QFrame;
+        box->setObjectName("errorBox");
+        box->setProperty("card", "error");
+        auto* line = new QVBoxLayout(box);
+        line->setContentsMargins(16, 12, 16, 12);
+        auto* text = new QLabel(QString::fromStdString(args_.error), box);
+        text->setObjectName("errorText");
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        text->setStyleSheet(QString("color: %1;").arg(c.onErrorContainer.name()));
+        line->addWidget(text);
+        column->addWidget(box);
+    }
+
+    column->addSpacing(16);
+    auto* done = new QPushButton(tr("Done"));
+    done->setObjectName("doneButton");
+    done->setProperty("buttonSize", "large");
+    done->setCursor(Qt::PointingHandCursor);
+    connect(done, &QPushButton::clicked, this,
+            [this] { env_.router->go(std::string(routes::home.pattern)); });
+    column->addWidget(done);
+    if (!args_.success) {
+        auto* retry = new QPushButton(tr("Retry"));
+        retry->setObjectName("retryButton");
+        retry->setProperty("variant", "outlined");
+        retry->setProperty("buttonSize", "large");
+        retry->setCursor(Qt::PointingHandCursor);
+        connect(retry, &QPushButton::clicked, this,
+                [this] { env_.router->go(std::string(routes::send.pattern)); });
+        column->addWidget(retry);
+    }
+    column->addStretch(1);
+}
+
+bool SendResultScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hashBox_) {
+        const bool click = event->type() == QEvent::MouseButtonRelease;
+        const bool key = event->type() == QEvent::KeyPress &&
+                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+        if (click || key) {
+            QApplication::clipboard()->setText(QString::fromStdString(args_.txhash));
+            showNotice(this, tr("Hash copied"));
+            return true;
+        }
+    }
+    return PageScaffold::eventFilter(watched, event);
+}
+
+}  // namespace lirma

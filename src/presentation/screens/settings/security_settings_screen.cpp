@@ -1,0 +1,133 @@
+#include "presentation/screens/settings/security_settings_screen.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/router.h"
+#include "app/routes.h"
+#include "data/services/auth_service.h"
+#include "data/services/secure_storage_service.h"
+#include "presentation/screens/settings/settings_tile.h"
+#include "presentation/widgets/notice.h"
+#include "presentation/widgets/toggle_switch.h"
+#include "state/providers/auth_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+SecuritySettingsScreen::SecuritySettingsScreen(ScreenEnv& env) : env_(env) {
+    setObjectName("SecuritySettingsScreen");
+    setTitle(tr("Security"));
+    setBackMode(BackMode::Always);
+    setBackAction([this] { env_.router->popOr(std::string(routes::settings.pattern)); });
+    QVBoxLayout* column = setScrollingColumn(16);
+    column->setSpacing(4);
+
+    auto* pin = new SettingsTile(Icon::Lock, tr("Change PIN"));
+    pin->setObjectName("changePinTile");
+    pin->setAction([this] { changePin(); });
+    column->addWidget(pin);
+
+    biometricTile_ = new SettingsTile(Icon::Fingerprint, tr("Biometric Authentication"));
+    biometricTile_->setObjectName("biometricTile");
+    biometric_ = new ToggleSwitch(biometricTile_);
+    biometric_->setObjectName("biometricSwitch");
+    biometric_->setAccessibleName(tr("Biometric Authentication"));
+    biometricTile_->addTrailing(biometric_);
+    biometricTile_->hide();
+    column->addWidget(biometricTile_);
+
+    auto* erase = new SettingsTile(Icon::Trash, tr("Erase wallets after failed PIN"),
+                                   tr("Delete all wallets after 5 wrong attempts"));
+    erase->setObjectName("eraseTile");
+    erase_ = new ToggleSwitch(erase);
+    erase_->setObjectName("eraseSwitch");
+    erase_->setAccessibleName(tr("Erase wallets after failed PIN"));
+    erase->addTrailing(erase_);
+    column->addWidget(erase);
+    column->addStretch(1);
+
+    // A switch shows the stored value only: a press asks for the change, and the switch
+    // follows once it is stored.
+    connect(biometric_, &ToggleSwitch::clicked, this, [this](bool on) {
+        biometric_->setChecked(!on);
+        setBiometric(on);
+    });
+    connect(erase_, &ToggleSwitch::clicked, this, [this](bool on) {
+        erase_->setChecked(!on);
+        setErase(on);
+    });
+    showValues();
+    // Once mounted: a store that answers at once must still find the screen shown.
+    QTimer::singleShot(0, this, [this] { load(); });
+}
+
+void SecuritySettingsScreen::showValues() {
+    biometric_->setChecked(biometricEnabled_);
+    biometricTile_->setVisible(biometricAvailable_);
+    erase_->setChecked(eraseEnabled_);
+}
+
+QCoro::Task<> SecuritySettingsScreen::load() {
+    QPointer<SecuritySettingsScreen> self(this);
+    auto storage = env_.container->read(secureStorageProvider);
+    auto auth = env_.container->read(authServiceProvider);
+    bool enabled = false, available = false, erase = true;
+    try {
+        enabled = co_await storage->isBiometricEnabled();
+        available = co_await auth->isBiometricAvailable();
+        erase = co_await storage->isWipeOnFailedAttempts();
+    } catch (...) {
+        // An unreadable store leaves the defaults shown; nothing was changed.
+        co_return;
+    }
+    if (!self || !isMounted()) co_return;
+    biometricEnabled_ = enabled;
+    biometricAvailable_ = available;
+    eraseEnabled_ = erase;
+    loaded_ = true;
+    showValues();
+    emit loaded();
+}
+
+QCoro::Task<> SecuritySettingsScreen::changePin() {
+    QPointer<SecuritySettingsScreen> self(this);
+    const QVariant result = co_await env_.router->push(routes::authPinChange);
+    if (!self || !isMounted()) co_return;
+    const bool changed = result.metaType() == QMetaType::fromType<bool>() && result.toBool();
+    showNotice(this, changed ? tr("PIN changed") : tr("PIN not changed"));
+}
+
+QCoro::Task<> SecuritySettingsScreen::setBiometric(bool on) {
+    QPointer<SecuritySettingsScreen> self(this);
+    auto storage = env_.container->read(secureStorageProvider);
+    auto auth = env_.container->read(authServiceProvider);
+    try {
+        // Turning it on must prove the biometric works first; turning it off needs no prompt.
+        if (on && !co_await auth->authenticateBiometric()) co_return;
+        co_await storage->setBiometricEnabled(on);
+    } catch (...) {
+        co_return;
+    }
+    if (!self) co_return;
+    biometricEnabled_ = on;
+    showValues();
+    emit preferenceStored();
+}
+
+QCoro::Task<> SecuritySettingsScreen::setErase(bool on) {
+    QPointer<SecuritySettingsScreen> self(this);
+    auto storage = env_.container->read(secureStorageProvider);
+    try {
+        co_await storage->setWipeOnFailedAttempts(on);
+    } catch (...) {
+        co_return;
+    }
+    if (!self) co_return;
+    eraseEnabled_ = on;
+    showValues();
+    emit preferenceStored();
+}
+
+}  // namespace lirma

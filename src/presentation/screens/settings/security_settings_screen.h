@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "app/screen_env.h"
+#include "presentation/widgets/page_scaffold.h"
+
+namespace lirma {
+
+class SettingsTile;
+class ToggleSwitch;
+
+// Change PIN, the biometric switch (only where biometrics are available) and the erase switch.
+class SecuritySettingsScreen : public PageScaffold {
+    Q_OBJECT
+public:
+    explicit SecuritySettingsScreen(ScreenEnv& env);
+
+    bool isLoaded() const { return loaded_; }
+    QCoro::Task<> changePin();
+    QCoro::Task<> setBiometric(bool on);
+    QCoro::Task<> setErase(bool on);
+
+signals:
+    void loaded();
+    void preferenceStored();
+
+private:
+    QCoro::Task<> load();
+    void showValues();
+
+    ScreenEnv& env_;
+    SettingsTile* biometricTile_;
+    ToggleSwitch* biometric_;
+    ToggleSwitch* erase_;
+    bool loaded_ = false;
+    bool biometricEnabled_ = false;
+    bool biometricAvailable_ = false;
+    bool eraseEnabled_ = true;
+};
+
+}  // namespace lirma

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "presentation/screens/home/tx_history_tile.h"
+
+namespace lirma {
+namespace {
+
+const std::string kWallet = "lirma1wallet00000000000000000000000000000000";
+const std::string kOther = "lirma1other000000000000000000000000000000000";
+
+TxHistoryItem entry(TxType type, Amount amount = 0, std::string from = {}, std::string to = {},
+                    std::string memo = {}, std::optional<std::int64_t> epoch = {}) {
+    TxHistoryItem item;
+    item.type = type;
+    item.amount = amount;
+    item.from = std::move(from);
+    item.to = std::move(to);
+    item.memo = std::move(memo);
+    item.epochIndex = epoch;
+    item.txhash = "ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789";
+    item.height = 1234;
+    item.timestamp = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 250));
+    return item;
+}
+
+TEST(TxHistoryTile, EveryKindHasItsTitleSubtitleSignAndAmount) {
+    const Amount lrm = Amount("1000000000");
+    const Amount oneAndHalf = Amount("1500000000");
+    struct Case {
+        TxHistoryItem item;
+        QString title, subtitle, amount;
+        Icon icon;
+    };
+    const Case cases[] = {
+        {entry(TxType::receive, oneAndHalf, kOther, kWallet), "Received", "lirma1othe...000000",
+         "+1.50 LRM", Icon::ArrowDown},
+        {entry(TxType::send, oneAndHalf, kWallet, kOther), "Sent", "lirma1othe...000000",
+         "-1.50 LRM", Icon::ArrowUp},
+        // A bank entry addressed to the wallet is a receipt whatever its stored kind.
+        {entry(TxType::send, lrm, kOther, kWallet), "Received", "lirma1othe...000000", "+1 LRM",
+         Icon::ArrowDown},
+        {entry(TxType::collateralWithdraw, 2 * lrm, kWallet, kWallet), "Collateral Withdraw", "",
+         "-2 LRM", Icon::Shield},
+        {entry(TxType::collateralDeposit, 2 * lrm, kWallet, kWallet), "Collateral Deposit", "",
+         "-2 LRM", Icon::Shield},
+        {entry(TxType::vote, 0, kWallet, "Proposal #12", "VOTE_OPTION_NO_WITH_VETO"),
+         "Vote: No with Veto", "Proposal #12", "", Icon::Ballot},
+        {entry(TxType::vote, 0, kWallet, "Proposal #12", "3"), "Vote: 3", "Proposal #12", "",
+         Icon::Ballot},
+        {entry(TxType::vestingReward, lrm, "Epoch Reward", kWallet, "", 42), "Epoch 42 Reward", "",
+         "+1 LRM", Icon::Star},
+        {entry(TxType::vestingReward, lrm, "Epoch Reward", kWallet), "Vesting Reward", "", "+1 LRM",
+         Icon::Star},
+        {entry(TxType::unjail, 0, "lirmavaloper1xyz"), "Unjail", "", "", Icon::LockOpen},
+        {entry(TxType::grantPermissions, 0, kWallet, "short"), "Grant Permissions", "short", "",
+         Icon::Key},
+        {entry(TxType::contractDeposit, lrm, kWallet, kOther, "deposit_funds"), "Deposit_funds",
+         "lirma1othe...000000", "-1 LRM", Icon::Rocket},
+        {entry(TxType::contractWithdraw, lrm, kWallet, kOther, "withdraw"), "Withdraw",
+         "lirma1othe...000000", "+1 LRM", Icon::ArrowDown},
+        {entry(TxType::contractDeposit, lrm, kWallet, kOther), "Contract", "lirma1othe...000000",
+         "-1 LRM", Icon::Rocket},
+    };
+    for (const Case& c : cases) {
+        const TxHistoryTile tile = TxHistoryTile::describe(c.item, kWallet);
+        SCOPED_TRACE(c.title.toStdString());
+        EXPECT_EQ(tile.title, c.title);
+        EXPECT_EQ(tile.subtitle, c.subtitle);
+        EXPECT_EQ(tile.amount, c.amount);
+        EXPECT_EQ(tile.icon, c.icon);
+    }
+}
+
+TEST(TxHistoryTile, RelativeDates) {
+    const QDateTime now(QDate(2024, 3, 20), QTime(12, 0));
+    struct Case {
+        qint64 secondsAgo;
+        QString text;
+    };
+    const Case cases[] = {
+        {-3600, "Just now"},  // a clock ahead of ours
+        {30, "Just now"},
+        {59 * 60, "59m ago"},
+        {60 * 60, "1h ago"},
+        {3 * 3600, "3h ago"},
+        {24 * 3600 - 1, "23h ago"},
+        {6 * 86400, "6d ago"},
+        {7 * 86400, now.addSecs(-7 * 86400).toString("dd.MM.yyyy")},
+        {15 * 86400, "05.03.2024"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formatRelativeDate(now.addSecs(-c.secondsAgo), now), c.text) << c.secondsAgo;
+    }
+}
+
+TEST(TxHistoryTile, ShortensOnlyTextsLongerThanTwenty) {
+    EXPECT_EQ(shortenMiddle("12345678901234567890"), "12345678901234567890");
+    EXPECT_EQ(shortenMiddle("123456789012345678901"), "1234567890...678901");
+}
+
+TEST(TxDetail, RowsPerKind) {
+    using Rows = std::vector<QString>;
+    auto labels = [](const TxDetail& d) {
+        Rows out;
+        for (const auto& row : d.rows) out.push_back(row.first);
+        return out;
+    };
+    struct Case {
+        TxHistoryItem item;
+        QString title;
+        Rows rows;
+    };
+    TxHistoryItem failedMemo = entry(TxType::send, 5, kWallet, kOther, "thanks");
+    failedMemo.success = false;
+    const Case cases[] = {
+        {entry(TxType::send, 5, kWallet, kOther),
+         "Transaction Details",
+         {"Status", "Type", "Amount", "From", "To", "Height", "Time", "Hash"}},
+        {failedMemo,
+         "Transaction Details",
+         {"Status", "Type", "Amount", "From", "To", "Height", "Time", "Memo", "Hash"}},
+        {entry(TxType::vote, 0, kWallet, "Proposal #3", "VOTE_OPTION_YES"),
+         "Vote",
+         {"Type", "Status", "Proposal", "Option", "Height", "Time", "Hash"}},
+        {entry(TxType::unjail, 0, "lirmavaloper1x"),
+         "Unjail Validator",
+         {"Type", "Status", "Validator", "Height", "Time", "Hash"}},
+        {entry(TxType::grantPermissions, 0, kWallet, kOther),
+         "Grant Permissions",
+         {"Type", "Status", "Granter", "Grantee", "Height", "Time", "Hash"}},
+        {entry(TxType::collateralWithdraw, 5, kWallet, kWallet),
+         "Collateral Withdraw",
+         {"Type", "Status", "Amount", "Address", "Height", "Time", "Hash"}},
+        {entry(TxType::vestingReward, 5, "Epoch Reward", kWallet, "", 7),
+         "Vesting Reward",
+         {"Type", "Status", "Epoch", "Amount", "Height", "Time", "Hash"}},
+        {entry(TxType::vestingReward, 5, "Epoch Reward", kWallet),
+         "Vesting Reward",
+         {"Type", "Status", "Amount", "Height", "Time", "Hash"}},
+        {entry(TxType::contractWithdraw, 5, kWallet, kOther, "withdraw"),
+         "Withdraw",
+         {"Type", "Status", "Amount", "From", "Contract", "Height", "Time", "Hash"}},
+    };
+    for (const Case& c : cases) {
+        const TxDetail d = TxDetail::describe(c.item, kWallet);
+        SCOPED_TRACE(c.title.toStdString());
+        EXPECT_EQ(d.title, c.title);
+        EXPECT_EQ(labels(d), c.rows);
+    }
+
+    // Values are complete and in their display forms.
+    const TxDetail failed = TxDetail::describe(failedMemo, kWallet);
+    const std::map<QString, QString> values(failed.rows.begin(), failed.rows.end());
+    EXPECT_EQ(values.at("Status"), "Failed");
+    EXPECT_EQ(values.at("Type"), "Sent");
+    EXPECT_EQ(values.at("To"), QString::fromStdString(kOther));
+    EXPECT_EQ(values.at("Amount"), "0.000000005 LRM");
+    EXPECT_EQ(values.at("Height"), "1234");
+    EXPECT_EQ(values.at("Time"), "2024-03-05 14:07:09.250");
+    EXPECT_EQ(values.at("Memo"), "thanks");
+    const TxDetail vote = TxDetail::describe(
+        entry(TxType::vote, 0, kWallet, "Proposal #3", "VOTE_OPTION_ABSTAIN"), kWallet);
+    EXPECT_EQ(vote.rows[3].second, "Abstain");
+}
+
+}  // namespace
+}  // namespace lirma

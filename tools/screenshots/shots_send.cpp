@@ -1,0 +1,60 @@
+#include <QLineEdit>
+
+#include "app/routes.h"
+#include "support/app_harness.h"
+#include "support/chain_script.h"
+#include "tools/screenshots/screenshots.h"
+
+namespace lirma::shots {
+namespace {
+
+using test::AppHarness;
+using test::ScreenHarness;
+
+std::unique_ptr<ScreenHarness> wallet() {
+    auto app = std::make_unique<AppHarness>();
+    app->addRoute(routes::home.pattern);
+    app->addWallet("1700000000000", "Main Wallet", kSampleAddress, kSamplePhrase);
+    app->chain().spendable[kSampleAddress] = "1234560000000";
+    return app;
+}
+
+void push(ScreenHarness& app, const Location& location) {
+    app.start("/home");
+    app.router().push(location);
+    app.settle();
+}
+
+const bool registered = [] {
+    addWith("send", wallet, [](ScreenHarness& app) { push(app, routes::send.location()); });
+    addWith("send-errors", wallet, [](ScreenHarness& app) {
+        push(app, routes::send.location());
+        app.find<QLineEdit>("recipientField")->setText("lirma1notanaddress");
+        app.find<QLineEdit>("amountField")->setText("5000");
+        app.click("continueButton");
+    });
+    addWith("send-nlirma", wallet, [](ScreenHarness& app) {
+        push(app, routes::send.location());
+        app.find<QLineEdit>("recipientField")->setText(QString::fromStdString(kSampleAddress2));
+        app.find<QLineEdit>("amountField")->setText("1.5");
+        app.click("chipNlirma");
+    });
+    addWith("send-confirm", wallet, [](ScreenHarness& app) {
+        push(app, routes::sendConfirm.location(ConfirmSendArgs{kSampleAddress2, "1500000000"}));
+    });
+    addWith("send-result-success", wallet, [](ScreenHarness& app) {
+        push(app,
+             routes::sendResult.location(SendResultArgs{
+                 true, "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08", ""}));
+    });
+    addWith("send-result-failure", wallet, [](ScreenHarness& app) {
+        push(app, routes::sendResult.location(
+                      SendResultArgs{false, "",
+                                     "insufficient funds: 1500000000nlirma is smaller than "
+                                     "2000000000nlirma"}));
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace lirma::shots
