@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/route_table.h"
 #include "app/router.h"
 #include "app/routes.h"
 #include "app/screen_env.h"
@@ -119,6 +120,25 @@ TEST_F(RouterFixture, BackControlPopsOrFallsBack) {
     EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/home"});
     router->popOr("/wallet/b");
     EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/wallet/b"});
+}
+
+// The app's table holds every location once, in the order the app declares them; the first
+// matching pattern wins, so "/send/confirm" must never be shadowed by a looser pattern before it.
+TEST(AppRouteTable, HoldsEveryRouteInDeclaredOrder) {
+    const std::vector<std::string> expected = {
+        "/onboarding/create", "/onboarding/backup", "/onboarding/import", "/onboarding/name",
+        "/onboarding/pin", "/auth/pin", "/auth/pin-verify", "/auth/pin-change", "/home",
+        "/wallet/:id", "/send", "/send/confirm", "/send/result", "/receive", "/miners",
+        "/miners/collateral", "/miners/collateral/deposit", "/miners/collateral/withdraw",
+        "/miners/collateral/confirm", "/miners/collateral/result", "/miners/grant",
+        "/miners/grant/confirm", "/miners/grant/result", "/miners/unjail", "/miners/governance",
+        "/miners/governance/:id", "/settings", "/settings/nodes", "/settings/security"};
+    const RouteTable table = appRouteTable();
+    EXPECT_EQ(table.patterns(), expected);
+    const auto proposal = table.match("/miners/governance/7");
+    ASSERT_TRUE(proposal);
+    EXPECT_EQ(*proposal->pattern, "/miners/governance/:id");
+    EXPECT_EQ(proposal->params.at("id"), "7");
 }
 
 TEST(RoutePattern, MatchesWholeSegmentsOnly) {
