@@ -20,7 +20,7 @@ AppEntry::~AppEntry() {
 
 LirmaWalletApp* AppEntry::window() const { return initializer_ ? initializer_->window() : nullptr; }
 
-bool AppEntry::start(StartupOptions options) {
+bool AppEntry::start(StartupOptions options, std::vector<Override> overrides) {
     StartupOutcome outcome = QCoro::waitFor(runStartup(std::move(options)));
     if (!outcome.result) {
         errorText_ = outcome.errorText;
@@ -32,10 +32,9 @@ bool AppEntry::start(StartupOptions options) {
         return false;
     }
     StartupResult& started = *outcome.result;
-    container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
-        walletRepositoryProvider.overrideWithValue(started.walletRepository),
-        nodeRepositoryProvider.overrideWithValue(started.nodeRepository),
-    });
+    overrides.push_back(walletRepositoryProvider.overrideWithValue(started.walletRepository));
+    overrides.push_back(nodeRepositoryProvider.overrideWithValue(started.nodeRepository));
+    container_ = std::make_unique<ProviderContainer>(std::move(overrides));
     ScreenEnv env;
     env.container = container_.get();
     initializer_ = std::make_unique<AppInitializer>(started.firstRoute, std::move(env));

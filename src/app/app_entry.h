@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/services/startup_sequence.h"
+#include "state/provider_container.h"
 
 namespace lirma {
 
@@ -19,8 +21,10 @@ public:
     AppEntry();
     ~AppEntry();
 
-    // True with the main window shown; false after the error window was closed.
-    bool start(StartupOptions options = {});
+    // True with the main window shown; false after the error window was closed. `overrides`
+    // replace shared instances for the whole run (a test's node manager on its own loopback
+    // nodes); the application itself passes none.
+    bool start(StartupOptions options = {}, std::vector<Override> overrides = {});
 
     LirmaWalletApp* window() const;
     AppInitializer* initializer() const { return initializer_.get(); }

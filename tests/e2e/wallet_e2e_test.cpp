@@ -1,0 +1,455 @@
+// The whole application, started the way the executable starts it (the entry routine, the main
+// window, real SQLite files in a temporary folder, the test session's real Secret Service),
+// against a simulated chain served by three loopback nodes, driven through its widgets by
+// object name. After every step the chain's own state is checked; halfway the active node dies
+// and the wallet has to carry on through another one. Afterwards no secret may be found in the
+// app's files, on its output streams or in the process environment.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_entry.h"
+#include "app/lirma_wallet_app.h"
+#include "app/router.h"
+#include "app/theme.h"
+#include "core/crypto/address_service.h"
+#include "core/crypto/hd_key_service.h"
+#include "core/crypto/mnemonic_service.h"
+#include "core/network/node_manager.h"
+#include "core/transaction/msg_collateral.h"
+#include "core/transaction/msg_grant.h"
+#include "core/transaction/msg_unjail.h"
+#include "core/transaction/msg_vote.h"
+#include "data/repositories/wallet_repository.h"
+#include "data/services/secure_storage_service.h"
+#include "presentation/screens/onboarding/backup_mnemonic_screen.h"
+#include "presentation/widgets/address_display.h"
+#include "presentation/widgets/page_scaffold.h"
+#include "presentation/widgets/refreshable_list.h"
+#include "secret_scan.h"
+#include "state/providers/balance_provider.h"
+#include "state/providers/node_provider.h"
+#include "state/providers/wallet_provider.h"
+#include "support/run_task.h"
+#include "support/screen_harness.h"
+#include "support/simulated_chain.h"
+#include "support/temp_dir.h"
+
+namespace lirma {
+namespace {
+
+using test::runTask;
+using test::SimulatedChain;
+
+constexpr const char* kPin = "730418";
+constexpr std::uint64_t kProposalId = 3;
+const std::string kBroadcastPath = "/chain-api/cosmos/tx/v1beta1/txs";
+
+// Drives the window of a running AppEntry with the screen harness's finders.
+class AppDriver : public test::ScreenHarness {
+public:
+    explicit AppDriver(AppEntry& entry) : entry_(entry) {}
+
+    // A widget of that name, shown, once it appears.
+    template <typename T = QWidget>
+    T* await(const QString& name, int timeoutMs = 5000) {
+        T* found = nullptr;
+        waitUntil([&] { return (found = find<T>(name)) != nullptr; }, timeoutMs);
+        return found;
+    }
+    // Clicks a widget once it is shown and enabled.
+    bool press(const QString& name, int timeoutMs = 5000) {
+        QWidget* w = await(name, timeoutMs);
+        if (!w || !waitUntil([&] { return w->isEnabled(); }, timeoutMs)) {
+            ADD_FAILURE() << "no usable widget " << name.toStdString() << " on " << path();
+            return false;
+        }
+        click(name);
+        return true;
+    }
+    bool reach(const std::string& wanted, int timeoutMs = 5000) {
+        const bool reached = waitUntil([&] { return path() == wanted; }, timeoutMs);
+        if (!reached) ADD_FAILURE() << "still on " << path() << ", not on " << wanted;
+        return reached;
+    }
+    QString label(const QString& name, int timeoutMs = 5000) {
+        auto* l = await<QLabel>(name, timeoutMs);
+        return l ? l->text() : "<no " + name + ">";
+    }
+    // Replaces a field's text.
+    void fill(const QString& name, const QString& value) {
+        auto* field = await<QLineEdit>(name);
+        ASSERT_TRUE(field) << name.toStdString();
+        field->setText(value);
+        settle();
+    }
+    // Answers the PIN screen the confirm button opened (biometrics are not available here).
+    void confirmWithPin() {
+        ASSERT_TRUE(reach("/auth/pin-verify"));
+        type("pinField", kPin);
+    }
+    // Back to the home screen with the screens' own back controls.
+    void backHome() {
+        for (int i = 0; i < 8 && path() != "/home"; ++i) press("backButton");
+        ASSERT_EQ(path(), "/home");
+    }
+
+protected:
+    Router* activeRouter() const override { return entry_.window()->router(); }
+    QMainWindow* activeWindow() const override { return entry_.window(); }
+
+private:
+    AppEntry& entry_;
+};
+
+class WalletEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The app's own credential store, as the running app uses it.
+        SecureStorageService store;
+        try {
+            if (runTask(store.getPinHash())) {
+                GTEST_SKIP() << "This session's credential store already holds a PIN; the "
+                                "end-to-end run needs the private keyring of "
+                                "scripts/run-tests.sh";
+            }
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "No Secret Service reachable (run through scripts/run-tests.sh): "
+                         << e.what();
+        }
+        ownsStore_ = true;
+        Theme::apply(*qApp);
+        chain.addProposal({.id = kProposalId,
+                           .title = "Shorter epochs",
+                           .summary = "Halve the epoch length",
+                           .proposer = AddressService::fromMnemonic(MnemonicService::generate())});
+    }
+
+    void TearDown() override {
+        entry.reset();
+        // Leaves the session's store as it was found: the PIN and preferences go too.
+        if (ownsStore_) runTask(SecureStorageService().eraseAll());
+    }
+
+    // Starts the app as a new process would: a fresh node manager over the same built-in nodes.
+    void start() {
+        app.reset();
+        entry.reset();
+        manager = std::make_shared<NodeManager>(chain.hosts(), chain.port());
+        entry = std::make_unique<AppEntry>();
+        ASSERT_TRUE(
+            entry->start({dir.file("store")}, {nodeManagerProvider.overrideWithValue(manager)}));
+        app = std::make_unique<AppDriver>(*entry);
+    }
+
+    ProviderContainer& container() { return *entry->container(); }
+    NodeState nodes() { return container().read(nodesProvider)->state(); }
+
+    // The index of the chain's node that the wallet uses now.
+    std::optional<std::size_t> activeChainNode() {
+        const auto active = manager->activeNode();
+        if (!active) return std::nullopt;
+        for (std::size_t i = 0; i < chain.nodeCount(); ++i) {
+            if (active->url() == manager->nodeUrlFor(chain.node(i).host())) return i;
+        }
+        return std::nullopt;
+    }
+
+    std::size_t broadcastsTo(std::size_t node) {
+        return chain.node(node).count("POST", kBroadcastPath);
+    }
+
+    // The last transaction is the wallet's, included with code 0 and shown with its hash.
+    void expectIncluded(std::size_t txCount, const std::string& messageType,
+                        const QString& shownHash) {
+        ASSERT_EQ(chain.transactions().size(), txCount);
+        const test::SimTx& tx = chain.transactions().back();
+        EXPECT_EQ(tx.code, 0) << tx.rawLog;
+        EXPECT_EQ(tx.signer, address);
+        ASSERT_FALSE(tx.messageTypes.empty());
+        EXPECT_EQ(tx.messageTypes.front(), messageType);
+        EXPECT_EQ(shownHash.toStdString(), tx.hash);
+        EXPECT_EQ(chain.account(address).sequence, txCount);
+    }
+
+    test::TempDir dir;
+    SimulatedChain chain{3};
+    std::shared_ptr<NodeManager> manager;
+    std::unique_ptr<AppEntry> entry;
+    std::unique_ptr<AppDriver> app;
+    std::string phrase;
+    std::string address;
+    std::string walletId;
+    bool ownsStore_ = false;
+};
+
+TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
+    test::OutputCapture output;
+    start();
+    ASSERT_EQ(app->path(), "/onboarding/create");
+
+    // ---- create a wallet and set the PIN --------------------------------------------------
+    ASSERT_TRUE(app->press("createButton"));
+    ASSERT_TRUE(app->reach("/onboarding/backup"));
+    auto* backup = static_cast<BackupMnemonicScreen*>(app->page());
+    const QStringList words = backup->words();
+    ASSERT_EQ(words.size(), 24);
+    phrase = words.join(' ').toStdString();
+    address = AddressService::fromMnemonic(phrase);
+    const test::WalletSecrets secrets{phrase, kPin, HDKeyService::derivePrivateKey(phrase),
+                                      MnemonicService::toSeed(phrase)};
+    const test::SecretScan scan(secrets);
+    output.setFilter([scan](std::string text) { return scan.redact(std::move(text)); });
+    ASSERT_TRUE(app->press("confirmCheck"));
+    ASSERT_TRUE(app->press("continueButton"));
+    app->fill("verifyAnswer", words[backup->askedIndex()]);
+    ASSERT_TRUE(app->press("verifyButton"));
+    ASSERT_TRUE(app->reach("/onboarding/name"));
+    app->fill("nameField", "Mining rig");
+    ASSERT_TRUE(app->press("continueButton"));
+    ASSERT_TRUE(app->reach("/onboarding/pin"));
+    for (int round = 0; round < 2; ++round) {
+        for (const char* d = kPin; *d; ++d) ASSERT_TRUE(app->press(QString("numpad_%1").arg(*d)));
+    }
+    ASSERT_TRUE(app->reach("/home"));
+
+    const std::vector<WalletModel> stored =
+        container().read(walletRepositoryProvider)->getWallets();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name(), "Mining rig");
+    EXPECT_EQ(stored[0].address(), address);
+    walletId = stored[0].id();
+    // The phrase lives in the Secret Service, under the wallet's id.
+    EXPECT_EQ(runTask(SecureStorageService().getMnemonic(walletId)), phrase);
+    EXPECT_FALSE(chain.hasAccount(address));
+    EXPECT_TRUE(chain.transactions().empty());
+
+    // The built-in nodes were scanned; one healthy node is active.
+    ASSERT_TRUE(app->waitUntil(
+        [&] {
+            return !nodes().isScanning && nodes().activeNode && nodes().activeNode->isHealthy();
+        },
+        10000));
+    const std::optional<std::size_t> firstNode = activeChainNode();
+    ASSERT_TRUE(firstNode);
+
+    // ---- receive funds ----------------------------------------------------------------------
+    app->router().push("/receive");
+    auto* shown = app->await<AddressDisplay>("addressDisplay");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->address().toStdString(), address);
+    chain.addAccount(address, 25'000'000'000);  // someone pays 25 LRM to the address shown
+    app->backHome();
+    const QString card = "walletCard_" + QString::fromStdString(walletId);
+    auto cardBalance = [&] {
+        auto* l = app->findIn<QLabel>(app->find(card), "walletBalance");
+        return l ? l->text() : QString();
+    };
+    auto* list = app->page()->findChild<RefreshableList*>();
+    ASSERT_TRUE(list);
+    list->triggerRefresh();  // pulled down
+    EXPECT_TRUE(app->waitUntil([&] { return cardBalance() == "25 LRM"; }))
+        << cardBalance().toStdString();
+
+    // ---- vote ------------------------------------------------------------------------------
+    app->router().push("/miners");
+    ASSERT_TRUE(app->press("entry_governance"));
+    ASSERT_TRUE(app->reach("/miners/governance"));
+    ASSERT_TRUE(app->press(QString("proposalCard_%1").arg(kProposalId)));
+    ASSERT_TRUE(app->reach("/miners/governance/" + std::to_string(kProposalId)));
+    ASSERT_TRUE(app->press("voteOption_yes"));
+    ASSERT_TRUE(app->press("submitVoteButton"));
+    app->confirmWithPin();
+    // The vote looks its transaction up after 2 seconds.
+    EXPECT_EQ(app->label("resultHeading", 15000), "Vote Submitted");
+    EXPECT_EQ(chain.proposal(kProposalId).votes.at(address), 1);
+    expectIncluded(1, std::string(MsgVote::kTypeUrl), app->label("resultHash"));
+    EXPECT_EQ(broadcastsTo(*firstNode), 1u);
+    ASSERT_TRUE(app->press("doneButton"));
+    app->backHome();
+
+    // ---- the active node dies; the wallet moves on --------------------------------------------
+    const std::string deadUrl = manager->activeNode()->url();
+    chain.node(*firstNode).refuse();
+    // The active wallet's balance refreshes every 30 seconds (the holder fetches once when it
+    // is created); three failures in a row on the dead node move the wallet to another node. The
+    // timer's ticks are run here instead of waited for.
+    auto balance = container().read(balanceProvider);
+    ASSERT_EQ(balance->address(), address);
+    for (int tick = 0; tick < 3 && activeChainNode() == firstNode; ++tick) {
+        runTask(balance->refresh());
+    }
+    ASSERT_TRUE(manager->activeNode());
+    EXPECT_NE(manager->activeNode()->url(), deadUrl) << "no failover";
+    // The next tick reads the balance through the new node.
+    runTask(balance->refresh());
+    ASSERT_TRUE(balance->state().valueOrNull());
+    EXPECT_EQ(balance->state().valueOrNull()->spendable, Amount(25'000'000'000));
+    const std::optional<std::size_t> secondNode = activeChainNode();
+    ASSERT_TRUE(secondNode);
+    ASSERT_NE(*secondNode, *firstNode);
+    EXPECT_EQ(cardBalance(), "25 LRM");  // the last good balance stays
+
+    // ---- deposit and withdraw collateral ----------------------------------------------------
+    app->router().push("/miners");
+    ASSERT_TRUE(app->press("entry_collateral"));
+    ASSERT_TRUE(app->reach("/miners/collateral"));
+    ASSERT_TRUE(app->press("depositButton"));
+    ASSERT_TRUE(app->reach("/miners/collateral/deposit"));
+    app->fill("amountField", "3");
+    ASSERT_TRUE(app->press("continueButton"));
+    ASSERT_TRUE(app->reach("/miners/collateral/confirm"));
+    ASSERT_TRUE(app->press("confirmButton"));
+    app->confirmWithPin();
+    ASSERT_TRUE(app->reach("/miners/collateral/result"));
+    EXPECT_EQ(app->label("resultHeading"), "Deposit Successful!");
+    expectIncluded(2, std::string(MsgDepositCollateral::kTypeUrl), app->label("resultHash"));
+    EXPECT_EQ(chain.account(address).collateral, Amount(3'000'000'000));
+    EXPECT_EQ(chain.account(address).balance, Amount(22'000'000'000));
+    EXPECT_EQ(broadcastsTo(*secondNode), 1u);
+    ASSERT_TRUE(app->press("doneButton"));
+    ASSERT_TRUE(app->reach("/miners/collateral"));
+    EXPECT_TRUE(app->waitUntil([&] { return app->label("collateralAmount") == "3 LRM"; }));
+
+    ASSERT_TRUE(app->press("withdrawButton"));
+    ASSERT_TRUE(app->reach("/miners/collateral/withdraw"));
+    app->fill("amountField", "1");
+    ASSERT_TRUE(app->press("continueButton"));
+    ASSERT_TRUE(app->reach("/miners/collateral/confirm"));
+    ASSERT_TRUE(app->press("confirmButton"));
+    app->confirmWithPin();
+    ASSERT_TRUE(app->reach("/miners/collateral/result"));
+    EXPECT_EQ(app->label("resultHeading"), "Withdrawal Successful!");
+    expectIncluded(3, std::string(MsgWithdrawCollateral::kTypeUrl), app->label("resultHash"));
+    EXPECT_EQ(chain.account(address).collateral, Amount(2'000'000'000));
+    ASSERT_EQ(chain.account(address).unbonding.size(), 1u);
+    EXPECT_EQ(chain.account(address).unbonding[0].amount, Amount(1'000'000'000));
+    ASSERT_TRUE(app->press("doneButton"));
+    ASSERT_TRUE(app->reach("/miners/collateral"));
+    EXPECT_TRUE(app->await("unbondingEntry"));
+    ASSERT_TRUE(app->press("backButton"));
+    ASSERT_TRUE(app->reach("/miners"));
+
+    // ---- grant the ML operations permissions ------------------------------------------------
+    const std::string mlKey = AddressService::fromMnemonic(MnemonicService::generate());
+    ASSERT_TRUE(app->press("entry_grant"));
+    ASSERT_TRUE(app->reach("/miners/grant"));
+    app->fill("granteeField", QString::fromStdString(mlKey));
+    ASSERT_TRUE(app->press("continueButton"));
+    ASSERT_TRUE(app->reach("/miners/grant/confirm"));
+    ASSERT_TRUE(app->press("confirmButton"));
+    app->confirmWithPin();
+    ASSERT_TRUE(app->reach("/miners/grant/result"));
+    EXPECT_EQ(app->label("resultHeading"), "Permissions Granted!");
+    expectIncluded(4, std::string(MsgGrant::kTypeUrl), app->label("resultHash"));
+    ASSERT_EQ(chain.grants().size(), kMlOpsGrantTypeUrls.size());
+    for (const test::SimGrant& grant : chain.grants()) {
+        EXPECT_EQ(grant.granter, address);
+        EXPECT_EQ(grant.grantee, mlKey);
+    }
+    ASSERT_TRUE(app->press("doneButton"));
+    ASSERT_TRUE(app->reach("/miners"));
+
+    // ---- unjail ----------------------------------------------------------------------------
+    const std::string valoper = AddressService::toValoperAddress(address);
+    chain.addValidator(valoper, true);
+    ASSERT_TRUE(app->press("entry_unjail"));
+    ASSERT_TRUE(app->reach("/miners/unjail"));
+    ASSERT_TRUE(app->press("unjailButton"));
+    app->confirmWithPin();
+    EXPECT_EQ(app->label("resultHeading", 15000), "Unjail Successful");
+    expectIncluded(5, std::string(MsgUnjail::kTypeUrl), app->label("resultHash"));
+    EXPECT_FALSE(chain.isJailed(valoper));
+    ASSERT_TRUE(app->press("doneButton"));
+    ASSERT_TRUE(app->reach("/miners"));
+    app->backHome();
+    // Every transaction after the failover went through the second node.
+    EXPECT_EQ(broadcastsTo(*secondNode), 4u);
+
+    // ---- quit, start again, lock and unlock ---------------------------------------------------
+    // A process that began at wallet creation never locks; the next start asks for the PIN.
+    start();
+    ASSERT_EQ(app->path(), "/auth/pin");
+    app->type("pinField", kPin);
+    ASSERT_TRUE(app->reach("/home"));
+    // The stored active node is the dead one: its probe fails and a scan finds a live node.
+    ASSERT_TRUE(app->waitUntil(
+        [&] {
+            return !nodes().isScanning && nodes().activeNode && nodes().activeNode->isHealthy();
+        },
+        10000));
+    EXPECT_NE(activeChainNode(), firstNode);
+    EXPECT_TRUE(app->waitUntil([&] { return cardBalance() == "22 LRM"; }))
+        << cardBalance().toStdString();
+    app->window().hide();
+    app->settle();
+    app->window().show();
+    ASSERT_TRUE(app->reach("/auth/pin"));
+    EXPECT_EQ(app->stack(), std::vector<std::string>{"/auth/pin"});
+    app->type("pinField", "000000");
+    EXPECT_EQ(app->label("pinError"), "Wrong PIN. 4 attempts remaining.");
+    app->type("pinField", kPin);
+    ASSERT_TRUE(app->reach("/home"));
+
+    // ---- no secret anywhere ------------------------------------------------------------------
+    // The scan reads the store's files: the address they hold is found.
+    EXPECT_FALSE(test::SecretScan({address, "", {}, {}}).scanFolder(dir.path()).empty());
+    std::vector<std::string> found = scan.scanFolder(dir.path());
+    entry.reset();  // the stores are closed: what is left on disk is what stays
+    app.reset();
+    output.stop();
+    for (auto& f : scan.scanFolder(dir.path())) found.push_back(f);
+    for (QStandardPaths::StandardLocation where :
+         {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation,
+          QStandardPaths::CacheLocation}) {
+        for (auto& f : scan.scanFolder(QStandardPaths::writableLocation(where).toStdString()))
+            found.push_back(f);
+    }
+    for (auto& f : scan.scanBytes("stdout/stderr", output.captured())) found.push_back(f);
+    for (auto& f : scan.scanEnvironment()) found.push_back(f);
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+// The scan itself finds a phrase wherever it hides in a file.
+TEST(SecretScan, FindsThePhraseInEveryEncodingAndInPieces) {
+    const std::string phrase = MnemonicService::generate();
+    const test::SecretScan scan({phrase, "730418", HDKeyService::derivePrivateKey(phrase), {}});
+    const QString words = QString::fromStdString(phrase);
+    const auto pair = words.section(' ', 5, 6);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::string kind;
+    };
+    QByteArray be(reinterpret_cast<const char*>(words.utf16()), words.size() * 2);
+    for (qsizetype i = 0; i + 1 < be.size(); i += 2) std::swap(be[i], be[i + 1]);
+    const Case cases[] = {
+        {"UTF-8", words.toUtf8(), "seed phrase"},
+        {"UTF-16BE", be, "seed phrase (UTF-16BE)"},
+        {"two words", ("x" + pair + "y").toUtf8(), "two adjacent words of the phrase"},
+        {"PIN", "pin=730418", "PIN"},
+        {"key", QByteArray::fromStdString(toHex(HDKeyService::derivePrivateKey(phrase))),
+         "private key (hex)"},
+    };
+    for (const Case& c : cases) {
+        const auto found = scan.scanBytes("f", c.bytes.toStdString());
+        EXPECT_NE(std::find(found.begin(), found.end(), "f: " + c.kind), found.end()) << c.what;
+    }
+    EXPECT_TRUE(scan.scanBytes("f", "lirma1 abandon 123 wallet").empty());
+    EXPECT_EQ(scan.redact("a " + phrase + " b"), "a <secret> b");
+}
+
+}  // namespace
+}  // namespace lirma
