@@ -1,13 +1,19 @@
-// Ready to sign: from the action of a transaction's confirm button (the governance vote, with
-// the biometric check approving at once) to the broadcast request arriving at a loopback node
-// that answers everything at once. In between: the preference and biometric checks, the phrase
-// read from the credential store, the account query, the key derivation, the encoding and the
-// signature.
+// Ready to sign: from the action of the send confirmation's button (the biometric check
+// approving at once) to the broadcast request arriving at a node that answers everything at
+// once. In between: the preference and biometric checks, the phrase read from the credential
+// store, the account query, the key derivation, the encoding, the signature and the post.
+//
+// The app runs as the executable runs it (the entry routine and main window, a SQLite store in a
+// temporary folder, an in-memory credential store); the node is a fake node on loopback served
+// from a thread of its own, as a real node is served by another machine: the app's painting
+// does not hold up the node's answers.
 //
 // Floor, measured in the same run: two bare BIP-39 seed computations (OpenSSL's
 // PKCS5_PBKDF2_HMAC, SHA-512, 2048 rounds) plus one secp256k1 signature (libsecp256k1). The two
-// are measured alternately, iteration by iteration, so both see the same machine load; the
-// ratio of the medians is printed at the end (limit 1.3).
+// are measured alternately, iteration by iteration, so both see the same machine load; the ratio
+// of the medians is printed at the end (limit 1.3). The counter "account_query_ms" is when the
+// account query reached the node, and "query_alone_ms" the round trip of that query from a bare
+// node client, for reading the figure.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <secp256k1.h>
@@ -15,25 +21,40 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/app_entry.h"
+#include "app/lirma_wallet_app.h"
+#include "app/router.h"
+#include "app/routes.h"
+#include "app/theme.h"
 #include "core/bytes.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/secp256k1_context.h"
 #include "core/crypto/tx_signer.h"
 #include "core/network/node_client.h"
 #include "core/network/node_manager.h"
-#include "core/transaction/broadcast_service.h"
+#include "data/repositories/box_store.h"
+#include "data/repositories/wallet_repository.h"
 #include "data/services/secure_storage_service.h"
+#include "data/services/secure_store_backend.h"
+#include "state/providers/auth_provider.h"
 #include "state/providers/node_provider.h"
-#include "state/providers/send_provider.h"
+#include "state/providers/wallet_provider.h"
 #include "support/app_harness.h"
+#include "support/fake_node.h"
 #include "support/run_task.h"
+#include "support/screen_harness.h"
+#include "support/temp_dir.h"
 
 using namespace lirma;
 using namespace lirma::test;
@@ -42,34 +63,152 @@ namespace {
 
 constexpr double kRatioLimit = 1.3;
 constexpr int kIterations = 40;
+constexpr const char* kWalletId = "1700000000000";
 const std::string kPhrase =
     "hamster diagram private dutch cause delay private meat slide toddler razor book happy fancy "
     "gospel tennis maple dilemma loan word shrug inflict delay length";
+const std::string kRecipient = "lirma13wm6a6sea08j7auq63wy42l8fsrwd9jkp4f3yx";
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-// The wallet's vote screen over a fake node, ready for the next vote.
-class VoteRig {
-public:
-    VoteRig() {
-        address_ = AddressService::fromMnemonic(kPhrase);
-        // The inclusion lookup after the broadcast is not part of the measurement: no wait.
-        auto manager = app_.container().read(nodeManagerProvider);
-        app_.container().addOverride(broadcastServiceProvider.overrideWith([manager](Ref&) {
-            return std::shared_ptr<BroadcastService>(
-                new BroadcastService(*manager, std::chrono::milliseconds(1)),
-                [manager](BroadcastService* service) { delete service; });
-        }));
-        app_.addWallet("1700000000000", "Main", address_, kPhrase);
-        app_.setPin("246810");
-        runTask(app_.storage().setBiometricEnabled(true));
-        app_.biometrics().available = true;
-        app_.biometrics().succeed = true;
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
-        FakeNode& node = app_.node();
+// A fake node living on its own thread; `setup` scripts it there.
+class ThreadedNode {
+public:
+    explicit ThreadedNode(const std::function<void(FakeNode&)>& setup) {
+        thread_.start();
+        anchor_ = new QObject;
+        anchor_->moveToThread(&thread_);
+        QMetaObject::invokeMethod(
+            anchor_,
+            [&] {
+                node_ = new FakeNode;
+                setup(*node_);
+                host_ = node_->host();
+                port_ = node_->port();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ThreadedNode() {
+        QMetaObject::invokeMethod(
+            anchor_,
+            [this] {
+                delete node_;
+                delete anchor_;
+            },
+            Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    const std::string& host() const { return host_; }
+    std::uint16_t port() const { return port_; }
+    std::string url() const { return "http://" + host_ + ":" + std::to_string(port_); }
+
+private:
+    QThread thread_;
+    QObject* anchor_ = nullptr;
+    FakeNode* node_ = nullptr;
+    std::string host_;
+    std::uint16_t port_ = 0;
+};
+
+class AppDriver : public ScreenHarness {
+public:
+    explicit AppDriver(AppEntry& entry) : entry_(entry) {}
+
+protected:
+    Router* activeRouter() const override { return entry_.window()->router(); }
+    QMainWindow* activeWindow() const override { return entry_.window(); }
+
+private:
+    AppEntry& entry_;
+};
+
+// The running wallet at its send confirmation, over the threaded node.
+class SendRig {
+public:
+    SendRig()
+        : address_(AddressService::fromMnemonic(kPhrase)),
+          node_([this](FakeNode& node) { script(node); }) {
+        {
+            auto store = BoxStore::open(dir_.path());
+            WalletRepository wallets(store);
+            runTask(wallets.init());
+            runTask(wallets.createWallet(WalletModel(kWalletId, "Main", address_)));
+        }
+        auto secrets = std::make_shared<InMemorySecureStoreBackend>();
+        auto storage = std::make_shared<SecureStorageService>(secrets);
+        runTask(storage->saveMnemonic(kWalletId, kPhrase));
+        runTask(storage->setBiometricEnabled(true));
+        auto biometrics = std::make_shared<ScriptedBiometrics>();
+        biometrics->available = true;
+        biometrics->succeed = true;
+        Theme::apply(*qApp);
+        if (!entry_.start({dir_.path(), secrets},
+                          {nodeManagerProvider.overrideWithValue(std::make_shared<NodeManager>(
+                               std::vector<std::string>{node_.host()}, node_.port())),
+                           secureStorageProvider.overrideWithValue(storage),
+                           biometricServiceProvider.overrideWithValue(
+                               std::static_pointer_cast<BiometricService>(biometrics))})) {
+            std::abort();
+        }
+        driver_ = std::make_unique<AppDriver>(entry_);
+        entry_.container()->read(walletsProvider)->setActive(kWalletId);
+        driver_->waitUntil([&] {
+            const auto active = entry_.container()->read(nodesProvider)->state().activeNode;
+            return active && active->isHealthy();
+        });
+    }
+
+    // Milliseconds from the confirm button's action to the broadcast's arrival; nothing on a
+    // failure.
+    std::optional<double> sendOnce() {
+        driver_->router().go(std::string(routes::home.pattern));
+        driver_->router().push(routes::sendConfirm, ConfirmSendArgs{kRecipient, "1000000000"});
+        QAbstractButton* confirm = nullptr;
+        if (!driver_->waitUntil([&] {
+                confirm = driver_->find<QAbstractButton>("confirmButton");
+                return confirm && confirm->isEnabled();
+            })) {
+            return std::nullopt;
+        }
+        driver_->settle(5);
+        queried_ = 0;
+        arrived_ = 0;
+        const std::int64_t start = nowNs();
+        confirm->click();
+        if (!driver_->waitUntil([&] { return arrived_.load() != 0; })) return std::nullopt;
+        lastQueryMs_ = static_cast<double>(queried_.load() - start) / 1e6;
+        const double ms = static_cast<double>(arrived_.load() - start) / 1e6;
+        // The send completes (its result shown) before the next one.
+        if (!driver_->waitUntil([&] { return driver_->path() == "/send/result"; })) {
+            return std::nullopt;
+        }
+        return ms;
+    }
+
+    double lastQueryMs() const { return lastQueryMs_; }
+
+    // One account query from a bare client, in milliseconds.
+    double queryAlone() {
+        NodeClient client(node_.url(), true);
+        QElapsedTimer clock;
+        clock.start();
+        runTask(client.getAccountInfo(address_));
+        return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    void script(FakeNode& node) {
+        node.on("GET", AppHarness::kStatusPath, AppHarness::statusAnswer());
         const Json account = {{"account",
                                {{"@type", "/cosmos.auth.v1beta1.BaseAccount"},
                                 {"address", address_},
@@ -77,76 +216,25 @@ public:
                                 {"sequence", "3"}}}};
         node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + address_,
                 [this, account](const RecordedRequest&) {
-                    if (!queried_) queried_ = clock_.nsecsElapsed();
+                    if (!queried_) queried_ = nowNs();
                     return FakeResponse::json(account);
                 });
-        const Json included = {
-            {"tx_response", {{"code", 0}, {"txhash", "VOTED"}, {"raw_log", ""}}}};
+        const Json accepted = {{"tx_response", {{"code", 0}, {"txhash", "SENT"}, {"raw_log", ""}}}};
         node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs",
-                [this, included](const RecordedRequest&) {
-                    if (!arrived_) arrived_ = clock_.nsecsElapsed();
-                    return FakeResponse::json(included);
+                [this, accepted](const RecordedRequest&) {
+                    if (!arrived_) arrived_ = nowNs();
+                    return FakeResponse::json(accepted);
                 });
-        node.on("GET", "/chain-api/cosmos/tx/v1beta1/txs/VOTED", FakeResponse::json(included));
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        auto iso = [](const QDateTime& t) { return t.toString(Qt::ISODateWithMs).toStdString(); };
-        node.on("GET", "/chain-api/cosmos/gov/v1/proposals/7",
-                FakeResponse::json({{"proposal",
-                                     {{"id", "7"},
-                                      {"title", "Shorter epochs"},
-                                      {"summary", "Halve the epoch length"},
-                                      {"status", "PROPOSAL_STATUS_VOTING_PERIOD"},
-                                      {"proposer", address_},
-                                      {"voting_start_time", iso(now.addDays(-1))},
-                                      {"voting_end_time", iso(now.addDays(2))},
-                                      {"messages", Json::array()}}}}));
-        app_.start("/miners/governance/7");
     }
 
-    // Milliseconds from the confirm button's action to the broadcast's arrival; nothing on a
-    // failure.
-    std::optional<double> voteOnce() {
-        app_.router().go("/miners/governance/7");
-        QAbstractButton* option = nullptr;
-        if (!app_.waitUntil([&] {
-                return (option = app_.find<QAbstractButton>("voteOption_yes")) != nullptr;
-            })) {
-            return std::nullopt;
-        }
-        option->click();
-        QAbstractButton* submit = nullptr;
-        if (!app_.waitUntil([&] {
-                submit = app_.find<QAbstractButton>("submitVoteButton");
-                return submit && submit->isEnabled();
-            })) {
-            return std::nullopt;
-        }
-        app_.settle(5);
-        arrived_.reset();
-        queried_.reset();
-        clock_.start();
-        submit->click();
-        if (!app_.waitUntil([&] { return arrived_.has_value(); })) return std::nullopt;
-        const double ms = static_cast<double>(*arrived_) / 1e6;
-        // The vote completes (and its result is shown) before the next one.
-        if (!app_.waitUntil([&] { return app_.find("resultHeading") != nullptr; })) {
-            return std::nullopt;
-        }
-        return ms;
-    }
-
-private:
-    AppHarness app_;
     std::string address_;
-    QElapsedTimer clock_;
-    std::optional<qint64> arrived_;
-    std::optional<qint64> queried_;
-
-public:
-    std::string nodeUrl() { return app_.node().url(); }
-    const std::string& address() const { return address_; }
-    // When the account query of the last vote arrived, in milliseconds after the action.
-    double queriedMs() const { return queried_ ? static_cast<double>(*queried_) / 1e6 : 0.0; }
+    TempDir dir_;
+    std::atomic<std::int64_t> queried_{0};
+    std::atomic<std::int64_t> arrived_{0};
+    double lastQueryMs_ = 0;
+    ThreadedNode node_;
+    AppEntry entry_;
+    std::unique_ptr<AppDriver> driver_;
 };
 
 // The floor: what signing cannot avoid.
@@ -170,41 +258,33 @@ double floorOnce() {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-VoteRig* g_rig = nullptr;
+SendRig* g_rig = nullptr;
 std::vector<double> g_product;
 std::vector<double> g_floor;
-std::vector<double> g_query;
 
-void BM_ReadyToSign_Vote(benchmark::State& state) {
+void BM_ReadyToSign_Send(benchmark::State& state) {
+    std::vector<double> queries;
+    std::vector<double> alone;
     for (auto _ : state) {
         const double floorMs = floorOnce();
-        const std::optional<double> ms = g_rig->voteOnce();
+        const std::optional<double> ms = g_rig->sendOnce();
         if (!ms) {
-            state.SkipWithError("the vote did not reach the node");
+            state.SkipWithError("the transfer did not reach the node");
             return;
         }
         g_floor.push_back(floorMs);
         g_product.push_back(*ms);
-        g_query.push_back(g_rig->queriedMs());
+        queries.push_back(g_rig->lastQueryMs());
+        alone.push_back(g_rig->queryAlone());
         state.SetIterationTime(*ms / 1000.0);
     }
     state.counters["product_ms"] = median(g_product);
     state.counters["floor_ms"] = median(g_floor);
-    state.counters["account_query_ms"] = median(g_query);
+    state.counters["account_query_ms"] = median(queries);
+    state.counters["query_alone_ms"] = median(alone);
     state.counters["ratio"] = median(g_product) / median(g_floor);
 }
-void BM_AccountQueryAlone(benchmark::State& state) {
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        NodeClient client(g_rig->nodeUrl(), true);
-        runTask(client.getAccountInfo(g_rig->address()));
-        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
-    }
-}
-BENCHMARK(BM_AccountQueryAlone)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_ReadyToSign_Vote)
+BENCHMARK(BM_ReadyToSign_Send)
     ->UseManualTime()
     ->Iterations(kIterations)
     ->Unit(benchmark::kMillisecond);
@@ -214,11 +294,12 @@ BENCHMARK(BM_ReadyToSign_Vote)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    VoteRig rig;
+    QApplication::setApplicationName("lirma-wallet");
+    SendRig rig;
     g_rig = &rig;
-    // One vote before measuring: connections, fonts and caches are warm.
-    if (!rig.voteOnce()) {
-        std::fputs("the warm-up vote did not reach the node\n", stderr);
+    // One transfer before measuring: fonts, screens and caches are warm.
+    if (!rig.sendOnce()) {
+        std::fputs("the warm-up transfer did not reach the node\n", stderr);
         return 1;
     }
     benchmark::Initialize(&argc, argv);
@@ -228,8 +309,8 @@ int main(int argc, char** argv) {
     if (g_product.empty()) return 0;
     const double ratio = median(g_product) / median(g_floor);
     std::printf(
-        "ready to sign: confirm action -> broadcast arrival %.3f ms / floor (2 x PBKDF2-SHA512 "
-        "2048 + secp256k1 sign) %.3f ms = %.3f (limit %.1f)\n",
+        "ready to sign: send confirm action -> broadcast arrival %.3f ms / floor (2 x "
+        "PBKDF2-SHA512 2048 + secp256k1 sign) %.3f ms = %.3f (limit %.1f)\n",
         median(g_product), median(g_floor), ratio, kRatioLimit);
     return ratio <= kRatioLimit ? 0 : 1;
 }

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -28,12 +30,17 @@
 #include "core/crypto/hd_key_service.h"
 #include "core/crypto/mnemonic_service.h"
 #include "core/network/node_manager.h"
+#include "core/transaction/broadcast_service.h"
 #include "core/transaction/msg_collateral.h"
 #include "core/transaction/msg_grant.h"
+#include "core/transaction/msg_send.h"
 #include "core/transaction/msg_unjail.h"
 #include "core/transaction/msg_vote.h"
+#include "data/repositories/node_repository.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/screens/home/tx_history_list.h"
+#include "presentation/screens/home/wallet_detail_screen.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/page_scaffold.h"
@@ -131,6 +138,13 @@ protected:
         }
         ownsStore_ = true;
         Theme::apply(*qApp);
+        // Three nodes are built in and named by the participant list; the fourth is one the user
+        // adds by hand.
+        builtIn = chain.hosts();
+        builtIn.resize(3);
+        std::vector<std::string> participants;
+        for (const std::string& host : builtIn) participants.push_back(nodeUrl(host));
+        chain.setParticipantUrls(participants);
         chain.addProposal({.id = kProposalId,
                            .title = "Shorter epochs",
                            .summary = "Halve the epoch length",
@@ -138,16 +152,21 @@ protected:
     }
 
     void TearDown() override {
+        app.reset();
         entry.reset();
         // Leaves the session's store as it was found: the PIN and preferences go too.
         if (ownsStore_) runTask(SecureStorageService().eraseAll());
     }
 
-    // Starts the app as a new process would: a fresh node manager over the same built-in nodes.
+    std::string nodeUrl(const std::string& host) const {
+        return "http://" + host + ":" + std::to_string(chain.port());
+    }
+
+    // Starts the app as a new process would: a fresh node manager over the built-in nodes.
     void start() {
         app.reset();
         entry.reset();
-        manager = std::make_shared<NodeManager>(chain.hosts(), chain.port());
+        manager = std::make_shared<NodeManager>(builtIn, chain.port());
         entry = std::make_unique<AppEntry>();
         ASSERT_TRUE(
             entry->start({dir.file("store")}, {nodeManagerProvider.overrideWithValue(manager)}));
@@ -156,13 +175,17 @@ protected:
 
     ProviderContainer& container() { return *entry->container(); }
     NodeState nodes() { return container().read(nodesProvider)->state(); }
+    bool activeNodeHealthy() {
+        const NodeState state = nodes();
+        return !state.isScanning && state.activeNode && state.activeNode->isHealthy();
+    }
 
     // The index of the chain's node that the wallet uses now.
     std::optional<std::size_t> activeChainNode() {
         const auto active = manager->activeNode();
         if (!active) return std::nullopt;
         for (std::size_t i = 0; i < chain.nodeCount(); ++i) {
-            if (active->url() == manager->nodeUrlFor(chain.node(i).host())) return i;
+            if (active->url() == nodeUrl(chain.node(i).host())) return i;
         }
         return std::nullopt;
     }
@@ -172,20 +195,49 @@ protected:
     }
 
     // The last transaction is the wallet's, included with code 0 and shown with its hash.
-    void expectIncluded(std::size_t txCount, const std::string& messageType,
+    void expectIncluded(std::uint64_t sequence, const std::string& messageType,
                         const QString& shownHash) {
-        ASSERT_EQ(chain.transactions().size(), txCount);
         const test::SimTx& tx = chain.transactions().back();
         EXPECT_EQ(tx.code, 0) << tx.rawLog;
         EXPECT_EQ(tx.signer, address);
         ASSERT_FALSE(tx.messageTypes.empty());
         EXPECT_EQ(tx.messageTypes.front(), messageType);
-        EXPECT_EQ(shownHash.toStdString(), tx.hash);
-        EXPECT_EQ(chain.account(address).sequence, txCount);
+        // Long hashes are shown with zero-width break opportunities.
+        EXPECT_EQ(QString(shownHash).remove(QChar(0x200B)).toStdString(), tx.hash);
+        EXPECT_EQ(chain.account(address).sequence, sequence);
+    }
+
+    QString cardBalance() {
+        auto* l = app->findIn<QLabel>(app->find("walletCard_" + QString::fromStdString(walletId)),
+                                      "walletBalance");
+        return l ? l->text() : QString();
+    }
+
+    // From the home screen to the wallet's detail screen.
+    void openWallet() {
+        ASSERT_EQ(app->path(), "/home");
+        ASSERT_TRUE(app->press("walletCard_" + QString::fromStdString(walletId)));
+        ASSERT_TRUE(app->reach("/wallet/" + walletId));
+    }
+    // Pulls the detail screen's list down and waits for the refresh to end.
+    void pullToRefresh() {
+        auto* list = app->await<RefreshableList>("refreshableList");
+        ASSERT_TRUE(list);
+        list->triggerRefresh();
+        ASSERT_TRUE(app->waitUntil([&] { return !list->isRefreshing(); }));
+    }
+    QString detailBalance() {
+        auto* l = app->find<QLabel>("balanceTotal");
+        return l ? l->text() : QString();
+    }
+    TxHistoryListModel* history() {
+        auto* list = app->find<TxHistoryList>("txHistoryList");
+        return list ? list->historyModel() : nullptr;
     }
 
     test::TempDir dir;
-    SimulatedChain chain{3};
+    SimulatedChain chain{4};
+    std::vector<std::string> builtIn;
     std::shared_ptr<NodeManager> manager;
     std::unique_ptr<AppEntry> entry;
     std::unique_ptr<AppDriver> app;
@@ -237,34 +289,75 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     EXPECT_TRUE(chain.transactions().empty());
 
     // The built-in nodes were scanned; one healthy node is active.
-    ASSERT_TRUE(app->waitUntil(
-        [&] {
-            return !nodes().isScanning && nodes().activeNode && nodes().activeNode->isHealthy();
-        },
-        10000));
+    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
     const std::optional<std::size_t> firstNode = activeChainNode();
     ASSERT_TRUE(firstNode);
+    ASSERT_LT(*firstNode, 3u);
 
     // ---- receive funds ----------------------------------------------------------------------
-    app->router().push("/receive");
+    openWallet();
+    ASSERT_TRUE(app->press("receiveButton"));
+    ASSERT_TRUE(app->reach("/receive"));
     auto* shown = app->await<AddressDisplay>("addressDisplay");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->address().toStdString(), address);
-    chain.addAccount(address, 25'000'000'000);  // someone pays 25 LRM to the address shown
-    app->backHome();
-    const QString card = "walletCard_" + QString::fromStdString(walletId);
-    auto cardBalance = [&] {
-        auto* l = app->findIn<QLabel>(app->find(card), "walletBalance");
-        return l ? l->text() : QString();
-    };
-    auto* list = app->page()->findChild<RefreshableList*>();
-    ASSERT_TRUE(list);
-    list->triggerRefresh();  // pulled down
-    EXPECT_TRUE(app->waitUntil([&] { return cardBalance() == "25 LRM"; }))
-        << cardBalance().toStdString();
+    // Someone else's wallet pays 25 LRM to the address shown.
+    const std::string payerPhrase = MnemonicService::generate();
+    const std::string payer = AddressService::fromMnemonic(payerPhrase);
+    chain.addAccount(payer, 100'000'000'000);
+    {
+        NodeManager payersNodes(builtIn, chain.port());
+        payersNodes.init({});
+        BroadcastService payersWallet(payersNodes, std::chrono::milliseconds(1));
+        const BroadcastResult paid =
+            runTask(payersWallet.send(payer, address, "25000000000", payerPhrase));
+        ASSERT_EQ(paid.code, 0) << paid.rawLog;
+    }
+    ASSERT_EQ(chain.account(address).balance, Amount(25'000'000'000));
+    const std::string receivedHash = chain.transactions().back().hash;
+    const std::size_t payersBroadcasts = broadcastsTo(*firstNode);
+    ASSERT_TRUE(app->press("backButton"));
+    ASSERT_TRUE(app->reach("/wallet/" + walletId));
+    pullToRefresh();
+    EXPECT_TRUE(app->waitUntil([&] { return detailBalance() == "25 LRM"; }))
+        << detailBalance().toStdString();
+
+    // ---- send LRM ------------------------------------------------------------------------------
+    const std::string friendAddress = AddressService::fromMnemonic(MnemonicService::generate());
+    ASSERT_TRUE(app->press("sendButton"));
+    ASSERT_TRUE(app->reach("/send"));
+    app->fill("recipientField", QString::fromStdString(friendAddress));
+    app->fill("amountField", "4");
+    ASSERT_TRUE(app->press("continueButton"));
+    ASSERT_TRUE(app->reach("/send/confirm"));
+    ASSERT_TRUE(app->press("confirmButton"));
+    app->confirmWithPin();
+    ASSERT_TRUE(app->reach("/send/result"));
+    EXPECT_TRUE(app->find("successSign"));
+    expectIncluded(1, std::string(MsgSend::kTypeUrl), app->label("hashText"));
+    const std::string sentHash = chain.transactions().back().hash;
+    EXPECT_EQ(chain.account(address).balance, Amount(21'000'000'000));
+    EXPECT_EQ(chain.account(friendAddress).balance, Amount(4'000'000'000));
+    EXPECT_EQ(broadcastsTo(*firstNode), payersBroadcasts + 1);
+    ASSERT_TRUE(app->press("doneButton"));
+    ASSERT_TRUE(app->reach("/home"));
+
+    // ---- see the history -----------------------------------------------------------------------
+    openWallet();
+    pullToRefresh();
+    ASSERT_TRUE(app->waitUntil([&] { return history() && history()->rowCount() == 2; }, 10000));
+    EXPECT_EQ(history()->index(0).data().toString(), "Sent");
+    EXPECT_EQ(history()->entry(0).txhash, sentHash);
+    EXPECT_EQ(history()->index(0).data(TxHistoryListModel::AmountRole).toString(), "-4 LRM");
+    EXPECT_EQ(history()->index(1).data().toString(), "Received");
+    EXPECT_EQ(history()->entry(1).txhash, receivedHash);
+    EXPECT_EQ(history()->index(1).data(TxHistoryListModel::AmountRole).toString(), "+25 LRM");
+    EXPECT_TRUE(app->waitUntil([&] { return detailBalance() == "21 LRM"; }))
+        << detailBalance().toStdString();
 
     // ---- vote ------------------------------------------------------------------------------
-    app->router().push("/miners");
+    ASSERT_TRUE(app->press("forHostButton"));
+    ASSERT_TRUE(app->reach("/miners"));
     ASSERT_TRUE(app->press("entry_governance"));
     ASSERT_TRUE(app->reach("/miners/governance"));
     ASSERT_TRUE(app->press(QString("proposalCard_%1").arg(kProposalId)));
@@ -275,35 +368,36 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     // The vote looks its transaction up after 2 seconds.
     EXPECT_EQ(app->label("resultHeading", 15000), "Vote Submitted");
     EXPECT_EQ(chain.proposal(kProposalId).votes.at(address), 1);
-    expectIncluded(1, std::string(MsgVote::kTypeUrl), app->label("resultHash"));
-    EXPECT_EQ(broadcastsTo(*firstNode), 1u);
+    expectIncluded(2, std::string(MsgVote::kTypeUrl), app->label("resultHash"));
+    EXPECT_EQ(broadcastsTo(*firstNode), payersBroadcasts + 2);
     ASSERT_TRUE(app->press("doneButton"));
-    app->backHome();
+    ASSERT_TRUE(app->reach("/miners/governance"));
+    ASSERT_TRUE(app->press("backButton"));
+    ASSERT_TRUE(app->press("backButton"));
+    ASSERT_TRUE(app->reach("/wallet/" + walletId));
 
     // ---- the active node dies; the wallet moves on --------------------------------------------
     const std::string deadUrl = manager->activeNode()->url();
     chain.node(*firstNode).refuse();
-    // The active wallet's balance refreshes every 30 seconds (the holder fetches once when it
-    // is created); three failures in a row on the dead node move the wallet to another node. The
-    // timer's ticks are run here instead of waited for.
-    auto balance = container().read(balanceProvider);
-    ASSERT_EQ(balance->address(), address);
-    for (int tick = 0; tick < 3 && activeChainNode() == firstNode; ++tick) {
-        runTask(balance->refresh());
-    }
-    ASSERT_TRUE(manager->activeNode());
-    EXPECT_NE(manager->activeNode()->url(), deadUrl) << "no failover";
-    // The next tick reads the balance through the new node.
-    runTask(balance->refresh());
-    ASSERT_TRUE(balance->state().valueOrNull());
-    EXPECT_EQ(balance->state().valueOrNull()->spendable, Amount(25'000'000'000));
+    // Each pull fails on the dead node; the third failure in a row moves to another node.
+    for (int pull = 0; pull < 3 && activeChainNode() == firstNode; ++pull) pullToRefresh();
+    ASSERT_TRUE(app->waitUntil([&] { return activeChainNode() != firstNode; }))
+        << "no failover away from " << deadUrl;
     const std::optional<std::size_t> secondNode = activeChainNode();
     ASSERT_TRUE(secondNode);
-    ASSERT_NE(*secondNode, *firstNode);
-    EXPECT_EQ(cardBalance(), "25 LRM");  // the last good balance stays
+    EXPECT_LT(*secondNode, 3u);
+    // The next pull reads through the new node.
+    const std::size_t readsBefore = chain.node(*secondNode).requests().size();
+    pullToRefresh();
+    EXPECT_GT(chain.node(*secondNode).requests().size(), readsBefore);
+    EXPECT_TRUE(app->waitUntil([&] { return detailBalance() == "21 LRM"; }))
+        << detailBalance().toStdString();
+
+    const std::size_t secondNodeBroadcasts = broadcastsTo(*secondNode);
 
     // ---- deposit and withdraw collateral ----------------------------------------------------
-    app->router().push("/miners");
+    ASSERT_TRUE(app->press("forHostButton"));
+    ASSERT_TRUE(app->reach("/miners"));
     ASSERT_TRUE(app->press("entry_collateral"));
     ASSERT_TRUE(app->reach("/miners/collateral"));
     ASSERT_TRUE(app->press("depositButton"));
@@ -315,10 +409,10 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/miners/collateral/result"));
     EXPECT_EQ(app->label("resultHeading"), "Deposit Successful!");
-    expectIncluded(2, std::string(MsgDepositCollateral::kTypeUrl), app->label("resultHash"));
+    expectIncluded(3, std::string(MsgDepositCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(3'000'000'000));
-    EXPECT_EQ(chain.account(address).balance, Amount(22'000'000'000));
-    EXPECT_EQ(broadcastsTo(*secondNode), 1u);
+    EXPECT_EQ(chain.account(address).balance, Amount(18'000'000'000));
+    EXPECT_EQ(broadcastsTo(*secondNode), secondNodeBroadcasts + 1);
     ASSERT_TRUE(app->press("doneButton"));
     ASSERT_TRUE(app->reach("/miners/collateral"));
     EXPECT_TRUE(app->waitUntil([&] { return app->label("collateralAmount") == "3 LRM"; }));
@@ -332,7 +426,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/miners/collateral/result"));
     EXPECT_EQ(app->label("resultHeading"), "Withdrawal Successful!");
-    expectIncluded(3, std::string(MsgWithdrawCollateral::kTypeUrl), app->label("resultHash"));
+    expectIncluded(4, std::string(MsgWithdrawCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(2'000'000'000));
     ASSERT_EQ(chain.account(address).unbonding.size(), 1u);
     EXPECT_EQ(chain.account(address).unbonding[0].amount, Amount(1'000'000'000));
@@ -353,7 +447,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/miners/grant/result"));
     EXPECT_EQ(app->label("resultHeading"), "Permissions Granted!");
-    expectIncluded(4, std::string(MsgGrant::kTypeUrl), app->label("resultHash"));
+    expectIncluded(5, std::string(MsgGrant::kTypeUrl), app->label("resultHash"));
     ASSERT_EQ(chain.grants().size(), kMlOpsGrantTypeUrls.size());
     for (const test::SimGrant& grant : chain.grants()) {
         EXPECT_EQ(grant.granter, address);
@@ -370,13 +464,60 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("unjailButton"));
     app->confirmWithPin();
     EXPECT_EQ(app->label("resultHeading", 15000), "Unjail Successful");
-    expectIncluded(5, std::string(MsgUnjail::kTypeUrl), app->label("resultHash"));
+    expectIncluded(6, std::string(MsgUnjail::kTypeUrl), app->label("resultHash"));
     EXPECT_FALSE(chain.isJailed(valoper));
     ASSERT_TRUE(app->press("doneButton"));
     ASSERT_TRUE(app->reach("/miners"));
     app->backHome();
     // Every transaction after the failover went through the second node.
-    EXPECT_EQ(broadcastsTo(*secondNode), 4u);
+    EXPECT_EQ(broadcastsTo(*secondNode), secondNodeBroadcasts + 4);
+
+    // ---- add a node, use it, remove it -------------------------------------------------------
+    const std::string customUrl = nodeUrl(chain.node(3).host());
+    ASSERT_TRUE(app->press("settingsButton"));
+    ASSERT_TRUE(app->reach("/settings"));
+    ASSERT_TRUE(app->press("nodeSettingsTile"));
+    ASSERT_TRUE(app->reach("/settings/nodes"));
+    ASSERT_TRUE(app->press("addNodeTile"));
+    app->fill("nodeUrlField", QString::fromStdString(customUrl));
+    ASSERT_TRUE(app->press("dialogButton_add"));
+    const auto customIndex = [&]() -> std::optional<int> {
+        const auto list = nodes().nodes;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].url() == customUrl) return static_cast<int>(i);
+        return std::nullopt;
+    };
+    ASSERT_TRUE(app->waitUntil([&] { return customIndex().has_value(); }));
+    EXPECT_EQ(app->label(QString("nodeLabel_%1").arg(*customIndex())), "Custom Node");
+    ASSERT_TRUE(app->press(QString("makeActive_%1").arg(*customIndex())));
+    ASSERT_TRUE(app->waitUntil([&] { return activeChainNode() == 3u; }));
+    ASSERT_TRUE(app->press("backButton"));
+    ASSERT_TRUE(app->press("backButton"));
+    ASSERT_TRUE(app->reach("/home"));
+    // The home screen's balances now come from the added node.
+    const std::size_t customBefore = chain.node(3).requests().size();
+    auto* homeList = app->page()->findChild<RefreshableList*>();
+    ASSERT_TRUE(homeList);
+    homeList->triggerRefresh();
+    EXPECT_TRUE(app->waitUntil([&] { return chain.node(3).requests().size() > customBefore; }));
+    EXPECT_TRUE(app->waitUntil([&] { return cardBalance() == "18 LRM"; }))
+        << cardBalance().toStdString();
+
+    ASSERT_TRUE(app->press("settingsButton"));
+    ASSERT_TRUE(app->press("nodeSettingsTile"));
+    ASSERT_TRUE(app->reach("/settings/nodes"));
+    ASSERT_TRUE(app->press(QString("deleteNode_%1").arg(*customIndex())));
+    ASSERT_TRUE(app->waitUntil([&] { return !customIndex().has_value(); }));
+    EXPECT_NE(manager->activeNode()->url(), customUrl);
+    // A fresh scan drops the dead node from the lead and picks a live one.
+    ASSERT_TRUE(app->press("refreshNodesButton"));
+    ASSERT_TRUE(app->waitUntil([&] { return app->find("refreshNodesButton") != nullptr; }, 20000));
+    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+    EXPECT_NE(activeChainNode(), firstNode);
+    for (const NodeModel& node : container().read(nodeRepositoryProvider)->loadNodes()) {
+        EXPECT_NE(node.url(), customUrl) << "the removed node is still stored";
+    }
+    app->backHome();
 
     // ---- quit, start again, lock and unlock ---------------------------------------------------
     // A process that began at wallet creation never locks; the next start asks for the PIN.
@@ -384,14 +525,9 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_EQ(app->path(), "/auth/pin");
     app->type("pinField", kPin);
     ASSERT_TRUE(app->reach("/home"));
-    // The stored active node is the dead one: its probe fails and a scan finds a live node.
-    ASSERT_TRUE(app->waitUntil(
-        [&] {
-            return !nodes().isScanning && nodes().activeNode && nodes().activeNode->isHealthy();
-        },
-        10000));
+    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
     EXPECT_NE(activeChainNode(), firstNode);
-    EXPECT_TRUE(app->waitUntil([&] { return cardBalance() == "22 LRM"; }))
+    EXPECT_TRUE(app->waitUntil([&] { return cardBalance() == "18 LRM"; }))
         << cardBalance().toStdString();
     app->window().hide();
     app->settle();
@@ -403,12 +539,30 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     app->type("pinField", kPin);
     ASSERT_TRUE(app->reach("/home"));
 
-    // ---- no secret anywhere ------------------------------------------------------------------
+    // ---- no secret in the files while the wallet exists ---------------------------------------
     // The scan reads the store's files: the address they hold is found.
     EXPECT_FALSE(test::SecretScan({address, "", {}, {}}).scanFolder(dir.path()).empty());
     std::vector<std::string> found = scan.scanFolder(dir.path());
-    entry.reset();  // the stores are closed: what is left on disk is what stays
+
+    // ---- delete the wallet
+    // -----------------------------------------------------------------------
+    openWallet();
+    auto* detail = dynamic_cast<WalletDetailScreen*>(app->page());
+    ASSERT_TRUE(detail);
+    auto* deleteAction = detail->menu()->findChild<QAction*>("menuDelete");
+    ASSERT_TRUE(deleteAction);
+    deleteAction->trigger();
+    ASSERT_TRUE(app->press("dialogButton_delete"));
+    ASSERT_TRUE(app->reach("/onboarding/create"));
+    EXPECT_TRUE(container().read(walletRepositoryProvider)->getWallets().empty());
+    EXPECT_FALSE(runTask(SecureStorageService().getMnemonic(walletId)).has_value());
+    // The chain keeps what was done.
+    EXPECT_EQ(chain.account(address).balance, Amount(18'000'000'000));
+    EXPECT_EQ(chain.transactions().size(), 7u);
+
+    // ---- no secret anywhere ------------------------------------------------------------------
     app.reset();
+    entry.reset();  // the stores are closed: what is left on disk is what stays
     output.stop();
     for (auto& f : scan.scanFolder(dir.path())) found.push_back(f);
     for (QStandardPaths::StandardLocation where :

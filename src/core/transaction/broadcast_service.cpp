@@ -48,7 +48,9 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
     Bytes publicKey;
     try {
         privateKey = HDKeyService::derivePrivateKey(phrase);
-        publicKey = HDKeyService::derivePublicKey(phrase);
+        // From the key just derived: running the seed derivation a second time for the public
+        // key would double the slowest step before the signature.
+        publicKey = HDKeyService::publicKeyOf(privateKey);
     } catch (...) {
         wipeKey();
         throw;
