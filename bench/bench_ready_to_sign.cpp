@@ -197,12 +197,13 @@ public:
 
     double lastQueryMs() const { return lastQueryMs_; }
 
-    // One account query from a bare client, in milliseconds.
+    // One account query from a bare client (kept between queries, as the app keeps its own),
+    // in milliseconds.
     double queryAlone() {
-        NodeClient client(node_.url(), true);
+        if (!client_) client_ = std::make_unique<NodeClient>(node_.url(), true);
         QElapsedTimer clock;
         clock.start();
-        runTask(client.getAccountInfo(address_));
+        runTask(client_->getAccountInfo(address_));
         return static_cast<double>(clock.nsecsElapsed()) / 1e6;
     }
 
@@ -235,6 +236,7 @@ private:
     ThreadedNode node_;
     AppEntry entry_;
     std::unique_ptr<AppDriver> driver_;
+    std::unique_ptr<NodeClient> client_;
 };
 
 // The floor: what signing cannot avoid.
