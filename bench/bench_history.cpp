@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "best_cpu_reporter.h"
 #include "core/network/node_manager.h"
 #include "state/event_wait.h"
 #include "state/providers/tx_history_provider.h"
@@ -73,31 +74,6 @@ void historyRefresh(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
 }
 
-// Keeps the fastest repetition of each benchmark in CPU time: on a shared machine that is the
-// figure least disturbed by other load. The fake node runs on the same thread, so its work is
-// counted against the refresh.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) {
-                continue;
-            }
-            auto [it, inserted] =
-                best_.try_emplace(run.run_name.function_name, std::numeric_limits<double>::max());
-            it->second = std::min(it->second, run.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double best(const std::string& name) const {
-        auto it = best_.find(name);
-        return it == best_.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> best_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +82,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Json_parse_nine_search_answers", bareParse)->Repetitions(5);
     benchmark::RegisterBenchmark("TxHistory_refresh_450_entries", historyRefresh)->Repetitions(5);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    lirma::bench::BestCpuReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

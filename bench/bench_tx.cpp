@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "best_cpu_reporter.h"
 #include "core/bytes.h"
 #include "core/crypto/secp256k1_context.h"
 #include "core/crypto/tx_signer.h"
@@ -60,28 +61,6 @@ void buildAndSignMlOpsGrants(benchmark::State& state) {
     }
 }
 
-// Keeps the fastest repetition of each benchmark, in CPU time: on a shared machine that is the
-// figure least disturbed by other load (wall time also counts the waits for a free core).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            const std::string name = run.run_name.function_name;
-            auto [it, inserted] = best_.try_emplace(name, std::numeric_limits<double>::max());
-            it->second = std::min(it->second, run.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double best(const std::string& name) const {
-        auto it = best_.find(name);
-        return it == best_.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> best_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +68,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("TxBuilder_buildAndSignMulti_27_grants", buildAndSignMlOpsGrants)
         ->Repetitions(5);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    lirma::bench::BestCpuReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

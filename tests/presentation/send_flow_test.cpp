@@ -15,6 +15,7 @@
 #include "state/providers/balance_provider.h"
 #include "support/app_harness.h"
 #include "support/chain_script.h"
+#include "support/known_wallet.h"
 #include "support/run_task.h"
 
 namespace lirma {
@@ -22,12 +23,9 @@ namespace {
 
 using test::AppHarness;
 
-const std::string kPhrase =
-    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
-    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
-    "abandon art";
-const std::string kAddress = "lirma13wm6a6sea08j7auq63wy42l8fsrwd9jkp4f3yx";
-const std::string kOther = "lirma1mjwmuc44zxm95s2843spud3y6l6akghamf84zx";
+const std::string& kPhrase = test::kKnownPhrase;
+const std::string& kAddress = test::kKnownAddress;
+const std::string& kOther = test::kOtherAddress;
 const std::string kId = "1700000000000";
 
 struct SendFixture : ::testing::Test {

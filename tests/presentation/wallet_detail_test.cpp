@@ -19,6 +19,7 @@
 #include "state/providers/wallet_provider.h"
 #include "support/app_harness.h"
 #include "support/chain_script.h"
+#include "support/known_wallet.h"
 #include "support/run_task.h"
 
 namespace lirma {
@@ -28,12 +29,9 @@ using test::AppHarness;
 using test::ChainScript;
 using S = ChainScript::Search;
 
-const std::string kPhrase =
-    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
-    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
-    "abandon art";
-const std::string kAddress = "lirma13wm6a6sea08j7auq63wy42l8fsrwd9jkp4f3yx";
-const std::string kOther = "lirma1mjwmuc44zxm95s2843spud3y6l6akghamf84zx";
+const std::string& kPhrase = test::kKnownPhrase;
+const std::string& kAddress = test::kKnownAddress;
+const std::string& kOther = test::kOtherAddress;
 const std::string kId = "1700000000000";
 
 struct DetailFixture : ::testing::Test {

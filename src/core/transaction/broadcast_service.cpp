@@ -90,46 +90,45 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
     co_return result;
 }
 
+namespace {
+
+// The signing step of an operation that sends one message. The message is made only once the
+// account is known, inside the operation, so a bad argument fails after the phrase is in hand
+// to be wiped like on every other path.
+template <class MakeMessage>
+auto signingOne(MakeMessage make) {
+    return [make = std::move(make)](const AccountInfo& account, const Bytes& privateKey,
+                                    const Bytes& publicKey) {
+        return TxBuilder::buildAndSign(account.accountNumber, make(), privateKey, publicKey,
+                                       account.sequence);
+    };
+}
+
+}  // namespace
+
 QCoro::Task<BroadcastResult> BroadcastService::send(std::string senderAddress,
                                                     std::string recipientAddress,
                                                     std::string amountNlirma, std::string phrase) {
-    std::string from = senderAddress;
-    return execute(
-        std::move(senderAddress), std::move(phrase),
-        [from, to = std::move(recipientAddress), amount = std::move(amountNlirma)](
-            const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
-            const MsgSend message(from, to, std::string(constants::denom), amount);
-            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
-                                           account.sequence);
-        },
-        false);
+    auto sign = signingOne(
+        [from = senderAddress, to = std::move(recipientAddress), amount = std::move(amountNlirma)] {
+            return MsgSend(from, to, std::string(constants::denom), amount);
+        });
+    return execute(std::move(senderAddress), std::move(phrase), std::move(sign), false);
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, std::string phrase,
                                                     std::uint64_t proposalId, VoteOption option) {
-    std::string voter = voterAddress;
-    return execute(
-        std::move(voterAddress), std::move(phrase),
-        [voter, proposalId, option](const AccountInfo& account, const Bytes& privateKey,
-                                    const Bytes& publicKey) {
-            const MsgVote message(proposalId, voter, option);
-            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
-                                           account.sequence);
-        },
-        true);
+    auto sign = signingOne(
+        [voter = voterAddress, proposalId, option] { return MsgVote(proposalId, voter, option); });
+    return execute(std::move(voterAddress), std::move(phrase), std::move(sign), true);
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::unjail(std::string accountAddress,
                                                       std::string phrase) {
-    std::string address = accountAddress;
-    return execute(
-        std::move(accountAddress), std::move(phrase),
-        [address](const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
-            const MsgUnjail message(AddressService::toValoperAddress(address));
-            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
-                                           account.sequence);
-        },
-        true);
+    auto sign = signingOne([address = accountAddress] {
+        return MsgUnjail(AddressService::toValoperAddress(address));
+    });
+    return execute(std::move(accountAddress), std::move(phrase), std::move(sign), true);
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::grantMlOpsPermissions(std::string granterAddress,
@@ -153,31 +152,19 @@ QCoro::Task<BroadcastResult> BroadcastService::grantMlOpsPermissions(std::string
 QCoro::Task<BroadcastResult> BroadcastService::depositCollateral(std::string accountAddress,
                                                                  std::string amountNlirma,
                                                                  std::string phrase) {
-    std::string address = accountAddress;
-    return execute(
-        std::move(accountAddress), std::move(phrase),
-        [address, amount = std::move(amountNlirma)](
-            const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
-            const MsgDepositCollateral message(address, std::string(constants::denom), amount);
-            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
-                                           account.sequence);
-        },
-        false);
+    auto sign = signingOne([address = accountAddress, amount = std::move(amountNlirma)] {
+        return MsgDepositCollateral(address, std::string(constants::denom), amount);
+    });
+    return execute(std::move(accountAddress), std::move(phrase), std::move(sign), false);
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::withdrawCollateral(std::string accountAddress,
                                                                   std::string amountNlirma,
                                                                   std::string phrase) {
-    std::string address = accountAddress;
-    return execute(
-        std::move(accountAddress), std::move(phrase),
-        [address, amount = std::move(amountNlirma)](
-            const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
-            const MsgWithdrawCollateral message(address, std::string(constants::denom), amount);
-            return TxBuilder::buildAndSign(account.accountNumber, message, privateKey, publicKey,
-                                           account.sequence);
-        },
-        false);
+    auto sign = signingOne([address = accountAddress, amount = std::move(amountNlirma)] {
+        return MsgWithdrawCollateral(address, std::string(constants::denom), amount);
+    });
+    return execute(std::move(accountAddress), std::move(phrase), std::move(sign), false);
 }
 
 }  // namespace lirma

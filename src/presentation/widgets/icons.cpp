@@ -159,6 +159,19 @@ private:
 
 }  // namespace
 
+QPixmap dotPixmap(const QColor& color, int diameter) {
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(int(diameter * dpr), int(diameter * dpr));
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, diameter, diameter));
+    return pixmap;
+}
+
 QIcon makeIcon(Icon icon, QColor color) {
     if (!color.isValid()) color = Theme::scheme().onSurface;
     return QIcon(new LineIconEngine(icon, color));

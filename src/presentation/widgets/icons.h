@@ -50,5 +50,7 @@ enum class Icon {
 QPixmap iconPixmap(Icon icon, int size, const QColor& color);
 // An icon in the given colour (default: the theme's on-surface colour).
 QIcon makeIcon(Icon icon, QColor color = {});
+// A filled status dot, `diameter` pixels wide, at the screen's pixel ratio.
+QPixmap dotPixmap(const QColor& color, int diameter);
 
 }  // namespace lirma

@@ -49,17 +49,7 @@ NodeBar::NodeBar(const NodeModel& node, QWidget* parent) : QFrame(parent) {
     dot->setObjectName("nodeDot");
     dot->setFixedSize(10, 10);
     dot->setProperty("dotColor", color.name());
-    const qreal dpr = qApp->devicePixelRatio();
-    QPixmap disc(int(10 * dpr), int(10 * dpr));
-    disc.setDevicePixelRatio(dpr);
-    disc.fill(Qt::transparent);
-    QPainter painter(&disc);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(0, 0, 10, 10));
-    painter.end();
-    dot->setPixmap(disc);
+    dot->setPixmap(dotPixmap(color, 10));
     row->addWidget(dot);
 
     auto* label = new QLabel(QString::fromStdString(node.label()), this);

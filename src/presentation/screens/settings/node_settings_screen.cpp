@@ -16,6 +16,7 @@
 #include "presentation/screens/settings/settings_screen.h"
 #include "presentation/screens/settings/settings_tile.h"
 #include "presentation/widgets/dialogs.h"
+#include "presentation/widgets/icons.h"
 #include "presentation/widgets/spinner.h"
 #include "presentation/widgets/toggle_switch.h"
 #include "state/providers/node_provider.h"
@@ -23,19 +24,6 @@
 namespace lirma {
 
 namespace {
-
-QPixmap dot(const QColor& color) {
-    const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(int(12 * dpr), int(12 * dpr));
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(0, 0, 12, 12));
-    return pixmap;
-}
 
 // Status colours that read the same in both themes.
 const QColor kHealthy(0x4C, 0xAF, 0x50);
@@ -121,7 +109,7 @@ void NodeSettingsScreen::show(const NodeState& state) {
                                  : node.isOnline() ? kLagging
                                                    : kOffline;
             marker->setProperty("color", color.name());
-            marker->setPixmap(dot(color));
+            marker->setPixmap(dotPixmap(color, 12));
             row->addWidget(marker);
         }
         auto* texts = new QVBoxLayout;
