@@ -124,7 +124,7 @@ void PinEntryScreen::onTextChanged(const QString& text) {
     }
 }
 
-QCoro::Task<> PinEntryScreen::handleVerifyPin() {
+QCoro::Task<std::optional<bool>> PinEntryScreen::verifyTypedPin() {
     QPointer<PinEntryScreen> self(this);
     auto auth = env_.container->read(authServiceProvider);
     std::string pin = digits_.toStdString();
@@ -135,53 +135,48 @@ QCoro::Task<> PinEntryScreen::handleVerifyPin() {
     } catch (...) {
         secureWipe(pin);
         if (self) showError(std::current_exception());
-        co_return;
+        co_return std::nullopt;
     }
     secureWipe(pin);
-    if (!self) co_return;
+    if (!self) co_return std::nullopt;
     setBusy(false);
-    if (!isMounted()) co_return;
-    if (ok) {
-        if (mode_ == PinMode::login) {
-            env_.router->go(routes::home);
-        } else {
-            env_.router->pop(true);
-        }
+    co_return ok;
+}
+
+QCoro::Task<> PinEntryScreen::handleVerifyPin() {
+    const std::optional<bool> ok = co_await verifyTypedPin();
+    if (!ok || !isMounted()) co_return;
+    if (!*ok) {
+        co_await showFailure();
         co_return;
     }
-    co_await showFailure();
+    if (mode_ == PinMode::login) {
+        env_.router->go(routes::home);
+    } else {
+        env_.router->pop(true);
+    }
 }
 
 QCoro::Task<> PinEntryScreen::handleChangePin() {
+    if (!newPinStep_) {
+        const std::optional<bool> ok = co_await verifyTypedPin();
+        if (!ok) co_return;
+        if (!*ok) {
+            if (isMounted()) co_await showFailure();
+            co_return;
+        }
+        wipe(currentPin_);
+        currentPin_ = digits_;
+        field_->clear();
+        wipe(digits_);
+        setError({});
+        newPinStep_ = true;
+        title_->setText(tr("Enter New PIN"));
+        co_return;
+    }
     QPointer<PinEntryScreen> self(this);
     auto auth = env_.container->read(authServiceProvider);
     std::string pin = digits_.toStdString();
-    if (!newPinStep_) {
-        setBusy(true);
-        bool ok = false;
-        try {
-            ok = co_await auth->verifyPin(pin);
-        } catch (...) {
-            secureWipe(pin);
-            if (self) showError(std::current_exception());
-            co_return;
-        }
-        secureWipe(pin);
-        if (!self) co_return;
-        setBusy(false);
-        if (ok) {
-            wipe(currentPin_);
-            currentPin_ = digits_;
-            field_->clear();
-            wipe(digits_);
-            setError({});
-            newPinStep_ = true;
-            title_->setText(tr("Enter New PIN"));
-            co_return;
-        }
-        if (isMounted()) co_await showFailure();
-        co_return;
-    }
     setBusy(true);
     std::string current = currentPin_.toStdString();
     bool changed = false;

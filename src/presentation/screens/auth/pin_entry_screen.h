@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -32,6 +33,9 @@ public:
 private:
     QCoro::Task<> tryBiometric();
     void onTextChanged(const QString& text);
+    // The typed PIN checked with the busy state shown; nothing when the check failed with an
+    // error (already shown) or the screen is gone.
+    QCoro::Task<std::optional<bool>> verifyTypedPin();
     QCoro::Task<> handleVerifyPin();
     QCoro::Task<> handleChangePin();
     QCoro::Task<> showFailure();

@@ -31,7 +31,7 @@ QColor NodeBar::colorOf(Health health) {
     return QColor(0xF4, 0x43, 0x36);
 }
 
-NodeBar::NodeBar(const NodeModel& node, QWidget* parent) : QFrame(parent) {
+NodeBar::NodeBar(const NodeModel& node, QWidget* parent) : ClickableFrame(parent) {
     setObjectName("nodeBar");
     setProperty("card", "true");
     setCursor(Qt::PointingHandCursor);
@@ -68,26 +68,6 @@ NodeBar::NodeBar(const NodeModel& node, QWidget* parent) : QFrame(parent) {
     chevron->setPixmap(iconPixmap(Icon::ChevronRight, 20, Theme::scheme().onSurfaceVariant));
     chevron->setFixedSize(20, 20);
     row->addWidget(chevron);
-}
-
-void NodeBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit activated();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void NodeBar::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            emit activated();
-            return;
-        default:
-            QFrame::keyPressEvent(event);
-    }
 }
 
 }  // namespace lirma

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QFrame>
+
+#include "presentation/widgets/clickable_frame.h"
 
 #include "data/models/node_model.h"
 
@@ -10,7 +11,7 @@ namespace lirma {
 // The active node's health at the top of the wallet list: a coloured dot, the node's label, its
 // latency while it is healthy, and a chevron. Activating it (click, Enter, Space) opens the node
 // settings.
-class NodeBar : public QFrame {
+class NodeBar : public ClickableFrame {
     Q_OBJECT
 public:
     enum class Health { Healthy, Online, Offline };
@@ -20,13 +21,6 @@ public:
     static Health healthOf(const NodeModel& node);
     // Green, orange, red.
     static QColor colorOf(Health health);
-
-signals:
-    void activated();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace lirma

@@ -48,7 +48,7 @@ QString WalletCard::shortAddress(const QString& address) {
 }
 
 WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, QWidget* parent)
-    : QFrame(parent), walletId_(wallet.id()) {
+    : ClickableFrame(parent), walletId_(wallet.id()) {
     setObjectName("walletCard_" + QString::fromStdString(wallet.id()));
     setProperty("card", "true");
     setCursor(Qt::PointingHandCursor);
@@ -121,26 +121,6 @@ void WalletCard::showBalance(const AsyncValue<BalanceModel>& value) {
             balance_->show();
             spinner_->hide();
         });
-}
-
-void WalletCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit activated();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void WalletCard::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            emit activated();
-            return;
-        default:
-            QFrame::keyPressEvent(event);
-    }
 }
 
 }  // namespace lirma

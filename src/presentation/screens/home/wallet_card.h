@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QFrame>
 #include <QString>
 
 #include "data/models/balance_model.h"
 #include "data/models/wallet_model.h"
+#include "presentation/widgets/clickable_frame.h"
 #include "state/async_value.h"
 #include "state/state_notifier.h"
 
@@ -18,7 +18,7 @@ class Spinner;
 // One wallet on the home screen: its name, its shortened address and its total balance, which
 // it follows through `walletBalanceProvider`. Activating it (click, Enter, Space) emits
 // `activated`; the home screen decides where that leads.
-class WalletCard : public QFrame {
+class WalletCard : public ClickableFrame {
     Q_OBJECT
 public:
     WalletCard(ProviderContainer& container, const WalletModel& wallet, QWidget* parent = nullptr);
@@ -27,13 +27,6 @@ public:
     static QString shortAddress(const QString& address);
 
     const std::string& walletId() const { return walletId_; }
-
-signals:
-    void activated();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showBalance(const AsyncValue<BalanceModel>& balance);

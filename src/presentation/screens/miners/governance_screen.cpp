@@ -74,8 +74,9 @@ private:
 }  // namespace
 
 ProposalCard::ProposalCard(const ProposalItem& proposal, const QDateTime& now, QWidget* parent)
-    : QFrame(parent), id_(QString::fromStdString(proposal.id)) {
+    : ClickableFrame(parent), id_(QString::fromStdString(proposal.id)) {
     setObjectName("proposalCard_" + id_);
+    connect(this, &ClickableFrame::activated, this, [this] { emit opened(id_); });
     setProperty("card", "true");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -120,23 +121,6 @@ ProposalCard::ProposalCard(const ProposalItem& proposal, const QDateTime& now, Q
     auto* arrow = new QLabel(this);
     arrow->setPixmap(iconPixmap(Icon::ChevronRight, 20, Theme::scheme().onSurfaceVariant));
     row->addWidget(arrow);
-}
-
-void ProposalCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit opened(id_);
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void ProposalCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        event->key() == Qt::Key_Space) {
-        emit opened(id_);
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 ProposalList::ProposalList(const QString& emptyText, Handler refresh, QWidget* parent)

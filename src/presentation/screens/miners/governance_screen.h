@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "data/models/proposal_model.h"
+#include "presentation/widgets/clickable_frame.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "presentation/widgets/refreshable_list.h"
 #include "state/state_notifier.h"
@@ -23,17 +24,13 @@ struct ScreenEnv;
 
 // One proposal in the list: "#id" and title, the status chip and the time text; a click opens
 // the proposal.
-class ProposalCard : public QFrame {
+class ProposalCard : public ClickableFrame {
     Q_OBJECT
 public:
     ProposalCard(const ProposalItem& proposal, const QDateTime& now, QWidget* parent = nullptr);
 
 signals:
     void opened(QString id);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString id_;

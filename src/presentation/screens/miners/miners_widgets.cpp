@@ -39,10 +39,11 @@ void clearLayout(QLayout* layout) {
 }
 
 // The hash box: small monospace text, a copy sign, the whole box copies on a click.
-class HashBox : public QFrame {
+class HashBox : public ClickableFrame {
 public:
     HashBox(const QString& hash, const QString& notice, bool copyMark, QWidget* parent)
-        : QFrame(parent), hash_(hash), notice_(notice) {
+        : ClickableFrame(parent), hash_(hash), notice_(notice) {
+        connect(this, &ClickableFrame::activated, this, [this] { copy(); });
         setObjectName("resultHashBox");
         setProperty("card", "flat");
         setCursor(Qt::PointingHandCursor);
@@ -66,21 +67,6 @@ public:
             mark->setPixmap(iconPixmap(Icon::Copy, 18, Theme::scheme().onSurfaceVariant));
             row->addWidget(mark);
         }
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            copy();
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-            event->key() == Qt::Key_Space) {
-            copy();
-            return;
-        }
-        QFrame::keyPressEvent(event);
     }
 
 private:
@@ -187,7 +173,7 @@ void TallyBar::paintEvent(QPaintEvent*) {
 
 EntryCard::EntryCard(Icon icon, const QString& title, const QString& subtitle, Icon trailing,
                      QWidget* parent)
-    : QFrame(parent) {
+    : ClickableFrame(parent) {
     setProperty("card", "true");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -222,23 +208,6 @@ EntryCard::EntryCard(Icon icon, const QString& title, const QString& subtitle, I
     mark->setProperty("icon", trailing == Icon::Link ? "link" : "chevron");
     mark->setPixmap(iconPixmap(trailing, 20, Theme::scheme().onSurfaceVariant));
     row->addWidget(mark);
-}
-
-void EntryCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit activated();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void EntryCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        event->key() == Qt::Key_Space) {
-        emit activated();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 TxResultView::TxResultView(QWidget* parent) : QWidget(parent) {

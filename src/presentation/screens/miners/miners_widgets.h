@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "presentation/screens/miners/proposal_presentation.h"
+#include "presentation/widgets/clickable_frame.h"
 #include "presentation/widgets/icons.h"
 
 class QLabel;
@@ -46,18 +47,11 @@ private:
 
 // A card of the hub: sign, title, subtitle and a trailing mark; a click (or Enter/Space when
 // focused) runs the action.
-class EntryCard : public QFrame {
+class EntryCard : public ClickableFrame {
     Q_OBJECT
 public:
     EntryCard(Icon icon, const QString& title, const QString& subtitle, Icon trailing,
               QWidget* parent = nullptr);
-
-signals:
-    void activated();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The outcome of a signed transaction: a large sign, the heading, the hash in a box that copies

@@ -12,8 +12,12 @@ namespace lirma {
 
 SettingsTile::SettingsTile(Icon icon, const QString& title, const QString& subtitle,
                            QWidget* parent)
-    : QFrame(parent) {
+    : ClickableFrame(parent) {
     setObjectName("settingsTile");
+    connect(this, &ClickableFrame::activated, this, [this] {
+        // A copy: the action may replace the tile's action or delete the tile.
+        if (auto action = action_) action();
+    });
     setAttribute(Qt::WA_Hover);
     setMinimumHeight(56);
     auto* row = new QHBoxLayout(this);
@@ -67,26 +71,6 @@ void SettingsTile::setAction(std::function<void()> action) {
                                     "background: %1; }")
                                 .arg(c.surfaceContainerHigh.name())
                           : QString());
-}
-
-void SettingsTile::mouseReleaseEvent(QMouseEvent* event) {
-    if (action_ && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint())) {
-        auto action = action_;
-        action();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void SettingsTile::keyPressEvent(QKeyEvent* event) {
-    if (action_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                    event->key() == Qt::Key_Space)) {
-        auto action = action_;
-        action();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 }  // namespace lirma

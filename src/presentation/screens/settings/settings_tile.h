@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <functional>
 
+#include "presentation/widgets/clickable_frame.h"
 #include "presentation/widgets/icons.h"
 
 class QLabel;
@@ -12,7 +13,7 @@ namespace lirma {
 
 // One entry of a settings list: a leading icon, a title, an optional subtitle, and a trailing
 // part (a chevron, an icon, or any widget). A click or Enter runs its action when it has one.
-class SettingsTile : public QFrame {
+class SettingsTile : public ClickableFrame {
     Q_OBJECT
 public:
     SettingsTile(Icon icon, const QString& title, const QString& subtitle = {},
@@ -23,10 +24,6 @@ public:
     void setTrailingIcon(Icon icon);
     void addTrailing(QWidget* widget);
     void setAction(std::function<void()> action);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* subtitle_;
