@@ -190,14 +190,15 @@ TEST_F(DetailFixture, DetailSheetShowsTheRowsOfEachKindAndCopiesTheHash) {
 TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
     app.chain().spendable[kAddress] = "1000000000";
     app.chain().vesting[kAddress] = "500000000";
-    app.chain().balanceDelayMs = 800;
+    // Long enough that a loaded machine still sees the loading state after opening the screen.
+    app.chain().balanceDelayMs = 2500;
     open();
     auto total = [&] { return app.text("balanceTotal"); };
     EXPECT_EQ(total(), "0 LRM");
     app.click("balanceArea");
     EXPECT_EQ(total(), "0 LRM");  // loading ignores the unit
 
-    ASSERT_TRUE(app.waitUntil([&] { return total() != "0 LRM"; }));
+    ASSERT_TRUE(app.waitUntil([&] { return total() != "0 LRM"; }, 15000));
     EXPECT_EQ(total(), "1,500,000,000 nlirma");
     app.click("balanceArea");
     EXPECT_EQ(total(), "1.50 LRM");
