@@ -7,6 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 status=0
+# One figure of libFuzzer's final statistics in the current log.
+stat() { grep -m1 "stat::$1" "$log" | awk '{print $2}'; }
 for fuzzer in "$build_dir"/tests/fuzz/fuzz_*; do
   [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
   name=${fuzzer##*/fuzz_}
@@ -15,9 +17,11 @@ for fuzzer in "$build_dir"/tests/fuzz/fuzz_*; do
   log=$(mktemp)
   if "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$build_dir/fuzz-artifacts-$name-" "$work" >"$log" 2>&1; then
-    printf '%-28s ok  %s\n' "$name" "$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}') runs"
+    printf '%-20s ok  %10s runs  %6s exec/s  %4s new units  %5s MB peak\n' "$name" \
+      "$(stat number_of_executed_units)" "$(stat average_exec_per_sec)" \
+      "$(stat new_units_added)" "$(stat peak_rss_mb)"
   else
-    printf '%-28s FAILED\n' "$name"; tail -n 40 "$log"; status=1
+    printf '%-20s FAILED\n' "$name"; tail -n 40 "$log"; status=1
   fi
   rm -rf "$work" "$log"
 done

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "data/models/proposal_model.h"
 #include "data/models/unbonding_entry.h"
 #include "data/models/validator_info.h"
@@ -5,11 +6,22 @@
 
 using namespace lirma;
 
-// Proposal, tally, unbonding and validator answers: every reader takes any JSON value, at the
-// top level and one level down (where the real answers put their records).
+// Proposal, tally, collateral, unbonding and validator answers. The whole-answer readers either
+// give a value or fail with the wallet's own error; the record readers take any JSON value, at
+// the top level and one level down (where the real answers put their records), and never throw.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto answer = fuzz::parseAnswer(data, size);
     if (!answer) return 0;
+    auto guarded = [](auto&& read) {
+        try {
+            read();
+        } catch (const LirmaException&) {
+        }
+    };
+    guarded([&] { (void)proposalsFromResponse(*answer); });
+    guarded([&] { (void)collateralFromResponse(*answer); });
+    guarded([&] { (void)unbondingsFromResponse(*answer); });
+    (void)proposalFromResponse(*answer);
     auto readAll = [](const Json& value) {
         (void)ProposalItem::fromJson(value);
         (void)TallyResult::fromJson(value);

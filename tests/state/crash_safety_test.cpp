@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -90,8 +91,11 @@ TEST(CrashSafetyTest, StartUpAfterAKillFindsEveryWalletWithItsPhrase) {
         char byte = 0;
         ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child did not start";
         close(ready[0]);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(500, 60'000)(random)));
+        // A slow machine (or a sanitizer build) may need longer than the usual pause for the
+        // first import to complete: the range widens until a wallet has been seen.
+        const int widen = walletsSeen == 0 ? std::min(kills / 2, 5) : 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<int>(500, 60'000 << widen)(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -55,6 +55,17 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
+// The nothrow forms go through the same pair: a sanitizer's own nothrow allocation released by
+// the free() below would be an allocation mismatch (std::stable_sort's buffer takes this road).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    inspectReleased(block);
+    std::free(block);
+}
+
 void operator delete(void* block) noexcept {
     inspectReleased(block);
     std::free(block);
