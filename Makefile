@@ -29,12 +29,14 @@ screenshots: build
 	@if [ -x $(BUILD_DIR)/lirma-screenshots ]; then QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/lirma-screenshots $(BUILD_DIR)/screenshots; fi
 
 # The whole suite built with clang under AddressSanitizer + UndefinedBehaviorSanitizer; the same
-# build carries the libFuzzer targets.
+# build carries the libFuzzer targets. Line tables are all a sanitizer report needs (full debug
+# information makes the build a fifth slower); benchmarks and the screenshot tool are left out.
 SAN_DIR ?= build-asan
 FUZZ_SECONDS ?= 30
 san-build: deps
 	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DLIRMA_SANITIZE=ON -DLIRMA_FUZZ=ON -DLIRMA_BUILD_BENCH=OFF "-DLIRMA_BUILTIN_NODES=$(NODES)" >/dev/null
+	  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DLIRMA_SANITIZE=ON -DLIRMA_FUZZ=ON \
+	  -DLIRMA_BUILD_BENCH=OFF -DLIRMA_BUILD_SCREENSHOTS=OFF "-DLIRMA_BUILTIN_NODES=$(NODES)" >/dev/null
 	@cmake --build $(SAN_DIR)
 
 sanitize: san-build
