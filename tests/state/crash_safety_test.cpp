@@ -77,7 +77,11 @@ TEST(CrashSafetyTest, StartUpAfterAKillFindsEveryWalletWithItsPhrase) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
     int kills = 0;
     std::size_t walletsSeen = 0;
-    for (; kills < 60 && std::chrono::steady_clock::now() < deadline; ++kills) {
+    // A slow machine gets more time for the twenty kills the check below asks for.
+    const auto hardDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    for (; kills < 60; ++kills) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= hardDeadline || (now >= deadline && kills >= 20)) break;
         SCOPED_TRACE("kill " + std::to_string(kills));
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
