@@ -4,8 +4,10 @@ BUILD_TYPE ?= RelWithDebInfo
 # Local runs and tests talk to loopback nodes only; a release build passes real hosts.
 NODES ?= 127.0.0.1;127.0.0.2;127.0.0.3;127.0.0.4;127.0.0.5;127.0.0.6
 CMAKE_FLAGS ?=
+# `make build TARGETS=lirma-wallet` builds only the named targets.
+TARGETS ?=
 
-.PHONY: deps configure build run test bench screenshots clean format san-build sanitize fuzz
+.PHONY: deps configure build run test check bench screenshots clean format san-build sanitize fuzz
 
 deps:
 	@./scripts/install-deps.sh
@@ -14,12 +16,13 @@ configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) "-DLIRMA_BUILTIN_NODES=$(NODES)" $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR)
+	@cmake --build $(BUILD_DIR) $(if $(TARGETS),--target $(TARGETS))
 
 run: build
 	./$(BUILD_DIR)/lirma-wallet
 
-test: build
+# The suite in the optimised build of `make run` (no sanitizers); `make test` is the full check.
+check: build
 	./scripts/run-tests.sh $(BUILD_DIR)
 
 bench: build
@@ -31,8 +34,16 @@ screenshots: build
 # The whole suite built with clang under AddressSanitizer + UndefinedBehaviorSanitizer; the same
 # build carries the libFuzzer targets. Line tables are all a sanitizer report needs (full debug
 # information makes the build a fifth slower); benchmarks and the screenshot tool are left out.
+# Unoptimised, it builds several times faster than the optimised build of `make run`.
 SAN_DIR ?= build-asan
 FUZZ_SECONDS ?= 30
+TEST_FUZZ_SECONDS ?= 10
+
+# The full check: the whole suite under the sanitizers, then every fuzz target for a short
+# bounded time from its committed seeds.
+test: sanitize
+	./scripts/run-fuzzers.sh $(SAN_DIR) $(TEST_FUZZ_SECONDS)
+
 san-build: deps
 	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DLIRMA_SANITIZE=ON -DLIRMA_FUZZ=ON \

@@ -198,7 +198,8 @@ TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
     app.click("balanceArea");
     EXPECT_EQ(total(), "0 LRM");  // loading ignores the unit
 
-    ASSERT_TRUE(app.waitUntil([&] { return total() != "0 LRM"; }, 15000));
+    // The loaded card replaces the loading one: between the two there is no total at all.
+    app.waitUntil([&] { return total() != "0 LRM" && app.find("balanceTotal"); }, 15000);
     EXPECT_EQ(total(), "1,500,000,000 nlirma");
     app.click("balanceArea");
     EXPECT_EQ(total(), "1.50 LRM");

@@ -15,8 +15,10 @@
 
 namespace lirma::test {
 
-// Runs the event loop until `done` holds or `timeoutMs` passes; returns whether it held.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+// Runs the event loop until `done` holds or `timeoutMs` passes; returns whether it held. The
+// default bound is for a sanitizer build on a busy machine, many times slower than an optimised
+// one; a wait that succeeds ends at once, whatever its bound.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {

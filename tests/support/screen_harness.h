@@ -67,7 +67,7 @@ public:
     void type(const QString& name, const QString& text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Processes events until `condition` holds; false after the time-out.
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
     void settle(int ms = 20);
 
 protected:
