@@ -6,7 +6,9 @@
 // The app runs as the executable runs it (the entry routine and main window, a SQLite store in a
 // temporary folder, an in-memory credential store); the node is a fake node on loopback served
 // from a thread of its own, as a real node is served by another machine: the app's painting
-// does not hold up the node's answers.
+// does not hold up the node's answers. Like a node behind a web server, it keeps the connection
+// open between requests, and the wait for the arrival blocks on an event loop as the app's own
+// loop does (a polling wait naps between the app's steps and counts its naps).
 //
 // Floor, measured in the same run: two bare BIP-39 seed computations (OpenSSL's
 // PKCS5_PBKDF2_HMAC, SHA-512, 2048 rounds) plus one secp256k1 signature (libsecp256k1). The two
@@ -21,7 +23,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -180,12 +184,14 @@ public:
             })) {
             return std::nullopt;
         }
-        driver_->settle(5);
+        // Nobody presses a button before it is drawn: the screen's first paint is not part of
+        // the send.
+        driver_->settle(100);
         queried_ = 0;
         arrived_ = 0;
         const std::int64_t start = nowNs();
         confirm->click();
-        if (!driver_->waitUntil([&] { return arrived_.load() != 0; })) return std::nullopt;
+        if (!waitForArrival()) return std::nullopt;
         lastQueryMs_ = static_cast<double>(queried_.load() - start) / 1e6;
         const double ms = static_cast<double>(arrived_.load() - start) / 1e6;
         // The send completes (its result shown) before the next one.
@@ -196,6 +202,16 @@ public:
     }
 
     double lastQueryMs() const { return lastQueryMs_; }
+
+    // Blocks on an event loop until the broadcast has arrived (or 10 s have passed).
+    bool waitForArrival() {
+        QEventLoop loop;
+        waitLoop_ = &loop;
+        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
+        const bool arrived = arrived_.load() != 0 || loop.exec() == 0;
+        waitLoop_ = nullptr;
+        return arrived;
+    }
 
     // One account query from a bare client (kept between queries, as the app keeps its own),
     // in milliseconds.
@@ -209,6 +225,7 @@ public:
 
 private:
     void script(FakeNode& node) {
+        node.setKeepAlive(true);
         node.on("GET", AppHarness::kStatusPath, AppHarness::statusAnswer());
         const Json account = {{"account",
                                {{"@type", "/cosmos.auth.v1beta1.BaseAccount"},
@@ -223,7 +240,15 @@ private:
         const Json accepted = {{"tx_response", {{"code", 0}, {"txhash", "SENT"}, {"raw_log", ""}}}};
         node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs",
                 [this, accepted](const RecordedRequest&) {
-                    if (!arrived_) arrived_ = nowNs();
+                    if (!arrived_) {
+                        arrived_ = nowNs();
+                        QMetaObject::invokeMethod(
+                            qApp,
+                            [this] {
+                                if (waitLoop_) waitLoop_->quit();
+                            },
+                            Qt::QueuedConnection);
+                    }
                     return FakeResponse::json(accepted);
                 });
     }
@@ -233,6 +258,7 @@ private:
     std::atomic<std::int64_t> queried_{0};
     std::atomic<std::int64_t> arrived_{0};
     double lastQueryMs_ = 0;
+    QEventLoop* waitLoop_ = nullptr;  // touched on the app's thread only
     ThreadedNode node_;
     AppEntry entry_;
     std::unique_ptr<AppDriver> driver_;

@@ -224,13 +224,13 @@ void FakeNode::answer(QTcpSocket* socket, const RecordedRequest& request) {
                        reasonPhrase(response.status) + "\r\n";
     bytes += "Content-Type: " + QByteArray::fromStdString(response.contentType) + "\r\n";
     bytes += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(response.body.size())) +
-             "\r\nConnection: close\r\n\r\n";
+             (keepAlive_ ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
     bytes += QByteArray::fromStdString(response.body);
     QPointer<QTcpSocket> guarded(socket);
-    auto send = [guarded, bytes] {
+    auto send = [guarded, bytes, keepAlive = keepAlive_] {
         if (!guarded) return;
         guarded->write(bytes);
-        guarded->disconnectFromHost();
+        if (!keepAlive) guarded->disconnectFromHost();
     };
     if (response.delay.count() > 0) {
         QTimer::singleShot(response.delay, Qt::PreciseTimer, socket, send);

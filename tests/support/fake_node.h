@@ -106,6 +106,9 @@ public:
     // Closes the listening socket: new connections are refused from now on. Connections already
     // accepted keep their scripted behaviour.
     void refuse();
+    // Keeps connections open between answers, as a node behind a web server does; by default
+    // every answer closes its connection, so a refused node is gone for every client at once.
+    void setKeepAlive(bool keepAlive) { keepAlive_ = keepAlive; }
 
     const std::vector<RecordedRequest>& requests() const { return requests_; }
     // Requests whose full path, or path without query, equals `path`.
@@ -130,6 +133,7 @@ private:
     FakeHandler default_;
     std::vector<RecordedRequest> requests_;
     std::map<QTcpSocket*, QByteArray> buffers_;
+    bool keepAlive_ = false;
 };
 
 // Several fake nodes on 127.0.0.1, 127.0.0.2, ... (count of them) sharing one free port.

@@ -1,7 +1,9 @@
 #include "presentation/widgets/confirm_and_authenticate.h"
 
+#include <QEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/router.h"
 #include "app/routes.h"
@@ -38,18 +40,54 @@ ConfirmAuthButton::ConfirmAuthButton(ScreenEnv* env, PageScaffold* screen, const
                                      QWidget* parent)
     : QWidget(parent), env_(env), screen_(screen), label_(label) {
     setObjectName("confirmAuth");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // No layout: the button and the progress indicator share one place of a constant height.
+    // Swapping them then moves nothing on the screen, and the screen is neither laid out nor
+    // painted again while the transaction is being signed.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     button_ = new QPushButton(label, this);
     button_->setObjectName("confirmButton");
     button_->setProperty("buttonSize", "large");
     button_->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(button_);
     spinner_ = new Spinner(40, this);
     spinner_->setObjectName("confirmProgress");
-    layout->addWidget(spinner_, 0, Qt::AlignHCenter);
     connect(button_, &QPushButton::clicked, this, &ConfirmAuthButton::trigger);
     refresh();
+}
+
+QSize ConfirmAuthButton::sizeHint() const {
+    const QSize button = button_->sizeHint();
+    return {button.width(), std::max(button.height(), spinner_->sizeHint().height())};
+}
+
+QSize ConfirmAuthButton::minimumSizeHint() const {
+    const QSize button = button_->minimumSizeHint();
+    return {button.width(), sizeHint().height()};
+}
+
+bool ConfirmAuthButton::event(QEvent* event) {
+    // A child's hint changed (a new text, the style applied): only a change of this control's
+    // own hint concerns the screen's layout.
+    if (event->type() == QEvent::LayoutRequest) {
+        const QSize hint = sizeHint();
+        if (hint != lastHint_) {
+            lastHint_ = hint;
+            updateGeometry();
+        }
+        placeChildren();
+    }
+    return QWidget::event(event);
+}
+
+void ConfirmAuthButton::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void ConfirmAuthButton::placeChildren() {
+    button_->setGeometry(rect());
+    QRect spinner(QPoint(0, 0), spinner_->sizeHint());
+    spinner.moveCenter(rect().center());
+    spinner_->setGeometry(spinner);
 }
 
 void ConfirmAuthButton::setWorking(bool working) {

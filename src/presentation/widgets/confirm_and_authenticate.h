@@ -20,8 +20,8 @@
 // A press shows "Authenticating..." on the disabled button while the check runs; after a
 // successful check the action runs (read the active wallet there; with none do nothing). While
 // `setWorking(true)` a progress indicator (objectName "confirmProgress") replaces the button
-// (objectName "confirmButton"). A failed or abandoned check only restores the button; nothing
-// is shown. `finished(bool)` tells when a press has been handled completely.
+// (objectName "confirmButton") in the same place. A failed or abandoned check only restores the
+// button; nothing is shown. `finished(bool)` tells when a press has been handled completely.
 #pragma once
 
 #include <QPointer>
@@ -56,13 +56,21 @@ public:
     // What a press does.
     void trigger();
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // After the action has run, or the check failed.
     void finished(bool authenticated);
 
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QCoro::Task<> run();
     void refresh();
+    void placeChildren();
 
     ScreenEnv* env_;
     QPointer<PageScaffold> screen_;
@@ -72,6 +80,7 @@ private:
     Action action_;
     bool working_ = false;
     bool authenticating_ = false;
+    QSize lastHint_;
 };
 
 }  // namespace lirma
