@@ -23,7 +23,6 @@
 #include "app/app_entry.h"
 #include "app/lirma_wallet_app.h"
 #include "app/router.h"
-#include "app/theme.h"
 #include "data/models/node_model.h"
 #include "data/models/wallet_model.h"
 #include "data/repositories/box_store.h"
@@ -51,10 +50,7 @@ const std::string kSpendablePath =
 // screen with the balance holder running.
 int runWallet(int argc, char** argv, const std::string& folder) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("lirma-wallet");
-    QApplication::setApplicationDisplayName("Lirma Wallet");
-    lirma::Theme::apply(app);
-    lirma::Theme::followSystem(app);
+    lirma::AppEntry::configureApplication(app);
     auto secrets = std::make_shared<lirma::InMemorySecureStoreBackend>();
     lirma::AppEntry entry;
     if (!entry.start({folder, secrets},

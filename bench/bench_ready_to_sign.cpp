@@ -40,7 +40,6 @@
 #include "app/lirma_wallet_app.h"
 #include "app/router.h"
 #include "app/routes.h"
-#include "app/theme.h"
 #include "core/bytes.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/secp256k1_context.h"
@@ -155,7 +154,6 @@ public:
         auto biometrics = std::make_shared<ScriptedBiometrics>();
         biometrics->available = true;
         biometrics->succeed = true;
-        Theme::apply(*qApp);
         if (!entry_.start({dir_.path(), secrets},
                           {nodeManagerProvider.overrideWithValue(std::make_shared<NodeManager>(
                                std::vector<std::string>{node_.host()}, node_.port())),
@@ -322,7 +320,7 @@ BENCHMARK(BM_ReadyToSign_Send)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName("lirma-wallet");
+    AppEntry::configureApplication(app);
     SendRig rig;
     g_rig = &rig;
     // One transfer before measuring: fonts, screens and caches are warm.

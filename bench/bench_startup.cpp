@@ -25,7 +25,6 @@
 #include "app/app_entry.h"
 #include "app/lirma_wallet_app.h"
 #include "app/router.h"
-#include "app/theme.h"
 #include "data/repositories/box_store.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_store_backend.h"
@@ -75,10 +74,7 @@ int runBare(int argc, char** argv) {
 // What src/main.cpp does, with the store in the given folder.
 int runWallet(int argc, char** argv, const std::string& folder) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("lirma-wallet");
-    QApplication::setApplicationDisplayName("Lirma Wallet");
-    lirma::Theme::apply(app);
-    lirma::Theme::followSystem(app);
+    lirma::AppEntry::configureApplication(app);
     lirma::AppEntry entry;
     FirstPaint probe;
     if (!entry.start({folder, std::make_shared<lirma::InMemorySecureStoreBackend>()})) return 1;

@@ -1,9 +1,11 @@
 #include "app/app_entry.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "app/app_initializer.h"
 #include "app/lirma_wallet_app.h"
+#include "app/theme.h"
 #include "state/provider_container.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -11,6 +13,13 @@
 namespace lirma {
 
 AppEntry::AppEntry() = default;
+
+void AppEntry::configureApplication(QApplication& app) {
+    QApplication::setApplicationName("lirma-wallet");
+    QApplication::setApplicationDisplayName("Lirma Wallet");
+    Theme::apply(app);
+    Theme::followSystem(app);
+}
 
 AppEntry::~AppEntry() {
     // The window's screens hold subscriptions into the container: they go first.

@@ -7,6 +7,8 @@
 #include "data/services/startup_sequence.h"
 #include "state/provider_container.h"
 
+class QApplication;
+
 namespace lirma {
 
 class AppInitializer;
@@ -20,6 +22,11 @@ class AppEntry {
 public:
     AppEntry();
     ~AppEntry();
+
+    // What the application object needs before the start: its names, the theme, and following
+    // the system's light or dark choice. The executable and the benchmarks that measure it call
+    // the same routine, so they measure the same start.
+    static void configureApplication(QApplication& app);
 
     // True with the main window shown; false after the error window was closed. `overrides`
     // replace shared instances for the whole run (a test's node manager on its own loopback

@@ -107,9 +107,8 @@ void PageScaffold::setSubmitAction(std::function<void()> action) {
     submitAction_ = std::move(action);
 }
 
-QVBoxLayout* PageScaffold::setScrollingColumn(int margin) {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName("pageScroll");
+ScrollingColumn makeScrollingColumn(int margin) {
+    auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -117,10 +116,15 @@ QVBoxLayout* PageScaffold::setScrollingColumn(int margin) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    auto* center = new ResponsiveCenter(column, Theme::kMaxContentWidth, margin);
-    scroll->setWidget(center);
-    bodyLayout_->addWidget(scroll);
-    return layout;
+    scroll->setWidget(new ResponsiveCenter(column, Theme::kMaxContentWidth, margin));
+    return {scroll, layout};
+}
+
+QVBoxLayout* PageScaffold::setScrollingColumn(int margin) {
+    const ScrollingColumn body = makeScrollingColumn(margin);
+    body.scroll->setObjectName("pageScroll");
+    bodyLayout_->addWidget(body.scroll);
+    return body.layout;
 }
 
 QVBoxLayout* PageScaffold::setFixedColumn(int margin) {

@@ -15,6 +15,15 @@ class QScrollArea;
 
 namespace lirma {
 
+// A vertically scrolling area whose content is a column centred at most 600 px wide, with no
+// parent yet: the page body's scrolling column, and the parts of a page that come and go (a step
+// of a flow, a loaded detail).
+struct ScrollingColumn {
+    QScrollArea* scroll;
+    QVBoxLayout* layout;  // the column's; its parent widget is the column
+};
+ScrollingColumn makeScrollingColumn(int margin = 24);
+
 // The frame of every screen: a title bar (back control, centred title, icon actions) over a
 // body. The router mounts and unmounts it; coroutines check `isMounted()` after each await.
 //

@@ -12,7 +12,6 @@
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/amount_display.h"
 #include "presentation/widgets/confirm_and_authenticate.h"
-#include "presentation/widgets/responsive_center.h"
 #include "state/providers/collateral_provider.h"
 #include "state/providers/wallet_provider.h"
 
@@ -85,26 +84,13 @@ CollateralResultScreen::CollateralResultScreen(ScreenEnv& env, bool success,
                                                bool isDeposit)
     : env_(env) {
     setObjectName("CollateralResultScreen");
-    setTitleBarVisible(false);
-    setBackMode(BackMode::Hidden);
-    auto* view = new TxResultView;
-    view->setObjectName("collateralResult");
     const QString word = isDeposit ? tr("Deposit") : tr("Withdrawal");
     TxResultView::Options o;
     o.success = success;
     o.heading = word + (success ? tr(" Successful!") : tr(" Failed"));
     o.txhash = QString::fromStdString(txhash);
     o.error = QString::fromStdString(error);
-    view->setOutcome(o);
-    connect(view, &TxResultView::done, this, [this] {
-        // The result, the confirmation and the amount entry.
-        for (int i = 0; i < 3; ++i) env_.router->pop();
-    });
-    connect(view, &TxResultView::retry, this, [this] {
-        env_.router->pop();
-        env_.router->pop();
-    });
-    bodyLayout()->addWidget(new ResponsiveCenter(view, Theme::kMaxContentWidth, 0, this), 1);
+    showFlowResult(this, env_.router, "collateralResult", o);
 }
 
 }  // namespace lirma

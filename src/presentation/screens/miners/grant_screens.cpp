@@ -19,7 +19,6 @@
 #include "presentation/screens/miners/miners_widgets.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/confirm_and_authenticate.h"
-#include "presentation/widgets/responsive_center.h"
 #include "state/providers/grant_provider.h"
 #include "state/providers/wallet_provider.h"
 
@@ -172,25 +171,12 @@ GrantResultScreen::GrantResultScreen(ScreenEnv& env, bool success, const std::st
                                      const std::string& error)
     : env_(env) {
     setObjectName("GrantResultScreen");
-    setTitleBarVisible(false);
-    setBackMode(BackMode::Hidden);
-    auto* view = new TxResultView;
-    view->setObjectName("grantResult");
     TxResultView::Options o;
     o.success = success;
     o.heading = success ? tr("Permissions Granted!") : tr("Grant Failed");
     o.txhash = QString::fromStdString(txhash);
     o.error = QString::fromStdString(error);
-    view->setOutcome(o);
-    connect(view, &TxResultView::done, this, [this] {
-        // The result, the confirmation and the address entry.
-        for (int i = 0; i < 3; ++i) env_.router->pop();
-    });
-    connect(view, &TxResultView::retry, this, [this] {
-        env_.router->pop();
-        env_.router->pop();
-    });
-    bodyLayout()->addWidget(new ResponsiveCenter(view, Theme::kMaxContentWidth, 0, this), 1);
+    showFlowResult(this, env_.router, "grantResult", o);
 }
 
 }  // namespace lirma

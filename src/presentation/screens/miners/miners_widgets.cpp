@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/router.h"
 #include "app/theme.h"
 #include "presentation/widgets/notice.h"
+#include "presentation/widgets/page_scaffold.h"
+#include "presentation/widgets/responsive_center.h"
 
 namespace lirma {
 
@@ -280,6 +283,24 @@ void TxResultView::setOutcome(const Options& o) {
         connect(retry, &QPushButton::clicked, this, &TxResultView::retry);
         layout_->addWidget(retry);
     }
+}
+
+void showFlowResult(PageScaffold* screen, Router* router, const QString& objectName,
+                    const TxResultView::Options& outcome) {
+    screen->setTitleBarVisible(false);
+    screen->setBackMode(PageScaffold::BackMode::Hidden);
+    auto* view = new TxResultView;
+    view->setObjectName(objectName);
+    view->setOutcome(outcome);
+    QObject::connect(view, &TxResultView::done, screen, [router] {
+        for (int i = 0; i < 3; ++i) router->pop();
+    });
+    QObject::connect(view, &TxResultView::retry, screen, [router] {
+        router->pop();
+        router->pop();
+    });
+    screen->bodyLayout()->addWidget(new ResponsiveCenter(view, Theme::kMaxContentWidth, 0, screen),
+                                    1);
 }
 
 }  // namespace lirma

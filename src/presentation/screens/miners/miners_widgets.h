@@ -18,6 +18,9 @@ class QVBoxLayout;
 
 namespace lirma {
 
+class PageScaffold;
+class Router;
+
 // A rounded label in the tone's colour on a 10% tint of it.
 QLabel* makeStatusChip(const StatusChip& chip, QWidget* parent);
 
@@ -81,5 +84,11 @@ signals:
 private:
     QVBoxLayout* layout_;
 };
+
+// The whole body of the result step of a flow of entry, confirmation and result (collateral,
+// grant): the outcome under `objectName`, "Done" leaving the flow (result, confirmation and
+// entry) and "Retry" going back to the entry with what was typed.
+void showFlowResult(PageScaffold* screen, Router* router, const QString& objectName,
+                    const TxResultView::Options& outcome);
 
 }  // namespace lirma

@@ -151,17 +151,11 @@ void ProposalDetailScreen::showDetail() {
 }
 
 void ProposalDetailScreen::buildProposal(const ProposalItem& p) {
-    auto* scroll = new QScrollArea(detailHost_);
-    scroll->setObjectName("proposalScroll");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    scroll->setWidget(new ResponsiveCenter(column, Theme::kMaxContentWidth, 24));
-    detailLayout_->addWidget(scroll);
+    const ScrollingColumn detail = makeScrollingColumn();
+    detail.scroll->setObjectName("proposalScroll");
+    detailLayout_->addWidget(detail.scroll);
+    QVBoxLayout* layout = detail.layout;
+    QWidget* column = layout->parentWidget();
 
     auto* title = new QLabel(QString::fromStdString(p.title), column);
     title->setObjectName("proposalTitle");

@@ -56,14 +56,9 @@ BackupMnemonicScreen::~BackupMnemonicScreen() {
 }
 
 QWidget* BackupMnemonicScreen::buildPhraseStep() {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    const ScrollingColumn step = makeScrollingColumn();
+    QVBoxLayout* layout = step.layout;
+    QWidget* column = layout->parentWidget();
 
     auto* warning = new QFrame(column);
     warning->setObjectName("backupWarning");
@@ -127,8 +122,7 @@ QWidget* BackupMnemonicScreen::buildPhraseStep() {
     });
     connect(continue_, &QPushButton::clicked, this, &BackupMnemonicScreen::startVerification);
 
-    scroll->setWidget(new ResponsiveCenter(column, Theme::kMaxContentWidth, 24));
-    return scroll;
+    return step.scroll;
 }
 
 QWidget* BackupMnemonicScreen::buildVerifyStep() {
