@@ -81,8 +81,7 @@ QCoro::Task<void> CollateralConfirmScreen::execute() {
 
 CollateralResultScreen::CollateralResultScreen(ScreenEnv& env, bool success,
                                                const std::string& txhash, const std::string& error,
-                                               bool isDeposit)
-    : env_(env) {
+                                               bool isDeposit) {
     setObjectName("CollateralResultScreen");
     const QString word = isDeposit ? tr("Deposit") : tr("Withdrawal");
     TxResultView::Options o;
@@ -90,7 +89,7 @@ CollateralResultScreen::CollateralResultScreen(ScreenEnv& env, bool success,
     o.heading = word + (success ? tr(" Successful!") : tr(" Failed"));
     o.txhash = QString::fromStdString(txhash);
     o.error = QString::fromStdString(error);
-    showFlowResult(this, env_.router, "collateralResult", o);
+    showFlowResult(this, env.router, "collateralResult", o);
 }
 
 }  // namespace lirma

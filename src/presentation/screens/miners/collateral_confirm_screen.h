@@ -33,9 +33,6 @@ class CollateralResultScreen : public PageScaffold {
 public:
     CollateralResultScreen(ScreenEnv& env, bool success, const std::string& txhash,
                            const std::string& error, bool isDeposit);
-
-private:
-    ScreenEnv& env_;
 };
 
 }  // namespace lirma

@@ -168,15 +168,14 @@ QCoro::Task<void> GrantConfirmScreen::execute() {
 }
 
 GrantResultScreen::GrantResultScreen(ScreenEnv& env, bool success, const std::string& txhash,
-                                     const std::string& error)
-    : env_(env) {
+                                     const std::string& error) {
     setObjectName("GrantResultScreen");
     TxResultView::Options o;
     o.success = success;
     o.heading = success ? tr("Permissions Granted!") : tr("Grant Failed");
     o.txhash = QString::fromStdString(txhash);
     o.error = QString::fromStdString(error);
-    showFlowResult(this, env_.router, "grantResult", o);
+    showFlowResult(this, env.router, "grantResult", o);
 }
 
 }  // namespace lirma

@@ -56,9 +56,6 @@ class GrantResultScreen : public PageScaffold {
 public:
     GrantResultScreen(ScreenEnv& env, bool success, const std::string& txhash,
                       const std::string& error);
-
-private:
-    ScreenEnv& env_;
 };
 
 }  // namespace lirma
