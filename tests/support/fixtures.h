@@ -1,19 +1,10 @@
 #pragma once
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 
 namespace lirma::test {
 
 // Reads a committed fixture file from tests/data.
-inline std::string readFixture(const std::string& relativePath) {
-    std::ifstream in(std::string(LIRMA_TEST_DATA_DIR) + "/" + relativePath, std::ios::binary);
-    if (!in) throw std::runtime_error("missing fixture " + relativePath);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+std::string readFixture(const std::string& relativePath);
 
 }  // namespace lirma::test
