@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # `make build TARGETS=lirma-wallet` builds only the named targets.
 TARGETS ?=
 
-.PHONY: deps configure build run test check bench screenshots clean format san-build sanitize fuzz
+.PHONY: deps configure build run localnet test check bench screenshots clean format san-build sanitize fuzz
 
 deps:
 	@./scripts/install-deps.sh
@@ -18,8 +18,18 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) $(if $(TARGETS),--target $(TARGETS))
 
-run: build
-	./$(BUILD_DIR)/lirma-wallet
+# Builds only the wallet and the local chain; with the loopback nodes above, the local chain is
+# started when nothing answers on the first of them, and stopped when the wallet exits.
+run:
+	@$(MAKE) --no-print-directory build TARGETS="lirma-wallet lirma-localnet"
+	@./scripts/run-wallet.sh $(BUILD_DIR) "$(NODES)"
+
+# The local chain alone, in the foreground, on the loopback nodes (LOCALNET_ARGS=--reset starts
+# it again from genesis).
+LOCALNET_ARGS ?=
+localnet:
+	@$(MAKE) --no-print-directory build TARGETS=lirma-localnet
+	./$(BUILD_DIR)/lirma-localnet $(foreach h,$(subst ;, ,$(NODES)),--listen $(h):8000) $(LOCALNET_ARGS)
 
 # The suite in the optimised build of `make run` (no sanitizers); `make test` is the full check.
 check: build
