@@ -30,46 +30,41 @@ void applyGenesis(Chain& chain, std::vector<std::string> participantUrls) {
 
     chain.addAccount(addresses.faucet, lrm(1'000'000), 8);
 
-    Proposal deposit;
-    deposit.id = 4;
-    deposit.title = "Raise the maximum model context to 128k tokens";
-    deposit.summary = "Allows hosts to serve long-context models once enough hosts opt in.";
-    deposit.proposer = addresses.faucet;
-    deposit.status = 1;
-    deposit.votingStartTime = "0001-01-01T00:00:00Z";
-    deposit.votingEndTime = "0001-01-01T00:00:00Z";
-    chain.addProposal(deposit);
-
-    Proposal voting;
-    voting.id = 3;
-    voting.title = "Lower the validation sample rate to 2%";
-    voting.summary = "Fewer repeated inferences per epoch, with slashing for any mismatch found.";
-    voting.proposer = addresses.faucet;
-    voting.status = 2;
-    voting.tally = {"1200000000000", "150000000000", "300000000000", "50000000000"};
-    chain.addProposal(voting);
-
-    Proposal passed;
-    passed.id = 2;
-    passed.title = "Add a second embedding model to the network";
-    passed.summary = "Hosts may serve the new embedding model from the next epoch.";
-    passed.proposer = addresses.demo;
-    passed.status = 3;
-    passed.tally = {"2100000000000", "0", "120000000000", "0"};
-    passed.votingStartTime = "2026-11-01T00:00:00Z";
-    passed.votingEndTime = "2026-11-15T00:00:00Z";
-    chain.addProposal(passed);
-
-    Proposal rejected;
-    rejected.id = 1;
-    rejected.title = "Double the epoch length";
-    rejected.summary = "Longer epochs, fewer reward payouts.";
-    rejected.proposer = addresses.faucet;
-    rejected.status = 4;
-    rejected.tally = {"200000000000", "10000000000", "1900000000000", "400000000000"};
-    rejected.votingStartTime = "2026-10-01T00:00:00Z";
-    rejected.votingEndTime = "2026-10-15T00:00:00Z";
-    chain.addProposal(rejected);
+    // One proposal in each stage a wallet shows (the chain's status numbers: 1 deposit period,
+    // 2 voting period, 3 passed, 4 rejected).
+    const std::string never = "0001-01-01T00:00:00Z";
+    const std::vector<Proposal> proposals = {
+        {.id = 4,
+         .title = "Raise the maximum model context to 128k tokens",
+         .summary = "Allows hosts to serve long-context models once enough hosts opt in.",
+         .proposer = addresses.faucet,
+         .status = 1,
+         .votingStartTime = never,
+         .votingEndTime = never},
+        {.id = 3,
+         .title = "Lower the validation sample rate to 2%",
+         .summary = "Fewer repeated inferences per epoch, with slashing for any mismatch found.",
+         .proposer = addresses.faucet,
+         .status = 2,
+         .tally = {"1200000000000", "150000000000", "300000000000", "50000000000"}},
+        {.id = 2,
+         .title = "Add a second embedding model to the network",
+         .summary = "Hosts may serve the new embedding model from the next epoch.",
+         .proposer = addresses.demo,
+         .status = 3,
+         .tally = {"2100000000000", "0", "120000000000", "0"},
+         .votingStartTime = "2026-11-01T00:00:00Z",
+         .votingEndTime = "2026-11-15T00:00:00Z"},
+        {.id = 1,
+         .title = "Double the epoch length",
+         .summary = "Longer epochs, fewer reward payouts.",
+         .proposer = addresses.faucet,
+         .status = 4,
+         .tally = {"200000000000", "10000000000", "1900000000000", "400000000000"},
+         .votingStartTime = "2026-10-01T00:00:00Z",
+         .votingEndTime = "2026-10-15T00:00:00Z"},
+    };
+    for (const Proposal& proposal : proposals) chain.addProposal(proposal);
 
     chain.setParticipantUrls(std::move(participantUrls));
 
