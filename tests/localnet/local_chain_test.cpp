@@ -144,7 +144,7 @@ TEST(LocalChainState, SurvivesARestartAndABadFileIsRefusedUntouched) {
 
     for (const QByteArray& bad :
          {QByteArray("{\"chain_id\": \"lirma-mainnet\", "), QByteArray("{\"chain_id\": \"other\"}"),
-          QByteArray("{\"chain_id\": \"lirma-mainnet\"}")}) {
+          QByteArray("{\"chain_id\": \"lirma-mainnet\"}"), QByteArray(200'000, '[')}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bad);
@@ -160,6 +160,7 @@ TEST(LocalChainState, SurvivesARestartAndABadFileIsRefusedUntouched) {
         EXPECT_TRUE(third.accounts().empty());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), bad) << "the file is left for the user to look at";
+        file.close();
     }
 }
 
