@@ -5,8 +5,9 @@
 // with the same status bytes, prepared once, measured in the same run: "ratio_to_floor" is the
 // local chain's time over that floor. Broadcasts are 100 signed transfers from the demo account
 // with blocks every 100 ms; each is posted, then looked up every 5 ms until it is included:
-// "inclusion_ms" is the mean time from posting to the first lookup that finds it (half a block
-// interval is what waiting for the next block costs on average).
+// "inclusion_ms" is the mean time from posting to the first lookup that finds it. Each transfer
+// is posted just after the previous one was included, that is just after a block, so each waits
+// about one whole block interval: the floor of "inclusion_ms" is "block_ms".
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 
 using namespace lirma;
 using namespace lirma::localnet;
+using lirma::test::runTask;
 using namespace std::chrono_literals;
 
 namespace {
