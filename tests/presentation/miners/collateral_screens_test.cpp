@@ -136,7 +136,7 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     EXPECT_EQ(text("resultHeading"), "Deposit Successful!");
     EXPECT_EQ(text("resultHash"), "DEPOSITHASH");
     EXPECT_FALSE(find("retryButton"));
-    EXPECT_EQ(node.count("GET", collateralPath()), loadsBefore + 1);
+    EXPECT_TRUE(waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));
 
     click("doneButton");
     ASSERT_TRUE(waitForPath("/miners/collateral"));

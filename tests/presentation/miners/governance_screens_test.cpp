@@ -157,7 +157,7 @@ TEST_F(GovernanceTest, FailedVotesShowWhyAndRetryStartsOver) {
              t.node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + t.address,
                        FakeResponse::error(404, "account not found", 5));
          },
-         VoteNotifier::kAccountNotFound},
+         kVoteAccountNotFound},
     };
     serveVotingProposal("8");
     bool first = true;
