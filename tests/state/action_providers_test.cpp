@@ -184,6 +184,30 @@ TEST_F(ActionTest, ProposalDetailIsFetchedOnce) {
     EXPECT_EQ(node.count("GET", "/chain-api/cosmos/gov/v1/proposals/4"), 1u);
 }
 
+// What comes from the chain is asked again from the node now in use when another node takes
+// over (a choice, a failover); nothing is asked again while the same node stays.
+TEST_F(ActionTest, ChainViewsFollowTheActiveNode) {
+    auto& c = chain();
+    auto collateral = c.read(collateralProvider(address));
+    auto jailed = c.read(validatorJailedProvider(address));
+    auto proposal = c.read(proposalDetailProvider("3"));
+    auto proposals = c.read(proposalsProvider);
+    auto balance = c.read(walletBalanceProvider(address));
+    const auto same = [&](const auto& provider, const auto& held) {
+        return c.read(provider).get() == held.get();
+    };
+    manager->addNode(NodeModel("http://127.0.0.9:1", "other", true));
+    EXPECT_TRUE(same(collateralProvider(address), collateral));
+    EXPECT_TRUE(same(proposalsProvider, proposals));
+
+    manager->setActive(1);
+    EXPECT_FALSE(same(collateralProvider(address), collateral));
+    EXPECT_FALSE(same(validatorJailedProvider(address), jailed));
+    EXPECT_FALSE(same(proposalDetailProvider("3"), proposal));
+    EXPECT_FALSE(same(proposalsProvider, proposals));
+    EXPECT_FALSE(same(walletBalanceProvider(address), balance));
+}
+
 TEST_F(ActionTest, VoteOutcomes) {
     auto& c = chain();
     auto voter = c.read(voteProvider);
