@@ -103,6 +103,17 @@ TEST_F(BalanceTest, FollowsTheActiveWalletAndStopsTheOldTimer) {
     EXPECT_GE(node.count("GET", spendablePath("lirma1b")), 2u);
 }
 
+// The home cards refresh on the same period as the active wallet's balance.
+TEST_F(BalanceTest, HomeBalancesRefreshOnThePeriod) {
+    auto& c = chain({balanceRefreshPeriodProvider.overrideWithValue(
+        std::make_shared<std::chrono::milliseconds>(40))});
+    node.on("GET", spendablePath("lirma1a"), FakeResponse::json(balances("11")));
+    node.on("GET", vestingPath("lirma1a"), FakeResponse::error(404));
+    auto member = c.read(walletBalanceProvider("lirma1a"));
+    ASSERT_TRUE(test::waitUntil([&] { return node.count("GET", spendablePath("lirma1a")) >= 3; }));
+    EXPECT_EQ(member->state().value().spendable, 11);
+}
+
 TEST_F(BalanceTest, NoActiveWalletStaysLoadingAndAsksNothing) {
     auto& c = chain();
     c.read(walletsProvider)->load();
