@@ -60,6 +60,21 @@ void writeLocked(LogState& s, const QByteArray& line) {
     s.file->flush();
 }
 
+// A message may carry a node's text: one bounded line, so that no answer can forge or flood
+// entries of the log.
+QString oneLine(const QString& message) {
+    constexpr qsizetype kMaxChars = 2000;
+    QString line = message.left(kMaxChars);
+    for (QChar& c : line) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            c = u' ';
+        }
+    }
+    if (message.size() > kMaxChars) line += QStringLiteral("...");
+    return line;
+}
+
 const char* levelName(QtMsgType type) {
     switch (type) {
         case QtDebugMsg:
@@ -85,7 +100,7 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
         const QString line = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + " " +
                              levelName(type) + " " +
                              QString::fromUtf8(context.category ? context.category : "default") +
-                             ": " + message + "\n";
+                             ": " + oneLine(message) + "\n";
         writeLocked(s, line.toUtf8());
     }
     if (previous) previous(type, context, message);

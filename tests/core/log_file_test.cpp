@@ -44,6 +44,19 @@ TEST(LogFile, WritesCategorisedMessagesAndRotates) {
     EXPECT_FALSE(contents(path).contains("after"));
 }
 
+// A node's text in a message cannot start a line of its own, nor flood the file.
+TEST(LogFile, AMessageIsOneBoundedLine) {
+    test::TempDir dir;
+    LogFile::install(dir.path());
+    qCWarning(lcTasks).noquote() << "answer:\n2026-01-01 warning lirma.app: forged"
+                                 << QString(5000, 'x');
+    const QList<QByteArray> lines = contents(LogFile::path()).split('\n');
+    LogFile::uninstall();
+    ASSERT_EQ(lines.size(), 2);  // one entry and the empty rest after its newline
+    EXPECT_LT(lines[0].size(), 2200);
+    EXPECT_TRUE(lines[0].contains("answer: 2026-01-01 warning lirma.app: forged"));
+}
+
 QCoro::Task<> failing() {
     throw LirmaException("boom");
     co_return;

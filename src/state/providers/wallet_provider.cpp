@@ -8,6 +8,7 @@
 #include "core/crypto/mnemonic_service.h"
 #include "core/detached_task.h"
 #include "core/errors.h"
+#include "core/log_categories.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_storage_service.h"
 
@@ -57,7 +58,9 @@ QCoro::Task<WalletModel> WalletsNotifier::importWallet(std::string name, std::st
         try {
             co_await storage->deleteMnemonic(record.id());
         } catch (...) {
-            // The record failure is what the caller must see.
+            // The record failure is what the caller must see; this one goes to the log.
+            qCWarning(lcState) << "removing the phrase of an unsaved wallet failed:"
+                               << errorText(std::current_exception()).c_str();
         }
         std::rethrow_exception(recordFailure);
     }
@@ -94,6 +97,8 @@ QCoro::Task<> WalletsNotifier::deleteWallet(std::string id) {
                 if (wasActive) co_await repository->setActiveWallet(id);
             }
         } catch (...) {
+            qCWarning(lcState) << "putting back the record of an undeleted wallet failed:"
+                               << errorText(std::current_exception()).c_str();
         }
         if (token.alive()) load();
         std::rethrow_exception(failure);
