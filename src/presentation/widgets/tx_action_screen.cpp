@@ -38,8 +38,11 @@ QString txOutcomeNotice(const TxActionState& state) {
         return QObject::tr("Transaction Sent! Hash: %1")
             .arg(QString::fromStdString(state.result->txhash));
     }
-    return QObject::tr("Transaction Failed: %1")
-        .arg(QString::fromStdString(state.error.value_or("")));
+    // The text may be a node's log: a notice shows the start of it.
+    constexpr qsizetype kMaxChars = 300;
+    QString error = QString::fromStdString(state.error.value_or(""));
+    if (error.size() > kMaxChars) error = error.left(kMaxChars) + QStringLiteral("...");
+    return QObject::tr("Transaction Failed: %1").arg(error);
 }
 
 }  // namespace lirma
