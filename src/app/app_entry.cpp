@@ -6,6 +6,9 @@
 #include "app/app_initializer.h"
 #include "app/lirma_wallet_app.h"
 #include "app/theme.h"
+#include "core/log_categories.h"
+#include "core/log_file.h"
+#include "data/repositories/box_store.h"
 #include "state/provider_container.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -25,14 +28,20 @@ AppEntry::~AppEntry() {
     // The window's screens hold subscriptions into the container: they go first.
     initializer_.reset();
     container_.reset();
+    if (logging_) LogFile::uninstall();
 }
 
 LirmaWalletApp* AppEntry::window() const { return initializer_ ? initializer_->window() : nullptr; }
 
 bool AppEntry::start(StartupOptions options, std::vector<Override> overrides) {
+    // The log lives next to the boxes, so that one folder holds all the app writes.
+    LogFile::install(options.storeFolder.empty() ? BoxStore::defaultFolder() : options.storeFolder);
+    logging_ = true;
+    qCInfo(lcApp) << "starting";
     StartupOutcome outcome = QCoro::waitFor(runStartup(std::move(options)));
     if (!outcome.result) {
         errorText_ = outcome.errorText;
+        qCCritical(lcApp) << "start-up failed:" << errorText_.c_str();
         QMessageBox box(QMessageBox::Critical, QObject::tr("Lirma Wallet"),
                         QObject::tr("Lirma Wallet could not start."), QMessageBox::Close);
         box.setObjectName("startupError");

@@ -43,6 +43,7 @@ private:
     std::unique_ptr<ProviderContainer> container_;
     std::unique_ptr<AppInitializer> initializer_;
     std::string errorText_;
+    bool logging_ = false;
 };
 
 }  // namespace lirma

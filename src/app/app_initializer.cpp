@@ -57,6 +57,7 @@ AppDialog* AppInitializer::showDeviceWarning(QWidget* anchor) {
     dialog->setObjectName("securityWarning");
     dialog->setTitleIcon(iconPixmap(Icon::Warning, 28, Theme::scheme().error));
     dialog->setDismissible(false);
+    dialog->setProperty("keepOverLock", true);
     dialog->addButton("ok", tr("I understand the risks"), AppDialog::Kind::Filled);
     dialog->open();
     return dialog;

@@ -2,11 +2,13 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QStackedWidget>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
 #include "app/router.h"
 #include "app/routes.h"
+#include "presentation/widgets/overlays.h"
 
 namespace lirma {
 
@@ -53,7 +55,11 @@ void LifecycleLock::onHidden() { wasHidden_ = true; }
 void LifecycleLock::onResumed() {
     if (!wasHidden_) return;
     wasHidden_ = false;
-    if (initialRoute_ != routes::onboardingCreate.pattern && router_) router_->go(routes::authPin);
+    if (initialRoute_ == routes::onboardingCreate.pattern || !router_) return;
+    // What floats above the pages belongs to the window, not to the page stack the lock
+    // replaces: close it first, so that no dialog stays readable or usable above the PIN.
+    if (QWidget* view = router_->view()) closeOverlays(view->window());
+    router_->go(routes::authPin);
 }
 
 }  // namespace lirma

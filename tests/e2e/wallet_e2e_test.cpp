@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -564,6 +565,9 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     app.reset();
     entry.reset();  // the stores are closed: what is left on disk is what stays
     output.stop();
+    // The app's log is in the scanned folder, and it was written to.
+    EXPECT_GT(
+        QFileInfo(QString::fromStdString(dir.file("store") + "/logs/lirma-wallet.log")).size(), 0);
     for (auto& f : scan.scanFolder(dir.path())) found.push_back(f);
     for (QStandardPaths::StandardLocation where :
          {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation,

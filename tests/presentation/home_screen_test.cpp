@@ -112,8 +112,13 @@ TEST(HomeScreen, CardsShowNameShortAddressAndTotalBalance) {
     EXPECT_EQ(app.findIn<QLabel>(second, "walletAddress")->text(), "lirma1mjwmuc...mf84zx");
     EXPECT_TRUE(app.waitUntil([&] { return balanceOf(app, "walletCard_1") == "1.50 LRM"; }))
         << balanceOf(app, "walletCard_1").toStdString();
-    // A failed fetch is not an error on the card: it reads as nothing there.
-    EXPECT_TRUE(app.waitUntil([&] { return balanceOf(app, "walletCard_2") == "0 LRM"; }))
+    // A failed fetch is not a zero: the card says it has no figure, and asks again once the
+    // node answers (here: the pull to refresh).
+    EXPECT_TRUE(app.waitUntil([&] { return balanceOf(app, "walletCard_2") == "--"; }))
+        << balanceOf(app, "walletCard_2").toStdString();
+    app.setBalance(kAddressB, Amount(2'000'000'000));
+    app.key(Qt::Key_F5);
+    EXPECT_TRUE(app.waitUntil([&] { return balanceOf(app, "walletCard_2") == "2 LRM"; }))
         << balanceOf(app, "walletCard_2").toStdString();
 
     // Shortened the same way whatever the length.

@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 
 #include "app/routes.h"
+#include "core/errors.h"
 #include "data/services/secure_storage_service.h"
+#include "data/services/secure_store_backend.h"
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/screens/home/wallet_detail_screen.h"
 #include "presentation/widgets/bottom_sheet.h"
@@ -282,6 +284,36 @@ TEST_F(DetailFixture, DeleteLandsHomeWhileOthersRemainElseOnWalletCreation) {
         }));
     }
     EXPECT_FALSE(test::runTask(app.storage().getMnemonic(kId)).has_value());
+}
+
+// A credential store that will not let the phrase go: the screen must not say the wallet is
+// gone, and the wallet stays whole (its record back, its phrase still there).
+TEST_F(DetailFixture, AFailedDeleteIsToldAndTheWalletStays) {
+    struct KeepsItems : InMemorySecureStoreBackend {
+        QCoro::Task<> remove(std::string) override {
+            throw LirmaException("The keyring is locked");
+            co_return;
+        }
+    };
+    auto backend = std::make_shared<KeepsItems>();
+    auto storage = std::make_shared<SecureStorageService>(backend);
+    test::runTask(storage->saveMnemonic(kId, kPhrase));
+    app.container().addOverride(secureStorageProvider.overrideWithValue(storage));
+
+    WalletDetailScreen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    choose(screen, "menuDelete");
+    app.click("dialogButton_delete");
+    ASSERT_TRUE(app.waitUntil([&] { return app.topWidget()->objectName() == "deleteFailed"; }));
+    EXPECT_TRUE(app.text("dialogText").contains("The keyring is locked"));
+    EXPECT_EQ(app.path(), "/wallet/" + kId);
+    app.click("dialogButton_ok");
+    auto wallets = app.container().read(walletsProvider);
+    ASSERT_EQ(wallets->state().size(), 1u);
+    EXPECT_EQ(wallets->state().at(0).id(), kId);
+    EXPECT_EQ(app.container().read(activeWalletProvider)->state()->id(), kId);
+    EXPECT_TRUE(test::runTask(storage->getMnemonic(kId)).has_value());
+    EXPECT_EQ(screen->title(), "Main");
 }
 
 TEST_F(DetailFixture, SeedPhraseOnlyAfterAVerifiedPinOrBiometrics) {

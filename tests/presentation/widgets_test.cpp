@@ -59,11 +59,20 @@ TEST(AddressDisplay, CopiesTheWholeAddressAndClearsTheClipboardLater) {
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), "Address copied");
 
-    // The clear happens whatever the clipboard holds by then, and even after the widget is gone.
+    // The clear happens even after the widget is gone...
     delete display;
-    QApplication::clipboard()->setText("something else");
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), QString(), 2000);
     QTRY_VERIFY_WITH_TIMEOUT(visibleNotice(&window) == nullptr, 3000);
+
+    // ...but only of what the wallet put there: what the user copied since stays.
+    auto* again = new AddressDisplay(address, true, &window);
+    again->setGeometry(10, 10, 380, 48);
+    again->show();
+    QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
+    ASSERT_EQ(QApplication::clipboard()->text(), address);
+    QApplication::clipboard()->setText("something else");
+    QTest::qWait(600);
+    EXPECT_EQ(QApplication::clipboard()->text(), "something else");
     AddressDisplay::clipboardClearMs = saved;
 }
 

@@ -5,10 +5,11 @@
 #include "core/crypto/mnemonic_service.h"
 #include "state/chain_fixture.h"
 #include "state/event_wait.h"
+#include "state/providers/balance_provider.h"
 #include "state/providers/collateral_provider.h"
 #include "state/providers/governance_provider.h"
-#include "state/providers/grant_provider.h"
-#include "state/providers/send_provider.h"
+#include "state/providers/tx_action_provider.h"
+#include "state/providers/tx_history_provider.h"
 #include "state/providers/unjail_provider.h"
 
 namespace lirma {
@@ -41,7 +42,8 @@ protected:
         const Bytes raw = fromBase64(posts.back().json()["tx_bytes"].get<std::string>());
         const std::string bytes(raw.begin(), raw.end());
         std::size_t count = 0;
-        for (auto pos = bytes.find(typeUrl); pos != std::string::npos; pos = bytes.find(typeUrl, pos + 1)) {
+        for (auto pos = bytes.find(typeUrl); pos != std::string::npos;
+             pos = bytes.find(typeUrl, pos + 1)) {
             ++count;
         }
         return count;
@@ -54,39 +56,96 @@ protected:
 TEST_F(ActionTest, SendReportsEachOutcome) {
     auto& c = chain();
     auto sender = c.read(sendProvider);
-    std::vector<SendState> steps;
-    Subscription sub = sender->listen([&](const SendResult& r) { steps.push_back(r.state); });
+    std::vector<TxPhase> steps;
+    Subscription sub = sender->listen([&](const TxActionState& s) { steps.push_back(s.phase); });
 
     acceptTransactions(address, 0, "HASH1");
-    test::awaitTask(sender->send("1500000000", address, "lirma1to", "w1"));
-    EXPECT_EQ(steps, (std::vector<SendState>{SendState::signing, SendState::broadcasting, SendState::success}));
-    EXPECT_EQ(sender->state().txhash, "HASH1");
+    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1500000000")));
+    EXPECT_EQ(steps,
+              (std::vector<TxPhase>{TxPhase::signing, TxPhase::broadcasting, TxPhase::success}));
+    EXPECT_EQ(sender->state().result->txhash, "HASH1");
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.bank.v1beta1.MsgSend"), 1u);
 
     acceptTransactions(address, 5, "HASH2");
-    test::awaitTask(sender->send("1", address, "lirma1to", "w1"));
-    EXPECT_EQ(sender->state().state, SendState::error);
+    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
+    EXPECT_EQ(sender->state().phase, TxPhase::failed);
     EXPECT_EQ(sender->state().error, "insufficient funds");
+    EXPECT_EQ(sender->state().result->code, 5);
 
     steps.clear();
-    test::awaitTask(sender->send("1", address, "lirma1to", "missing"));
-    EXPECT_EQ(steps, (std::vector<SendState>{SendState::signing, SendState::error}));
+    test::awaitTask(sender->run(sendAction("missing", address, "lirma1to", "1")));
+    EXPECT_EQ(steps, (std::vector<TxPhase>{TxPhase::signing, TxPhase::failed}));
     EXPECT_EQ(sender->state().error, "Mnemonic not found");
+    EXPECT_FALSE(sender->state().result);
 }
 
 TEST_F(ActionTest, SendWithoutANodeFailsWithItsText) {
     auto& c = container({nodeManagerProvider.overrideWithValue(emptyManager())});
     auto sender = c.read(sendProvider);
-    test::awaitTask(sender->send("1", address, "lirma1to", "w1"));
+    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
     EXPECT_EQ(sender->state().error, "Exception: No active node");
+}
+
+// A second start while a transaction is in flight is not a second transaction.
+TEST_F(ActionTest, OneTransactionAtATime) {
+    auto& c = chain();
+    acceptTransactions(address, 0, "ONCE");
+    auto sender = c.read(sendProvider);
+    auto first = sender->run(sendAction("w1", address, "lirma1to", "1"));
+    ASSERT_TRUE(sender->state().inFlight());
+    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
+    test::awaitTask(std::move(first));
+    EXPECT_EQ(sender->state().phase, TxPhase::success);
+    EXPECT_EQ(node.count("POST", "/chain-api/cosmos/tx/v1beta1/txs"), 1u);
+}
+
+// After an accepted transaction every holder of what it changed is built afresh (and so fetches
+// again); after a refused one nothing is.
+TEST_F(ActionTest, AnAcceptedTransactionDropsWhatItChanged) {
+    auto& c = chain();
+    const std::string other = AddressService::fromMnemonic(MnemonicService::generate());
+    auto balance = c.read(walletBalanceProvider(address));
+    auto history = c.read(txHistoryProvider(address));
+    auto recipient = c.read(walletBalanceProvider(other));
+    auto collateral = c.read(collateralProvider(address));
+    auto jailed = c.read(validatorJailedProvider(address));
+    auto proposal = c.read(proposalDetailProvider("3"));
+    auto unrelated = c.read(proposalDetailProvider("4"));
+    const auto same = [&](const auto& provider, const auto& held) {
+        return c.read(provider).get() == held.get();
+    };
+
+    acceptTransactions(address, 5, "REFUSED");
+    test::awaitTask(c.read(sendProvider)->run(sendAction("w1", address, other, "1")));
+    EXPECT_TRUE(same(walletBalanceProvider(address), balance));
+    EXPECT_TRUE(same(txHistoryProvider(address), history));
+
+    acceptTransactions(address, 0, "OK");
+    test::awaitTask(c.read(sendProvider)->run(sendAction("w1", address, other, "1")));
+    EXPECT_FALSE(same(walletBalanceProvider(address), balance));
+    EXPECT_FALSE(same(txHistoryProvider(address), history));
+    EXPECT_FALSE(same(walletBalanceProvider(other), recipient));
+    EXPECT_TRUE(same(collateralProvider(address), collateral));
+
+    test::awaitTask(
+        c.read(collateralActionProvider)->run(collateralAction("w1", address, "5", true)));
+    EXPECT_FALSE(same(collateralProvider(address), collateral));
+    test::awaitTask(c.read(unjailProvider)->run(unjailAction("w1", address)));
+    EXPECT_FALSE(same(validatorJailedProvider(address), jailed));
+    test::awaitTask(c.read(voteProvider)->run(voteAction("w1", address, VoteOption::yes, 3)));
+    EXPECT_FALSE(same(proposalDetailProvider("3"), proposal));
+    EXPECT_TRUE(same(proposalDetailProvider("4"), unrelated));
 }
 
 TEST_F(ActionTest, ProposalsAreDeduplicatedAndSortedByNumber) {
     node.on("GET", kProposals + "2" + kProposalTail,
-            FakeResponse::json({{"proposals", Json::array({proposal("10", {{"status", "PROPOSAL_STATUS_VOTING_PERIOD"}}),
-                                                           proposal("x")})}}));
+            FakeResponse::json(
+                {{"proposals",
+                  Json::array({proposal("10", {{"status", "PROPOSAL_STATUS_VOTING_PERIOD"}}),
+                               proposal("x")})}}));
     node.on("GET", kProposals + "3" + kProposalTail,
-            FakeResponse::json({{"proposals", Json::array({proposal("10"), proposal("100"), proposal("9")})}}));
+            FakeResponse::json(
+                {{"proposals", Json::array({proposal("10"), proposal("100"), proposal("9")})}}));
     node.on("GET", kProposals + "4" + kProposalTail, FakeResponse::error(500));
     auto& c = chain();
     auto list = c.read(proposalsProvider);
@@ -94,7 +153,7 @@ TEST_F(ActionTest, ProposalsAreDeduplicatedAndSortedByNumber) {
     std::vector<std::string> ids;
     for (const auto& p : list->state().value()) ids.push_back(p.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"100", "10", "9", "x"}));
-    EXPECT_TRUE(list->state().value()[1].isVotingPeriod());  // the voting reading won
+    EXPECT_TRUE(list->state().value()[1].isVotingPeriod());                // the voting reading won
     EXPECT_EQ(list->state().value()[0].finalTallyResult.totalVotes(), 0);  // no tally given
 
     // A refresh passes through loading again.
@@ -125,96 +184,143 @@ TEST_F(ActionTest, ProposalDetailIsFetchedOnce) {
     EXPECT_EQ(node.count("GET", "/chain-api/cosmos/gov/v1/proposals/4"), 1u);
 }
 
+// What comes from the chain is asked again from the node now in use when another node takes
+// over (a choice, a failover); nothing is asked again while the same node stays.
+TEST_F(ActionTest, ChainViewsFollowTheActiveNode) {
+    auto& c = chain();
+    auto collateral = c.read(collateralProvider(address));
+    auto jailed = c.read(validatorJailedProvider(address));
+    auto proposal = c.read(proposalDetailProvider("3"));
+    auto proposals = c.read(proposalsProvider);
+    auto balance = c.read(walletBalanceProvider(address));
+    const auto same = [&](const auto& provider, const auto& held) {
+        return c.read(provider).get() == held.get();
+    };
+    manager->addNode(NodeModel("http://127.0.0.9:1", "other", true));
+    EXPECT_TRUE(same(collateralProvider(address), collateral));
+    EXPECT_TRUE(same(proposalsProvider, proposals));
+
+    manager->setActive(1);
+    EXPECT_FALSE(same(collateralProvider(address), collateral));
+    EXPECT_FALSE(same(validatorJailedProvider(address), jailed));
+    EXPECT_FALSE(same(proposalDetailProvider("3"), proposal));
+    EXPECT_FALSE(same(proposalsProvider, proposals));
+    EXPECT_FALSE(same(walletBalanceProvider(address), balance));
+}
+
 TEST_F(ActionTest, VoteOutcomes) {
     auto& c = chain();
     auto voter = c.read(voteProvider);
 
-    test::awaitTask(voter->vote(address, VoteOption::yes, 3, "missing"));
+    test::awaitTask(voter->run(voteAction("missing", address, VoteOption::yes, 3)));
     EXPECT_EQ(voter->state().error, "Exception: Mnemonic not found");
-    EXPECT_FALSE(voter->state().lastTxResult);
-    EXPECT_FALSE(voter->state().isLoading);
+    EXPECT_FALSE(voter->state().result);
+    EXPECT_FALSE(voter->state().inFlight());
 
     node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + address,
             FakeResponse::error(404, "account not found", 5));
-    test::awaitTask(voter->vote(address, VoteOption::yes, 3, "w1"));
-    EXPECT_EQ(voter->state().error, std::string(VoteNotifier::kAccountNotFound));
+    test::awaitTask(voter->run(voteAction("w1", address, VoteOption::yes, 3)));
+    EXPECT_EQ(voter->state().error, std::string(kVoteAccountNotFound));
 
     acceptTransactions(address, 0, "VOTE1");
-    test::awaitTask(voter->vote(address, VoteOption::no, 3, "w1"));
+    test::awaitTask(voter->run(voteAction("w1", address, VoteOption::no, 3)));
     EXPECT_FALSE(voter->state().error);
-    ASSERT_TRUE(voter->state().lastTxResult);
-    EXPECT_EQ(voter->state().lastTxResult->txhash, "VOTE1");
+    ASSERT_TRUE(voter->state().result);
+    EXPECT_EQ(voter->state().result->txhash, "VOTE1");
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.gov.v1.MsgVote"), 1u);
 
-    voter->clearResult();
-    EXPECT_FALSE(voter->state().lastTxResult);
-    EXPECT_FALSE(voter->state().error);
+    voter->clear();
+    EXPECT_EQ(voter->state(), TxActionState{});
 }
 
-TEST_F(ActionTest, ActionStateCopiesHonourTheClearFlags) {
-    const BroadcastResult result{0, "H", ""};
-    VoteState vote = VoteState{}.copyWith({.isLoading = true, .error = "e", .lastTxResult = result});
-    EXPECT_TRUE(vote.isLoading);
-    EXPECT_EQ(vote.copyWith({}).error, "e");
-    const VoteState cleared = vote.copyWith({.error = "new", .clearError = true, .clearTxResult = true});
-    EXPECT_FALSE(cleared.error);
-    EXPECT_FALSE(cleared.lastTxResult);
-    EXPECT_TRUE(cleared.isLoading);
-    const CollateralState collateral = CollateralState{}.copyWith({.collateral = Amount(9)});
+TEST_F(ActionTest, CollateralStateCopiesHonourTheClearFlags) {
+    const CollateralState collateral =
+        CollateralState{}.copyWith({.collateral = Amount(9), .error = "e"});
     EXPECT_EQ(collateral.copyWith({.isLoading = true}).collateral, 9);
-    EXPECT_FALSE(GrantState{}.copyWith({.error = "x", .clearError = true}).error);
-    EXPECT_FALSE(UnjailState{}.copyWith({.lastTxResult = result, .clearTxResult = true}).lastTxResult);
+    EXPECT_EQ(collateral.copyWith({}).error, "e");
+    EXPECT_FALSE(collateral.copyWith({.error = "new", .clearError = true}).error);
 }
 
 TEST_F(ActionTest, CollateralLoadsAndReloadsOnlyAfterAcceptedTransactions) {
-    const std::string collateralPath = "/chain-api/brevicore/inference/collateral/collateral/" + address;
-    const std::string unbondingPath = "/chain-api/brevicore/inference/collateral/unbonding/" + address;
-    node.on("GET", collateralPath, FakeResponse::json({{"amount", {{"denom", "nlirma"}, {"amount", "2500"}}}}));
+    const std::string collateralPath =
+        "/chain-api/brevicore/inference/collateral/collateral/" + address;
+    const std::string unbondingPath =
+        "/chain-api/brevicore/inference/collateral/unbonding/" + address;
+    node.on("GET", collateralPath,
+            FakeResponse::json({{"amount", {{"denom", "nlirma"}, {"amount", "2500"}}}}));
     node.on("GET", unbondingPath,
-            FakeResponse::json({{"unbondings", Json::array({{{"amount", {{"amount", "100"}}}, {"completion_epoch", "12"}}})}}));
+            FakeResponse::json({{"unbondings", Json::array({{{"amount", {{"amount", "100"}}},
+                                                             {"completion_epoch", "12"}}})}}));
     auto& c = chain();
-    auto holder = c.read(collateralProvider);
-
-    test::awaitTask(holder->load(address));
+    auto holder = c.read(collateralProvider(address));
+    EXPECT_FALSE(holder->state().loaded);
+    ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading; }));
+    EXPECT_TRUE(holder->state().loaded);
     EXPECT_EQ(holder->state().collateral, 2500);
     EXPECT_EQ(holder->state().unbonding, (std::vector<UnbondingEntry>{{100, 12}}));
-    EXPECT_FALSE(holder->state().isLoading);
 
     acceptTransactions(address, 0, "DEP");
-    test::awaitTask(holder->deposit(address, "500", "w1"));
-    EXPECT_EQ(holder->state().lastTxResult->txhash, "DEP");
-    EXPECT_EQ(node.count("GET", collateralPath), 2u);
+    test::awaitTask(
+        c.read(collateralActionProvider)->run(collateralAction("w1", address, "500", true)));
+    EXPECT_EQ(c.read(collateralActionProvider)->state().result->txhash, "DEP");
     EXPECT_EQ(messagesInLastBroadcast("/inference.collateral.MsgDepositCollateral"), 1u);
-
+    // The figures were dropped: whoever looks next gets them fetched again.
+    EXPECT_NE(c.read(collateralProvider(address)).get(), holder.get());
+    holder = c.read(collateralProvider(address));
+    ASSERT_TRUE(test::waitUntil([&] { return node.count("GET", collateralPath) == 2u; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading; }));
     acceptTransactions(address, 5, "WD");
-    test::awaitTask(holder->withdraw(address, "500", "w1"));
-    EXPECT_EQ(holder->state().lastTxResult->code, 5);
+    test::awaitTask(
+        c.read(collateralActionProvider)->run(collateralAction("w1", address, "500", false)));
+    EXPECT_EQ(c.read(collateralActionProvider)->state().result->code, 5);
+    test::waitFor(50);
     EXPECT_EQ(node.count("GET", collateralPath), 2u);  // refused: no reload
     EXPECT_EQ(messagesInLastBroadcast("/inference.collateral.MsgWithdrawCollateral"), 1u);
 
     // A failing reload keeps the figures and stores the text.
     node.on("GET", collateralPath, FakeResponse::error(500, "boom"));
-    test::awaitTask(holder->load(address));
+    test::awaitTask(holder->load());
     EXPECT_EQ(holder->state().collateral, 2500);
+    EXPECT_TRUE(holder->state().loaded);
     EXPECT_TRUE(holder->state().error);
 
     // No record at all (404) is no collateral, not a failure.
     node.on("GET", collateralPath, FakeResponse::error(404));
     node.on("GET", unbondingPath, FakeResponse::error(404));
-    test::awaitTask(holder->load(address));
+    test::awaitTask(holder->load());
     EXPECT_EQ(holder->state().collateral, 0);
     EXPECT_TRUE(holder->state().unbonding.empty());
     EXPECT_FALSE(holder->state().error);
 }
 
+// Each address has its own figures: one that did not load is never another address's.
+TEST_F(ActionTest, CollateralIsKeptPerAddress) {
+    const std::string other = AddressService::fromMnemonic(MnemonicService::generate());
+    const std::string prefix = "/chain-api/brevicore/inference/collateral/";
+    node.on("GET", prefix + "collateral/" + address,
+            FakeResponse::json({{"amount", {{"denom", "nlirma"}, {"amount", "2500"}}}}));
+    node.on("GET", prefix + "unbonding/" + address, FakeResponse::error(404));
+    node.on("GET", prefix + "collateral/" + other, FakeResponse::error(503));
+    auto& c = chain();
+    auto mine = c.read(collateralProvider(address));
+    ASSERT_TRUE(test::waitUntil([&] { return mine->state().loaded; }));
+    auto theirs = c.read(collateralProvider(other));
+    ASSERT_TRUE(test::waitUntil([&] { return !theirs->state().isLoading; }));
+    EXPECT_FALSE(theirs->state().loaded);
+    EXPECT_EQ(theirs->state().collateral, 0);
+    EXPECT_TRUE(theirs->state().error);
+    EXPECT_EQ(mine->state().collateral, 2500);
+}
+
 TEST_F(ActionTest, CollateralWithoutANodeOrPhrase) {
     auto& c = container({nodeManagerProvider.overrideWithValue(emptyManager())});
-    auto holder = c.read(collateralProvider);
-    test::awaitTask(holder->load(address));
+    auto holder = c.read(collateralProvider(address));
+    ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading; }));
     EXPECT_EQ(holder->state().error, "Exception: No active node");
-    test::awaitTask(holder->deposit(address, "1", "missing"));
-    EXPECT_EQ(holder->state().error, "Exception: Mnemonic not found");
-    EXPECT_FALSE(holder->state().lastTxResult);
+    auto action = c.read(collateralActionProvider);
+    test::awaitTask(action->run(collateralAction("missing", address, "1", true)));
+    EXPECT_EQ(action->state().error, "Exception: Mnemonic not found");
+    EXPECT_FALSE(action->state().result);
 }
 
 TEST_F(ActionTest, GrantSendsTwentySevenGrantsInOneTransaction) {
@@ -222,15 +328,15 @@ TEST_F(ActionTest, GrantSendsTwentySevenGrantsInOneTransaction) {
     auto holder = c.read(grantProvider);
     acceptTransactions(address, 0, "GRANT");
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
-    test::awaitTask(holder->grantPermissions(address, grantee, "w1"));
-    ASSERT_TRUE(holder->state().lastTxResult);
-    EXPECT_EQ(holder->state().lastTxResult->txhash, "GRANT");
+    test::awaitTask(holder->run(grantAction("w1", address, grantee)));
+    ASSERT_TRUE(holder->state().result);
+    EXPECT_EQ(holder->state().result->txhash, "GRANT");
     EXPECT_EQ(node.count("POST", "/chain-api/cosmos/tx/v1beta1/txs"), 1u);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.authz.v1beta1.MsgGrant"), 27u);
 
-    test::awaitTask(holder->grantPermissions(address, grantee, "missing"));
+    test::awaitTask(holder->run(grantAction("missing", address, grantee)));
     EXPECT_EQ(holder->state().error, "Exception: Mnemonic not found");
-    EXPECT_FALSE(holder->state().lastTxResult);  // each grant starts from a fresh state
+    EXPECT_FALSE(holder->state().result);  // each grant starts from a fresh state
 }
 
 TEST_F(ActionTest, JailCheckAnswers) {
@@ -244,7 +350,8 @@ TEST_F(ActionTest, JailCheckAnswers) {
         {"jailed", FakeResponse::json({{"validator", {{"jailed", true}}}}), true, false},
         {"free", FakeResponse::json({{"validator", {{"jailed", false}}}}), false, false},
         {"not found", FakeResponse::error(404), std::nullopt, false},
-        {"code 5", FakeResponse::json({{"code", 5}, {"message", "not found"}}), std::nullopt, false},
+        {"code 5", FakeResponse::json({{"code", 5}, {"message", "not found"}}), std::nullopt,
+         false},
         {"bad request", FakeResponse::error(400), std::nullopt, false},
         {"node down", FakeResponse::error(503), std::nullopt, true},
     };
@@ -252,7 +359,9 @@ TEST_F(ActionTest, JailCheckAnswers) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         const std::string account = AddressService::fromMnemonic(MnemonicService::generate());
-        node.on("GET", "/chain-api/cosmos/staking/v1beta1/validators/" + AddressService::toValoperAddress(account),
+        node.on("GET",
+                "/chain-api/cosmos/staking/v1beta1/validators/" +
+                    AddressService::toValoperAddress(account),
                 cases[i].answer);
         auto check = c.read(validatorJailedProvider(account));
         ASSERT_TRUE(test::waitUntil([&] { return !check->state().isLoading(); }));
@@ -272,16 +381,15 @@ TEST_F(ActionTest, UnjailOutcomes) {
     auto& c = chain();
     auto holder = c.read(unjailProvider);
     acceptTransactions(address, 0, "UNJ");
-    test::awaitTask(holder->unjail(address, "w1"));
-    ASSERT_TRUE(holder->state().lastTxResult);
-    EXPECT_EQ(holder->state().lastTxResult->code, 0);
-    EXPECT_FALSE(holder->state().isLoading);
+    test::awaitTask(holder->run(unjailAction("w1", address)));
+    ASSERT_TRUE(holder->state().result);
+    EXPECT_EQ(holder->state().phase, TxPhase::success);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.slashing.v1beta1.MsgUnjail"), 1u);
 
-    test::awaitTask(holder->unjail(address, "missing"));
+    test::awaitTask(holder->run(unjailAction("missing", address)));
     EXPECT_EQ(holder->state().error, "Exception: Mnemonic not found");
-    EXPECT_FALSE(holder->state().lastTxResult);
-    holder->clearResult();
+    EXPECT_FALSE(holder->state().result);
+    holder->clear();
     EXPECT_FALSE(holder->state().error);
 }
 

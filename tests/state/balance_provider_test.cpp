@@ -33,7 +33,8 @@ TEST_F(BalanceTest, ReadsSpendableAndVestingWith404AsNoVesting) {
     node.on("GET", vestingPath("lirma1a"), FakeResponse::error(404, "not found", 5));
     node.on("GET", spendablePath("lirma1b"), FakeResponse::json({{"balances", Json::array()}}));
     node.on("GET", vestingPath("lirma1b"),
-            FakeResponse::json({{"total_amount", Json::array({{{"denom", "nlirma"}, {"amount", "7"}}})}}));
+            FakeResponse::json(
+                {{"total_amount", Json::array({{{"denom", "nlirma"}, {"amount", "7"}}})}}));
     BalanceRepository repository(manager);
 
     const BalanceModel a = test::awaitTask(repository.getBalance("lirma1a"));
@@ -102,6 +103,17 @@ TEST_F(BalanceTest, FollowsTheActiveWalletAndStopsTheOldTimer) {
     EXPECT_GE(node.count("GET", spendablePath("lirma1b")), 2u);
 }
 
+// The home cards refresh on the same period as the active wallet's balance.
+TEST_F(BalanceTest, HomeBalancesRefreshOnThePeriod) {
+    auto& c = chain({balanceRefreshPeriodProvider.overrideWithValue(
+        std::make_shared<std::chrono::milliseconds>(40))});
+    node.on("GET", spendablePath("lirma1a"), FakeResponse::json(balances("11")));
+    node.on("GET", vestingPath("lirma1a"), FakeResponse::error(404));
+    auto member = c.read(walletBalanceProvider("lirma1a"));
+    ASSERT_TRUE(test::waitUntil([&] { return node.count("GET", spendablePath("lirma1a")) >= 3; }));
+    EXPECT_EQ(member->state().value().spendable, 11);
+}
+
 TEST_F(BalanceTest, NoActiveWalletStaysLoadingAndAsksNothing) {
     auto& c = chain();
     c.read(walletsProvider)->load();
@@ -112,20 +124,40 @@ TEST_F(BalanceTest, NoActiveWalletStaysLoadingAndAsksNothing) {
     EXPECT_TRUE(node.requests().empty());
 }
 
-TEST_F(BalanceTest, HomeBalancesAreZeroOnFailureAndFetchAgainWhenInvalidated) {
+// A home balance that failed is a failure (shown as "--"), never a zero; it is fetched again
+// when invalidated and when another node becomes active.
+TEST_F(BalanceTest, HomeBalancesFailVisiblyAndFetchAgain) {
     auto& c = chain();
     node.onSequence("GET", spendablePath("lirma1a"),
-                    {FakeResponse::error(500), FakeResponse::json(balances("3"))});
+                    {FakeResponse::error(500), FakeResponse::json(balances("3")),
+                     FakeResponse::error(500), FakeResponse::json(balances("5"))});
     node.on("GET", vestingPath("lirma1a"),
-            FakeResponse::json({{"total_amount", Json::array({{{"denom", "nlirma"}, {"amount", "4"}}})}}));
+            FakeResponse::json(
+                {{"total_amount", Json::array({{{"denom", "nlirma"}, {"amount", "4"}}})}}));
     auto member = c.read(walletBalanceProvider("lirma1a"));
     ASSERT_TRUE(test::waitUntil([&] { return !member->state().isLoading(); }));
-    EXPECT_EQ(member->state().value(), BalanceModel::zero());
+    EXPECT_TRUE(member->state().hasError());
 
     c.invalidate(walletBalanceProvider("lirma1a"));
     auto again = c.read(walletBalanceProvider("lirma1a"));
     ASSERT_TRUE(test::waitUntil([&] { return again->state().hasValue(); }));
     EXPECT_EQ(again->state().value().total(), 7);
+
+    // A refresh that fails keeps the balance it had.
+    test::awaitTask(again->refresh());
+    EXPECT_EQ(again->state().value().total(), 7);
+
+    // Another node taking over asks again.
+    const auto before = node.count("GET", spendablePath("lirma1a"));
+    manager->addNode(NodeModel("http://127.0.0.9:1", "other", true));
+    manager->setActive(1);
+    auto afterSwitch = c.read(walletBalanceProvider("lirma1a"));
+    EXPECT_NE(afterSwitch.get(), again.get());
+    manager->setActive(0);
+    auto back = c.read(walletBalanceProvider("lirma1a"));
+    ASSERT_TRUE(test::waitUntil([&] { return back->state().hasValue(); }));
+    EXPECT_EQ(back->state().value().total(), 9);
+    EXPECT_GT(node.count("GET", spendablePath("lirma1a")), before);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "core/network/node_manager.h"
 #include "core/transaction/broadcast_service.h"
 #include "state/providers/node_provider.h"
-#include "state/providers/send_provider.h"
+#include "state/providers/tx_action_provider.h"
 #include "state/state_fixture.h"
 #include "support/fake_node.h"
 
@@ -51,10 +51,9 @@ protected:
                                       {"address", address},
                                       {"account_number", "7"},
                                       {"sequence", "3"}}}}));
-        const Json response = {{"tx_response",
-                                {{"code", code},
-                                 {"txhash", hash},
-                                 {"raw_log", code ? "insufficient funds" : ""}}}};
+        const Json response = {
+            {"tx_response",
+             {{"code", code}, {"txhash", hash}, {"raw_log", code ? "insufficient funds" : ""}}}};
         node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs", FakeResponse::json(response));
         node.on("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + hash, FakeResponse::json(response));
     }

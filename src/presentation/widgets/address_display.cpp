@@ -47,9 +47,12 @@ QString AddressDisplay::displayText(const QString& address, bool shorten) {
 void AddressDisplay::copy() {
     QApplication::clipboard()->setText(address_);
     showNotice(this, tr("Address copied"), 2000);
-    // Each copy clears on its own schedule, also after this widget is gone.
-    QTimer::singleShot(clipboardClearMs, qApp,
-                       [] { QApplication::clipboard()->setText(QString()); });
+    // Each copy clears on its own schedule, also after this widget is gone, and only what it
+    // put there: whatever the user copied since (from here or elsewhere) stays.
+    QTimer::singleShot(clipboardClearMs, qApp, [copied = address_] {
+        QClipboard* clipboard = QApplication::clipboard();
+        if (clipboard->text() == copied) clipboard->clear();
+    });
 }
 
 void AddressDisplay::mouseReleaseEvent(QMouseEvent* event) {

@@ -88,7 +88,6 @@ AmountInput::AmountInput(QWidget* parent) : QWidget(parent) {
     inner->setContentsMargins(0, 0, 12, 0);
     inner->addStretch();
     inner->addWidget(unitLabel_);
-    connect(field_, &QLineEdit::returnPressed, this, &AmountInput::submitted);
     row->addWidget(field_, 1);
 
     maxButton_ = new QPushButton(QStringLiteral("MAX"), this);

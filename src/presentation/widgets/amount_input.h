@@ -61,10 +61,8 @@ public:
 
     // The basic checks on the current text and unit.
     AmountCheck check() const { return checkAmountText(text(), unit_); }
+    // Enter in the field is the page's submit action (PageScaffold), not a signal of its own.
     QLineEdit* field() const { return field_; }
-
-signals:
-    void submitted();
 
 private:
     void showUnit();

@@ -8,6 +8,8 @@
 #include "app/router.h"
 #include "app/routes.h"
 #include "app/screen_env.h"
+#include "core/errors.h"
+#include "core/log_categories.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
 #include "presentation/widgets/page_scaffold.h"
@@ -28,6 +30,8 @@ QCoro::Task<bool> authenticateUser(ScreenEnv* env, QPointer<PageScaffold> screen
     } catch (...) {
         // An unreadable preference or a broken prompt counts as no biometrics: the PIN still
         // guards the action.
+        qCInfo(lcUi) << "biometric check unavailable:"
+                     << errorText(std::current_exception()).c_str();
         passed = false;
     }
     if (passed) co_return true;
@@ -118,6 +122,7 @@ QCoro::Task<> ConfirmAuthButton::run() {
     try {
         ok = co_await authenticateUser(env_, screen_);
     } catch (...) {
+        qCWarning(lcUi) << "authentication failed:" << errorText(std::current_exception()).c_str();
         ok = false;
     }
     if (!self) co_return;
@@ -129,7 +134,9 @@ QCoro::Task<> ConfirmAuthButton::run() {
             co_await action();
         } catch (...) {
             // Action holders report their own failures through their state; anything that
-            // still escapes must not end the event loop.
+            // still escapes must not end the event loop, and is logged.
+            qCWarning(lcUi) << "confirmed action failed:"
+                            << errorText(std::current_exception()).c_str();
         }
         if (!self) co_return;
     }

@@ -36,6 +36,8 @@ public:
     // A button that does not close the dialog by itself (its own handler decides).
     void keepOpenOn(const QString& id) { keepOpen_.push_back(id); }
     void finishWith(const QString& id);
+    // Ends the dialog without an answer, dismissible or not (the lock closes every dialog).
+    void cancel() { finishWith(QString()); }
     void setTitleIcon(const QPixmap& pixmap);
 
     QCoro::Task<QString> run();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,6 +108,22 @@ void PageScaffold::setSubmitAction(std::function<void()> action) {
     submitAction_ = std::move(action);
 }
 
+void PageScaffold::setRefreshAction(std::function<void()> action) {
+    auto shared = std::make_shared<std::function<void()>>(std::move(action));
+    for (QKeySequence key : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [shared] { (*shared)(); });
+    }
+}
+
+void PageScaffold::takesEnter(QWidget* field) { field->setProperty("takesEnter", true); }
+
+void PageScaffold::setBackBlocked(bool blocked) {
+    backBlocked_ = blocked;
+    backButton_->setEnabled(!blocked);
+}
+
 ScrollingColumn makeScrollingColumn(int margin) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -148,6 +165,7 @@ bool PageScaffold::backVisible() const {
 }
 
 void PageScaffold::triggerBack() {
+    if (backBlocked_) return;
     if (backAction_) {
         backAction_();
     } else {
@@ -179,7 +197,8 @@ void PageScaffold::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && submitAction_) {
         QWidget* focus = focusWidget();
         bool ownsEnter = qobject_cast<QAbstractButton*>(focus) ||
-                         qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus);
+                         qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+                         (focus && focus->property("takesEnter").toBool());
         if (!ownsEnter) {
             submitAction_();
             return;

@@ -28,7 +28,10 @@ ScrollingColumn makeScrollingColumn(int margin = 24);
 // body. The router mounts and unmounts it; coroutines check `isMounted()` after each await.
 //
 // Keyboard: Escape runs the back action while the back control is shown; Enter/Return runs
-// the submit action (setSubmitAction) unless a focused button or multi-line field takes it.
+// the submit action (setSubmitAction) unless the focused widget takes it: a button, a
+// multi-line field, or a field marked with `takesEnter` (it has an Enter action of its own).
+// One key press is one action: no field of a page with a submit action connects returnPressed
+// to that same action.
 class PageScaffold : public QWidget {
     Q_OBJECT
 public:
@@ -43,9 +46,17 @@ public:
     void setTitleBarOnlyWithBack(bool only);
     void setBackMode(BackMode mode);
     void setBackAction(std::function<void()> action);
+    // While blocked (a transaction in flight) the back control is disabled and Escape does
+    // nothing, so that the outcome is not left behind.
+    void setBackBlocked(bool blocked);
+    bool backBlocked() const { return backBlocked_; }
     QToolButton* addAction(Icon icon, const QString& toolTip, std::function<void()> action,
                            const QString& objectName = {});
     void setSubmitAction(std::function<void()> action);
+    // What F5 and Ctrl+R do on this page (fetch its chain data again).
+    void setRefreshAction(std::function<void()> action);
+    // Marks a field whose own Enter action (returnPressed) replaces the page's submit action.
+    static void takesEnter(QWidget* field);
 
     // The body: replace its content or add to its layout.
     QVBoxLayout* bodyLayout() const { return bodyLayout_; }
@@ -86,6 +97,7 @@ private:
     bool canPop_ = false;
     bool mounted_ = false;
     bool titleBarOnlyWithBack_ = false;
+    bool backBlocked_ = false;
     std::function<void()> backAction_;
     std::function<void()> submitAction_;
 };

@@ -1,8 +1,10 @@
 #include "state/providers/balance_provider.h"
 
+#include "core/errors.h"
 #include "core/network/node_client.h"
 #include "core/network/node_manager.h"
 #include "data/repositories/balance_repository.h"
+#include "state/providers/active_node_provider.h"
 #include "state/providers/chain_queries.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -12,8 +14,14 @@ namespace lirma {
 BalanceNotifier::BalanceNotifier(std::shared_ptr<BalanceRepository> repository,
                                  std::optional<std::string> address,
                                  std::chrono::milliseconds period)
+    : BalanceNotifier([repository = std::move(repository)](
+                          std::string a) { return repository->getBalance(std::move(a)); },
+                      std::move(address), period) {}
+
+BalanceNotifier::BalanceNotifier(Fetch fetch, std::optional<std::string> address,
+                                 std::chrono::milliseconds period)
     : StateNotifier(AsyncValue<BalanceModel>::loading()),
-      repository_(std::move(repository)),
+      fetch_(std::move(fetch)),
       address_(std::move(address)) {
     if (!address_) return;
     refresh();
@@ -32,58 +40,58 @@ void BalanceNotifier::onDispose() {
 QCoro::Task<> BalanceNotifier::refresh() {
     if (!address_) co_return;
     const auto token = aliveToken();
-    auto repository = repository_;
+    Fetch fetch = fetch_;
     const std::string address = *address_;
     AsyncValue<BalanceModel> next = AsyncValue<BalanceModel>::loading();
     try {
-        next = AsyncValue<BalanceModel>::data(co_await repository->getBalance(address));
+        next = AsyncValue<BalanceModel>::data(co_await fetch(address));
     } catch (...) {
         next = AsyncValue<BalanceModel>::currentError();
     }
-    if (token.alive()) setState(std::move(next));
+    if (!token.alive()) co_return;
+    if (next.hasError() && state().hasValue()) co_return;
+    setState(std::move(next));
 }
 
 const Provider<BalanceRepository> balanceRepositoryProvider{
-    "balanceRepositoryProvider", [](Ref& ref) {
-        return std::make_shared<BalanceRepository>(ref.read(nodeManagerProvider));
-    }};
+    "balanceRepositoryProvider",
+    [](Ref& ref) { return std::make_shared<BalanceRepository>(ref.read(nodeManagerProvider)); }};
 
 const Provider<std::chrono::milliseconds> balanceRefreshPeriodProvider{
     "balanceRefreshPeriodProvider", [](Ref&) {
         return std::make_shared<std::chrono::milliseconds>(BalanceNotifier::kRefreshPeriod);
     }};
 
-const Provider<BalanceNotifier> balanceProvider{"balanceProvider", [](Ref& ref) {
-    auto active = ref.watch(activeWalletProvider);
-    std::optional<std::string> address;
-    if (active->state()) address = active->state()->address();
-    return std::make_shared<BalanceNotifier>(ref.read(balanceRepositoryProvider), address,
-                                             *ref.read(balanceRefreshPeriodProvider));
-}};
+const Provider<BalanceNotifier> balanceProvider{
+    "balanceProvider", [](Ref& ref) {
+        auto active = ref.watch(activeWalletProvider);
+        std::optional<std::string> address;
+        if (active->state()) address = active->state()->address();
+        return std::make_shared<BalanceNotifier>(ref.read(balanceRepositoryProvider), address,
+                                                 *ref.read(balanceRefreshPeriodProvider));
+    }};
 
 namespace {
 
 QCoro::Task<BalanceModel> fetchWalletBalance(std::shared_ptr<NodeManager> nodes,
                                              std::string address) {
     auto client = nodes->client();
-    if (!client) co_return BalanceModel::zero();
-    try {
-        BalanceModel balance;
-        balance.spendable = co_await chain::spendableBalance(client, address);
-        balance.vesting = co_await chain::vesting(client, address);
-        co_return balance;
-    } catch (...) {
-    }
-    co_return BalanceModel::zero();
+    if (!client) throw LirmaException("No active node");
+    BalanceModel balance;
+    balance.spendable = co_await chain::spendableBalance(client, address);
+    balance.vesting = co_await chain::vesting(client, address);
+    co_return balance;
 }
 
 }  // namespace
 
-const ProviderFamily<FutureNotifier<BalanceModel>> walletBalanceProvider{
+const ProviderFamily<BalanceNotifier> walletBalanceProvider{
     "walletBalanceProvider", [](Ref& ref, const std::string& address) {
+        ref.watch(activeNodeProvider);
         auto nodes = ref.read(nodeManagerProvider);
-        return std::make_shared<FutureNotifier<BalanceModel>>(
-            [nodes, address] { return fetchWalletBalance(nodes, address); });
+        return std::make_shared<BalanceNotifier>(
+            [nodes](std::string a) { return fetchWalletBalance(nodes, std::move(a)); }, address,
+            *ref.read(balanceRefreshPeriodProvider));
     }};
 
 }  // namespace lirma

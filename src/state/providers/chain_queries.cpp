@@ -1,5 +1,7 @@
 #include "state/providers/chain_queries.h"
 
+#include "core/errors.h"
+#include "core/log_categories.h"
 #include "core/network/node_client.h"
 #include "data/models/balance_model.h"
 
@@ -43,6 +45,9 @@ QCoro::Task<std::vector<TxSearchItem>> search(std::shared_ptr<NodeClient> client
                 break;
         }
     } catch (...) {
+        // A search that fails leaves its kind out of the history; the log keeps why.
+        qCWarning(lcState) << "history search failed:"
+                           << errorText(std::current_exception()).c_str();
         co_return std::vector<TxSearchItem>{};
     }
     const bool isDouble = which == Search::bank || which == Search::collateral;
@@ -61,6 +66,8 @@ QCoro::Task<std::vector<ProposalItem>> proposals(std::shared_ptr<NodeClient> cli
         const std::optional<Json> answer = co_await client->getProposals(status);
         if (answer) co_return proposalsFromResponse(*answer);
     } catch (...) {
+        qCWarning(lcState) << "proposal list query failed:"
+                           << errorText(std::current_exception()).c_str();
     }
     co_return std::vector<ProposalItem>{};
 }
@@ -71,6 +78,8 @@ QCoro::Task<std::optional<ProposalItem>> proposal(std::shared_ptr<NodeClient> cl
         const std::optional<Json> answer = co_await client->getProposal(id);
         if (answer) co_return proposalFromResponse(*answer);
     } catch (...) {
+        qCWarning(lcState) << "proposal query failed:"
+                           << errorText(std::current_exception()).c_str();
     }
     co_return std::nullopt;
 }

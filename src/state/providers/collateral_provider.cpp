@@ -1,12 +1,11 @@
 #include "state/providers/collateral_provider.h"
 
+#include "core/errors.h"
 #include "core/network/node_manager.h"
-#include "core/transaction/broadcast_service.h"
 #include "state/providers/action_support.h"
+#include "state/providers/active_node_provider.h"
 #include "state/providers/chain_queries.h"
 #include "state/providers/node_provider.h"
-#include "state/providers/send_provider.h"
-#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
@@ -16,21 +15,19 @@ CollateralState CollateralState::copyWith(const Changes& c) const {
     if (c.collateral) next.collateral = *c.collateral;
     if (c.unbonding) next.unbonding = *c.unbonding;
     applyChange(next.error, c.error, c.clearError);
-    applyChange(next.lastTxResult, c.lastTxResult, c.clearTxResult);
     return next;
 }
 
-CollateralNotifier::CollateralNotifier(std::shared_ptr<BroadcastService> broadcast,
-                                       std::shared_ptr<SecureStorageService> storage,
-                                       std::shared_ptr<NodeManager> manager)
-    : StateNotifier(CollateralState{}),
-      broadcast_(std::move(broadcast)),
-      storage_(std::move(storage)),
-      manager_(std::move(manager)) {}
+CollateralNotifier::CollateralNotifier(std::shared_ptr<NodeManager> manager, std::string address)
+    : StateNotifier(CollateralState{}), manager_(std::move(manager)), address_(std::move(address)) {
+    load();
+}
 
-QCoro::Task<> CollateralNotifier::load(std::string address) {
+QCoro::Task<> CollateralNotifier::load() {
+    if (state().isLoading) co_return;
     const auto token = aliveToken();
     auto manager = manager_;
+    const std::string address = address_;
     setState(state().copyWith({.isLoading = true, .clearError = true}));
     std::optional<Amount> collateral;
     std::vector<UnbondingEntry> unbonding;
@@ -45,59 +42,20 @@ QCoro::Task<> CollateralNotifier::load(std::string address) {
         failure = errorText(std::current_exception());
     }
     if (!token.alive()) co_return;
-    if (collateral && failure.empty()) {
-        setState(state().copyWith(
-            {.isLoading = false, .collateral = collateral, .unbonding = std::move(unbonding)}));
+    if (collateral) {
+        CollateralState next = state().copyWith(
+            {.isLoading = false, .collateral = collateral, .unbonding = std::move(unbonding)});
+        next.loaded = true;
+        setState(std::move(next));
     } else {
         setState(state().copyWith({.isLoading = false, .error = failure}));
     }
 }
 
-QCoro::Task<> CollateralNotifier::deposit(std::string address, std::string amountNlirma,
-                                          std::string walletId) {
-    return transact(true, std::move(address), std::move(amountNlirma), std::move(walletId));
-}
-
-QCoro::Task<> CollateralNotifier::withdraw(std::string address, std::string amountNlirma,
-                                           std::string walletId) {
-    return transact(false, std::move(address), std::move(amountNlirma), std::move(walletId));
-}
-
-QCoro::Task<> CollateralNotifier::transact(bool isDeposit, std::string address,
-                                           std::string amountNlirma, std::string walletId) {
-    const auto token = aliveToken();
-    auto broadcast = broadcast_;
-    auto storage = storage_;
-    setState(state().copyWith({.isLoading = true, .clearError = true, .clearTxResult = true}));
-    std::optional<BroadcastResult> result;
-    std::string failure;
-    try {
-        std::string phrase = co_await requirePhrase(storage, walletId);
-        PhraseWipe wipe(phrase);
-        // Two statements, not one conditional: this compiler destroys the result of a
-        // co_await inside ?: twice.
-        if (isDeposit) {
-            result = co_await broadcast->depositCollateral(address, amountNlirma, phrase);
-        } else {
-            result = co_await broadcast->withdrawCollateral(address, amountNlirma, phrase);
-        }
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!token.alive()) co_return;
-    if (!result) {
-        setState(state().copyWith({.isLoading = false, .error = failure}));
-        co_return;
-    }
-    setState(state().copyWith({.isLoading = false, .lastTxResult = result}));
-    if (result->code == 0) co_await load(address);
-}
-
-const Provider<CollateralNotifier> collateralProvider{
-    "collateralProvider", [](Ref& ref) {
-        return std::make_shared<CollateralNotifier>(ref.read(broadcastServiceProvider),
-                                                    ref.read(secureStorageProvider),
-                                                    ref.read(nodeManagerProvider));
+const ProviderFamily<CollateralNotifier> collateralProvider{
+    "collateralProvider", [](Ref& ref, const std::string& address) {
+        ref.watch(activeNodeProvider);
+        return std::make_shared<CollateralNotifier>(ref.read(nodeManagerProvider), address);
     }};
 
 }  // namespace lirma

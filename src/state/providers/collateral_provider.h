@@ -8,58 +8,50 @@
 #include <vector>
 
 #include "config/constants.h"
-#include "core/network/node_client.h"
 #include "data/models/unbonding_entry.h"
 #include "state/provider_container.h"
 
 namespace lirma {
 
-class BroadcastService;
 class NodeManager;
-class SecureStorageService;
 
-// The figures of whichever address was loaded last, and the outcome of the last deposit or
-// withdrawal.
+// The collateral figures of one address. `loaded` tells whether `collateral` and `unbonding`
+// come from the chain: until the first load succeeds they are zero and mean nothing (no MAX, no
+// "exceeds" check may rely on them).
 struct CollateralState {
     Amount collateral = 0;
     std::vector<UnbondingEntry> unbonding;
+    bool loaded = false;
     bool isLoading = false;
     std::optional<std::string> error;
-    std::optional<BroadcastResult> lastTxResult;
 
     struct Changes {
         std::optional<bool> isLoading;
         std::optional<Amount> collateral;
         std::optional<std::vector<UnbondingEntry>> unbonding;
         std::optional<std::string> error;
-        std::optional<BroadcastResult> lastTxResult;
         bool clearError = false;
-        bool clearTxResult = false;
     };
     CollateralState copyWith(const Changes& changes) const;
 };
 
+// One holder per address, so that a wallet switch during a load never shows, nor computes with,
+// another wallet's figures. It starts loading when built; a reload keeps the figures shown.
 class CollateralNotifier : public StateNotifier<CollateralState> {
 public:
-    CollateralNotifier(std::shared_ptr<BroadcastService> broadcast,
-                       std::shared_ptr<SecureStorageService> storage,
-                       std::shared_ptr<NodeManager> manager);
+    CollateralNotifier(std::shared_ptr<NodeManager> manager, std::string address);
 
-    // Each completes when the state holds the outcome and never fails. A deposit or withdrawal
-    // the chain accepted (code 0) reloads the figures before completing.
-    QCoro::Task<> load(std::string address);
-    QCoro::Task<> deposit(std::string address, std::string amountNlirma, std::string walletId);
-    QCoro::Task<> withdraw(std::string address, std::string amountNlirma, std::string walletId);
+    // Completes when the state holds the outcome; never fails.
+    QCoro::Task<> load();
+    const std::string& address() const { return address_; }
 
 private:
-    QCoro::Task<> transact(bool isDeposit, std::string address, std::string amountNlirma,
-                           std::string walletId);
-
-    std::shared_ptr<BroadcastService> broadcast_;
-    std::shared_ptr<SecureStorageService> storage_;
     std::shared_ptr<NodeManager> manager_;
+    std::string address_;
 };
 
-extern const Provider<CollateralNotifier> collateralProvider;
+// Keyed by the wallet address; fetched again when the active node changes and after an accepted
+// deposit or withdrawal of that address (the transaction holder drops it).
+extern const ProviderFamily<CollateralNotifier> collateralProvider;
 
 }  // namespace lirma

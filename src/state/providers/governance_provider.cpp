@@ -4,18 +4,16 @@
 #include <unordered_set>
 
 #include "core/network/node_manager.h"
-#include "core/transaction/broadcast_service.h"
 #include "data/models/json_read.h"
-#include "state/providers/action_support.h"
+#include "state/providers/active_node_provider.h"
 #include "state/providers/chain_queries.h"
 #include "state/providers/node_provider.h"
-#include "state/providers/send_provider.h"
-#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
 ProposalsNotifier::ProposalsNotifier(std::shared_ptr<NodeManager> manager)
-    : StateNotifier(AsyncValue<std::vector<ProposalItem>>::loading()), manager_(std::move(manager)) {
+    : StateNotifier(AsyncValue<std::vector<ProposalItem>>::loading()),
+      manager_(std::move(manager)) {
     refresh();
 }
 
@@ -29,9 +27,7 @@ std::vector<ProposalItem> mergeProposals(std::vector<ProposalItem> voting,
             if (seen.insert(item.id).second) merged.push_back(std::move(item));
         }
     }
-    auto number = [](const ProposalItem& p) {
-        return jsonread::parseAmount(p.id).value_or(0);
-    };
+    auto number = [](const ProposalItem& p) { return jsonread::parseAmount(p.id).value_or(0); };
     std::vector<std::pair<Amount, std::size_t>> keys;
     keys.reserve(merged.size());
     for (std::size_t i = 0; i < merged.size(); ++i) keys.emplace_back(number(merged[i]), i);
@@ -67,50 +63,11 @@ QCoro::Task<> ProposalsNotifier::refresh() {
     if (token.alive()) setState(std::move(next));
 }
 
-VoteState VoteState::copyWith(const Changes& c) const {
-    VoteState next = *this;
-    if (c.isLoading) next.isLoading = *c.isLoading;
-    applyChange(next.error, c.error, c.clearError);
-    applyChange(next.lastTxResult, c.lastTxResult, c.clearTxResult);
-    return next;
-}
-
-VoteNotifier::VoteNotifier(std::shared_ptr<BroadcastService> broadcast,
-                           std::shared_ptr<SecureStorageService> storage)
-    : StateNotifier(VoteState{}), broadcast_(std::move(broadcast)), storage_(std::move(storage)) {}
-
-QCoro::Task<> VoteNotifier::vote(std::string voterAddress, VoteOption option,
-                                 std::uint64_t proposalId, std::string walletId) {
-    const auto token = aliveToken();
-    auto broadcast = broadcast_;
-    auto storage = storage_;
-    setState(state().copyWith({.isLoading = true, .clearError = true, .clearTxResult = true}));
-    std::optional<BroadcastResult> result;
-    std::string failure;
-    try {
-        std::string phrase = co_await requirePhrase(storage, walletId);
-        PhraseWipe wipe(phrase);
-        result = co_await broadcast->vote(voterAddress, phrase, proposalId, option);
-    } catch (const HttpException& e) {
-        failure = e.status() == 404 ? kAccountNotFound : errorText(e);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!token.alive()) co_return;
-    if (result) {
-        setState(state().copyWith({.isLoading = false, .lastTxResult = result}));
-    } else {
-        setState(state().copyWith({.isLoading = false, .error = failure}));
-    }
-}
-
-void VoteNotifier::clearResult() {
-    setState(state().copyWith({.clearError = true, .clearTxResult = true}));
-}
-
 const Provider<ProposalsNotifier> proposalsProvider{
-    "proposalsProvider",
-    [](Ref& ref) { return std::make_shared<ProposalsNotifier>(ref.read(nodeManagerProvider)); }};
+    "proposalsProvider", [](Ref& ref) {
+        ref.watch(activeNodeProvider);
+        return std::make_shared<ProposalsNotifier>(ref.read(nodeManagerProvider));
+    }};
 
 namespace {
 QCoro::Task<std::optional<ProposalItem>> fetchProposal(std::shared_ptr<NodeManager> manager,
@@ -123,15 +80,10 @@ QCoro::Task<std::optional<ProposalItem>> fetchProposal(std::shared_ptr<NodeManag
 
 const ProviderFamily<FutureNotifier<std::optional<ProposalItem>>> proposalDetailProvider{
     "proposalDetailProvider", [](Ref& ref, const std::string& id) {
+        ref.watch(activeNodeProvider);
         auto manager = ref.read(nodeManagerProvider);
         return std::make_shared<FutureNotifier<std::optional<ProposalItem>>>(
             [manager, id] { return fetchProposal(manager, id); });
     }};
-
-const Provider<VoteNotifier> voteProvider{"voteProvider", [](Ref& ref) {
-                                              return std::make_shared<VoteNotifier>(
-                                                  ref.read(broadcastServiceProvider),
-                                                  ref.read(secureStorageProvider));
-                                          }};
 
 }  // namespace lirma

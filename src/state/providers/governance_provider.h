@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/network/node_client.h"
-#include "core/transaction/msg_vote.h"
 #include "data/models/proposal_model.h"
 #include "state/async_value.h"
 #include "state/future_notifier.h"
@@ -17,9 +16,7 @@
 
 namespace lirma {
 
-class BroadcastService;
 class NodeManager;
-class SecureStorageService;
 
 // The proposals in voting, passed and rejected status, one per id, highest id first.
 class ProposalsNotifier : public StateNotifier<AsyncValue<std::vector<ProposalItem>>> {
@@ -38,43 +35,9 @@ std::vector<ProposalItem> mergeProposals(std::vector<ProposalItem> voting,
                                          std::vector<ProposalItem> passed,
                                          std::vector<ProposalItem> rejected);
 
-struct VoteState {
-    bool isLoading = false;
-    std::optional<std::string> error;
-    std::optional<BroadcastResult> lastTxResult;
-
-    struct Changes {
-        std::optional<bool> isLoading;
-        std::optional<std::string> error;
-        std::optional<BroadcastResult> lastTxResult;
-        bool clearError = false;
-        bool clearTxResult = false;
-    };
-    // state.copyWith({.isLoading = true, .clearError = true})
-    VoteState copyWith(const Changes& changes) const;
-};
-
-class VoteNotifier : public StateNotifier<VoteState> {
-public:
-    static constexpr const char* kAccountNotFound =
-        "Account not found on chain. Make sure your account has received tokens before voting.";
-
-    VoteNotifier(std::shared_ptr<BroadcastService> broadcast,
-                 std::shared_ptr<SecureStorageService> storage);
-
-    // Completes when the state holds the outcome; never fails.
-    QCoro::Task<> vote(std::string voterAddress, VoteOption option, std::uint64_t proposalId,
-                       std::string walletId);
-    void clearResult();
-
-private:
-    std::shared_ptr<BroadcastService> broadcast_;
-    std::shared_ptr<SecureStorageService> storage_;
-};
-
 extern const Provider<ProposalsNotifier> proposalsProvider;
-// One proposal by id, fetched once (nothing when there is no node or the node has none).
+// One proposal by id (nothing when there is no node or the node has none), with its tally;
+// fetched again when the active node changes and after an accepted vote on it.
 extern const ProviderFamily<FutureNotifier<std::optional<ProposalItem>>> proposalDetailProvider;
-extern const Provider<VoteNotifier> voteProvider;
 
 }  // namespace lirma

@@ -6,7 +6,9 @@
 
 #include "core/crypto/address_service.h"
 #include "core/crypto/mnemonic_service.h"
+#include "core/detached_task.h"
 #include "core/errors.h"
+#include "core/log_categories.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_storage_service.h"
 
@@ -56,7 +58,9 @@ QCoro::Task<WalletModel> WalletsNotifier::importWallet(std::string name, std::st
         try {
             co_await storage->deleteMnemonic(record.id());
         } catch (...) {
-            // The record failure is what the caller must see.
+            // The record failure is what the caller must see; this one goes to the log.
+            qCWarning(lcState) << "removing the phrase of an unsaved wallet failed:"
+                               << errorText(std::current_exception()).c_str();
         }
         std::rethrow_exception(recordFailure);
     }
@@ -70,8 +74,35 @@ QCoro::Task<> WalletsNotifier::deleteWallet(std::string id) {
     auto repository = repository_;
     auto storage = storage_;
     // The record goes first, for the same reason as in importWallet.
+    std::optional<WalletModel> record;
+    for (const WalletModel& w : state()) {
+        if (w.id() == id) record = w;
+    }
+    const std::optional<WalletModel> active =
+        pickActiveWallet(state(), repository->getActiveWalletId());
+    const bool wasActive = active && active->id() == id;
     co_await repository->deleteWallet(id);
-    co_await storage->deleteWallet(id);
+    std::exception_ptr failure;
+    try {
+        co_await storage->deleteWallet(id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The phrase is still on the device: the wallet stays as it was, so that the user sees
+        // it and can try again, instead of a phrase left behind without its record.
+        try {
+            if (record) {
+                co_await repository->createWallet(*record);
+                if (wasActive) co_await repository->setActiveWallet(id);
+            }
+        } catch (...) {
+            qCWarning(lcState) << "putting back the record of an undeleted wallet failed:"
+                               << errorText(std::current_exception()).c_str();
+        }
+        if (token.alive()) load();
+        std::rethrow_exception(failure);
+    }
     if (token.alive()) load();
 }
 
@@ -81,18 +112,10 @@ QCoro::Task<> WalletsNotifier::renameWallet(std::string id, std::string name) {
     if (token.alive()) load();
 }
 
-namespace {
-// Started and not awaited: the box reflects the write at once.
-QCoro::Task<> storeActiveId(std::shared_ptr<WalletRepository> repository, std::string id) {
-    try {
-        co_await repository->setActiveWallet(id);
-    } catch (...) {
-    }
-}
-}  // namespace
-
 void WalletsNotifier::setActive(std::string id) {
-    storeActiveId(repository_, id);
+    // Started and not awaited: the box reflects the write at once; a failed write is logged.
+    startDetached(nullptr, repository_->setActiveWallet(id), lcState(),
+                  "storing the active wallet");
     setState(state());
 }
 

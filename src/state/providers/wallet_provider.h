@@ -36,6 +36,8 @@ public:
     // other.
     QCoro::Task<WalletModel> importWallet(std::string name, std::string phrase);
     // Removes the record, then the phrase (a kill in between leaves only the phrase behind).
+    // When the phrase cannot be removed the record is put back (and made active again if it
+    // was) and the failure is passed on: the wallet is then still whole on the device.
     QCoro::Task<> deleteWallet(std::string id);
     QCoro::Task<> renameWallet(std::string id, std::string name);
     void setActive(std::string id);

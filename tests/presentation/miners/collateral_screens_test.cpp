@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "miners_fixture.h"
 #include "presentation/widgets/refreshable_list.h"
+#include "state/providers/collateral_provider.h"
+#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 namespace {
@@ -136,7 +139,7 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     EXPECT_EQ(text("resultHeading"), "Deposit Successful!");
     EXPECT_EQ(text("resultHash"), "DEPOSITHASH");
     EXPECT_FALSE(find("retryButton"));
-    EXPECT_EQ(node.count("GET", collateralPath()), loadsBefore + 1);
+    EXPECT_TRUE(waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));
 
     click("doneButton");
     ASSERT_TRUE(waitForPath("/miners/collateral"));
@@ -165,6 +168,43 @@ TEST_F(CollateralTest, FailedDepositRetriesWithTheAmountKept) {
     ASSERT_TRUE(waitForPath("/miners/collateral/deposit"));
     EXPECT_EQ(find<QLineEdit>("amountField")->text(), "1,000");
     EXPECT_TRUE(find<QPushButton>("unitChip_nlirma")->isChecked());
+}
+
+// Switching wallets while the other wallet's figures load never shows, nor computes with, the
+// first wallet's collateral: not on the overview, not for MAX, not for "Exceeds current
+// collateral".
+TEST_F(CollateralTest, AWalletSwitchDuringALoadNeverShowsTheOtherWalletsFigures) {
+    const std::string second = AddressService::fromMnemonic(MnemonicService::generate());
+    app.addWallet("1700000000001", "Second", second);
+    const std::string prefix = "/chain-api/brevicore/inference/collateral/";
+    node.on("GET", prefix + "collateral/" + second, FakeResponse::hangForever());
+    serveCollateral("5000000000");
+    start("/miners/collateral");
+    ASSERT_TRUE(waitUntil([&] { return text("collateralAmount") == "5 LRM"; }));
+
+    auto wallets = app.container().read(walletsProvider);
+    wallets->setActive("1700000000001");
+    app.settle();
+    EXPECT_TRUE(find("collateralLoading"));
+    auto* figure = findAny<QLabel>("collateralAmount");
+    ASSERT_TRUE(figure);
+    EXPECT_FALSE(figure->isVisibleTo(page()) && figure->text() == "5 LRM");
+
+    router->push(routes::collateralWithdraw);
+    app.settle();
+    EXPECT_EQ(text("currentCollateral"), "Current collateral: --");
+    click("maxButton");
+    EXPECT_EQ(find<QLineEdit>("amountField")->text(), "");
+    EXPECT_EQ(attempt("1"), "Current collateral not loaded yet");
+    EXPECT_EQ(path(), "/miners/collateral/withdraw");
+
+    // Its figures fail to load: still not the first wallet's.
+    node.on("GET", prefix + "collateral/" + second, FakeResponse::error(503));
+    app.container().invalidate(collateralProvider(second));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !app.container().read(collateralProvider(second))->state().isLoading; }));
+    EXPECT_EQ(text("currentCollateral"), "Current collateral: --");
+    EXPECT_EQ(attempt("1"), "Current collateral not loaded yet");
 }
 
 }  // namespace

@@ -143,6 +143,44 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     EXPECT_TRUE(waitForPath("/miners/governance"));
 }
 
+// The tally is the chain's latest: after an accepted vote the proposal is fetched again, and F5
+// asks again at any time.
+TEST_F(GovernanceTest, TheTallyFollowsAVoteAndF5) {
+    serveVotingProposal("7");
+    acceptTransactions(0, "VOTEHASH");
+    openProposal("7");
+    ASSERT_EQ(text("tallyPercent_yes"), "33%");
+
+    // The chain counts the vote: yes 2, no 2.
+    auto serveTally = [&](const char* yes, const char* no) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        node.on(
+            "GET", kOne + "7",
+            FakeResponse::json({{"proposal", proposal("7", "PROPOSAL_STATUS_VOTING_PERIOD",
+                                                      {{"voting_start_time", iso(now.addDays(-1))},
+                                                       {"voting_end_time", iso(now.addDays(2))},
+                                                       {"final_tally_result",
+                                                        {{"yes_count", yes},
+                                                         {"abstain_count", "0"},
+                                                         {"no_count", no},
+                                                         {"no_with_veto_count", "0"}}}})}}));
+    };
+    serveTally("2", "2");
+    click("voteOption_yes");
+    click("submitVoteButton");
+    EXPECT_EQ(text("resultHeading"), "Vote Submitted");
+    click("doneButton");
+    ASSERT_TRUE(waitForPath("/miners/governance"));
+    router->push(routes::proposal, ProposalArgs{"7"});
+    EXPECT_TRUE(waitUntil([&] { return text("tallyPercent_yes") == "50%"; }))
+        << text("tallyPercent_yes").toStdString();
+
+    serveTally("3", "1");
+    app.key(Qt::Key_F5);
+    EXPECT_TRUE(waitUntil([&] { return text("tallyPercent_yes") == "75%"; }))
+        << text("tallyPercent_yes").toStdString();
+}
+
 TEST_F(GovernanceTest, FailedVotesShowWhyAndRetryStartsOver) {
     struct Case {
         const char* name;
@@ -157,7 +195,7 @@ TEST_F(GovernanceTest, FailedVotesShowWhyAndRetryStartsOver) {
              t.node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + t.address,
                        FakeResponse::error(404, "account not found", 5));
          },
-         VoteNotifier::kAccountNotFound},
+         kVoteAccountNotFound},
     };
     serveVotingProposal("8");
     bool first = true;

@@ -201,5 +201,33 @@ TEST_F(UnjailTest, FailureOffersRetryBackToTheConfirmView) {
     EXPECT_EQ(find<QWidget>("jailCard")->property("answer").toString(), "jailed");
 }
 
+// The jail state is the chain's latest: asked again after an accepted unjail (reopening shows
+// it freed) and on F5.
+TEST_F(UnjailTest, TheJailStateFollowsAnUnjailAndF5) {
+    serveJailed();
+    acceptTransactions(0, "UNJAILHASH");
+    start("/miners");
+    tap(await("entry_unjail"));
+    ASSERT_TRUE(waitForPath("/miners/unjail"));
+    const std::string path =
+        "/chain-api/cosmos/staking/v1beta1/validators/" + AddressService::toValoperAddress(address);
+    node.on("GET", path, FakeResponse::json({{"validator", {{"jailed", false}}}}));
+    click("unjailButton");
+    EXPECT_EQ(text("resultHeading"), "Unjail Successful");
+    click("doneButton");
+    ASSERT_TRUE(waitForPath("/miners"));
+    tap(await("entry_unjail"));
+    ASSERT_TRUE(waitForPath("/miners/unjail"));
+    auto answer = [&] {
+        QWidget* card = find<QWidget>("jailCard");
+        return card ? card->property("answer").toString() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return answer() == "notJailed"; })) << answer().toStdString();
+
+    serveJailed();
+    app.key(Qt::Key_F5);
+    EXPECT_TRUE(waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
+}
+
 }  // namespace
 }  // namespace lirma

@@ -24,7 +24,7 @@
 #include "data/services/secure_storage_service.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/providers/node_provider.h"
-#include "state/providers/send_provider.h"
+#include "state/providers/tx_action_provider.h"
 #include "support/app_harness.h"
 #include "support/fake_node.h"
 #include "support/run_task.h"

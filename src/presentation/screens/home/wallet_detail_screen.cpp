@@ -18,6 +18,8 @@
 #include "app/routes.h"
 #include "app/theme.h"
 #include "core/bytes.h"
+#include "core/detached_task.h"
+#include "core/errors.h"
 #include "presentation/screens/home/tx_detail_sheet.h"
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/widgets/address_display.h"
@@ -36,11 +38,32 @@ namespace lirma {
 
 namespace {
 
-// Started and left to finish: a failure has nowhere to go and must not escape.
-QCoro::Task<> runDetached(QCoro::Task<> task) {
+// Saves the new name; the dialog closes only once it is stored, and says so when it is not.
+QCoro::Task<> saveName(QPointer<AppDialog> dialog, QPointer<QLineEdit> field,
+                       QPointer<QLabel> error, std::shared_ptr<WalletsNotifier> wallets,
+                       std::string id) {
+    if (!dialog || !field || !field->isEnabled()) co_return;
+    const QString name = field->text().trimmed();
+    if (name.isEmpty()) co_return;
+    field->setEnabled(false);
+    std::string failure;
     try {
-        co_await task;
+        co_await wallets->renameWallet(id, name.toStdString());
     } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!dialog) co_return;
+    if (failure.empty()) {
+        dialog->finishWith("save");
+        co_return;
+    }
+    if (field) {
+        field->setEnabled(true);
+        field->setFocus();
+    }
+    if (error) {
+        error->setText(QObject::tr("Failed to rename wallet: ") + QString::fromStdString(failure));
+        error->show();
     }
 }
 
@@ -401,18 +424,24 @@ QCoro::Task<> WalletDetailScreen::renameWallet() {
     field->setAccessibleName(tr("Name"));
     label->setBuddy(field);
     dialog->contentLayout()->addWidget(field);
+    auto* error = new QLabel(dialog);
+    error->setObjectName("renameError");
+    error->setWordWrap(true);
+    error->setTextFormat(Qt::PlainText);
+    setTextStyle(error, TextStyle::BodySmall, "error");
+    error->hide();
+    dialog->contentLayout()->addWidget(error);
     dialog->addButton("cancel", tr("Cancel"), AppDialog::Kind::Text);
     dialog->addButton("save", tr("Save"), AppDialog::Kind::Filled);
     dialog->keepOpenOn("save");
-    auto save = [dialog, field, wallets, id] {
-        const QString name = field->text().trimmed();
-        if (name.isEmpty()) return;
-        runDetached(wallets->renameWallet(id, name.toStdString()));
-        dialog->finishWith("save");
+    auto save = [dialog = QPointer<AppDialog>(dialog), field = QPointer<QLineEdit>(field),
+                 error = QPointer<QLabel>(error), wallets, id] {
+        startDetached(dialog, saveName(dialog, field, error, wallets, id), "wallet rename");
     };
     connect(dialog, &AppDialog::buttonPressed, dialog, [save](const QString& button) {
         if (button == "save") save();
     });
+    // The dialog's own Enter: it has no default button, so this is the only action of the key.
     connect(field, &QLineEdit::returnPressed, dialog, save);
     field->setFocus();
     QTimer::singleShot(0, field, [field] { field->setFocus(); });
@@ -437,8 +466,25 @@ QCoro::Task<> WalletDetailScreen::deleteWallet() {
     dialog->addButton("cancel", tr("Cancel"), AppDialog::Kind::Text);
     dialog->addButton("delete", tr("Delete"), AppDialog::Kind::DangerText);
     const QString choice = co_await dialog->run();
-    if (choice != "delete") co_return;
-    runDetached(wallets->deleteWallet(id));
+    if (choice != "delete" || !self || !self->isMounted()) co_return;
+    std::string failure;
+    try {
+        co_await wallets->deleteWallet(id);
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    // A screen the lock (or anything else) took away does not navigate any more.
+    if (!self || !self->isMounted()) co_return;
+    if (!failure.empty()) {
+        auto* failed = new AppDialog(this, tr("Delete Failed"),
+                                     tr("The wallet could not be deleted: %1\n\nIts seed phrase "
+                                        "is still on this device.")
+                                         .arg(QString::fromStdString(failure)));
+        failed->setObjectName("deleteFailed");
+        failed->addButton("ok", tr("OK"), AppDialog::Kind::Filled);
+        co_await failed->run();
+        co_return;
+    }
     router->go(othersRemain ? std::string(routes::home.pattern)
                             : std::string(routes::onboardingCreate.pattern));
 }

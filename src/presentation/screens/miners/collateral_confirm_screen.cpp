@@ -12,7 +12,8 @@
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/amount_display.h"
 #include "presentation/widgets/confirm_and_authenticate.h"
-#include "state/providers/collateral_provider.h"
+#include "presentation/widgets/tx_action_screen.h"
+#include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
@@ -56,27 +57,29 @@ CollateralConfirmScreen::CollateralConfirmScreen(ScreenEnv& env, std::string amo
         &env_, this, tr("Confirm & ") + (isDeposit ? tr("Deposit") : tr("Withdraw")));
     confirm_->setAction([this]() { return execute(); });
     column->addWidget(confirm_);
+    stateSub_ = env_.container->listen(
+        collateralActionProvider,
+        [this](const TxActionState& state) { confirm_->setWorking(state.inFlight()); });
+    backGuard_ = guardBackWhileInFlight(env_, this, collateralActionProvider);
 }
 
 QCoro::Task<void> CollateralConfirmScreen::execute() {
     QPointer<CollateralConfirmScreen> self(this);
     const std::optional<WalletModel> wallet = env_.container->read(activeWalletProvider)->state();
     if (!wallet) co_return;
-    confirm_->setWorking(true);  // never cleared: the result screen's controls pop this screen
-    auto notifier = env_.container->read(collateralProvider);
-    if (isDeposit_) {
-        co_await notifier->deposit(wallet->address(), amountNlirma_, wallet->id());
-    } else {
-        co_await notifier->withdraw(wallet->address(), amountNlirma_, wallet->id());
-    }
-    if (!self || !self->isMounted()) co_return;
-    const CollateralState& s = notifier->state();
+    ScreenEnv& env = env_;
+    const bool isDeposit = isDeposit_;
+    const bool shown = co_await runTxAction(
+        env, QPointer<PageScaffold>(this), collateralActionProvider,
+        collateralAction(wallet->id(), wallet->address(), amountNlirma_, isDeposit));
+    if (!shown || !self) co_return;
+    const TxActionState& s = env.container->read(collateralActionProvider)->state();
     CollateralResultArgs args;
-    args.success = s.lastTxResult && s.lastTxResult->code == 0;
-    args.txhash = s.lastTxResult ? s.lastTxResult->txhash : std::string();
-    args.error = s.error ? *s.error : s.lastTxResult ? s.lastTxResult->rawLog : std::string();
-    args.isDeposit = isDeposit_;
-    env_.router->push(routes::collateralResult, args);
+    args.success = s.phase == TxPhase::success;
+    args.txhash = s.result ? s.result->txhash : std::string();
+    args.error = s.error.value_or("");
+    args.isDeposit = isDeposit;
+    env.router->push(routes::collateralResult, args);
 }
 
 CollateralResultScreen::CollateralResultScreen(ScreenEnv& env, bool success,

@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "presentation/widgets/page_scaffold.h"
+#include "state/state_notifier.h"
 
 namespace lirma {
 
@@ -25,6 +26,8 @@ private:
     std::string amountNlirma_;
     bool isDeposit_;
     ConfirmAuthButton* confirm_;
+    Subscription stateSub_;
+    Subscription backGuard_;
 };
 
 // The outcome of a deposit or withdrawal. Done goes back to the overview, Retry to the amount.

@@ -105,29 +105,44 @@ CollateralScreen::CollateralScreen(ScreenEnv& env) : env_(env) {
     emptyLayout->addWidget(emptyText);
     column->addWidget(empty_);
 
-    sub_ =
-        env_.container->listen(collateralProvider, [this](const CollateralState&) { showState(); });
+    walletSub_ = env_.container->listen(activeWalletProvider,
+                                        [this](const std::optional<WalletModel>& wallet) {
+                                            follow(wallet ? wallet->address() : std::string());
+                                        });
+}
+
+void CollateralScreen::follow(const std::string& address) {
+    if (address == address_ && (sub_.active() || address.empty())) return;
+    address_ = address;
+    sub_.reset();
+    if (!address_.empty()) {
+        sub_ = env_.container->listen(collateralProvider(address_),
+                                      [this](const CollateralState&) { showState(); });
+    }
+    showState();
 }
 
 void CollateralScreen::pageShown() {
     if (loadedOnce_) return;
     loadedOnce_ = true;
-    // After the first frame, so the screen appears before the queries start.
+    // Figures kept from an earlier visit are fetched again; a holder just built is loading.
     QTimer::singleShot(0, this, [this] { load(); });
 }
 
 void CollateralScreen::load() {
-    const std::optional<WalletModel> wallet = env_.container->read(activeWalletProvider)->state();
-    if (!wallet) return;
-    env_.container->read(collateralProvider)->load(wallet->address());
+    if (address_.empty()) return;
+    env_.container->read(collateralProvider(address_))->load();
 }
 
 void CollateralScreen::showState() {
-    const CollateralState& s = env_.container->read(collateralProvider)->state();
-    const bool waiting = s.isLoading && s.collateral == 0;
+    const CollateralState s = address_.empty()
+                                  ? CollateralState{}
+                                  : env_.container->read(collateralProvider(address_))->state();
+    const bool waiting = s.isLoading && !s.loaded;
     figureSpinner_->setVisible(waiting);
     figure_->setVisible(!waiting);
-    figure_->setText(lrmText(s.collateral));
+    // A figure that never loaded is not a zero.
+    figure_->setText(s.loaded ? lrmText(s.collateral) : QStringLiteral("--"));
     deposit_->setEnabled(!s.isLoading);
     withdraw_->setEnabled(!s.isLoading);
 
@@ -168,16 +183,19 @@ void CollateralScreen::showState() {
             unbondingLayout_->addWidget(card);
         }
     }
-    empty_->setVisible(!s.isLoading && s.collateral == 0 && s.unbonding.empty());
+    empty_->setVisible(s.loaded && !s.isLoading && s.collateral == 0 && s.unbonding.empty());
 }
 
 QString validateCollateralAmount(const QString& text, AmountUnit unit, bool isDeposit,
-                                 const std::optional<Amount>& spendable, const Amount& collateral) {
+                                 const std::optional<Amount>& spendable,
+                                 const std::optional<Amount>& collateral) {
     const AmountCheck check = checkAmountText(text, unit);
     if (!check.amount) return check.error;
     if (isDeposit) {
         if (spendable && *check.amount > *spendable) return QStringLiteral("Insufficient balance");
-    } else if (*check.amount > collateral) {
+    } else if (!collateral) {
+        return QStringLiteral("Current collateral not loaded yet");
+    } else if (*check.amount > *collateral) {
         return QStringLiteral("Exceeds current collateral");
     }
     return {};
@@ -197,10 +215,11 @@ CollateralAmountScreen::CollateralAmountScreen(ScreenEnv& env, bool isDeposit)
         current_->setObjectName("currentCollateral");
         setTextStyle(current_, TextStyle::BodyMedium, "muted");
         column->addWidget(current_);
-        sub_ = env_.container->listen(collateralProvider, [this](const CollateralState& s) {
-            current_->setText(tr("Current collateral: ") + lrmText(s.collateral));
-        });
     }
+    walletSub_ = env_.container->listen(activeWalletProvider,
+                                        [this](const std::optional<WalletModel>& wallet) {
+                                            follow(wallet ? wallet->address() : std::string());
+                                        });
     if (isDeposit) {
         // Starts the balance on entry, so MAX and the balance check have it by the time they run.
         balanceSub_ = env_.container->listen(balanceProvider, [](const auto&) {});
@@ -210,7 +229,6 @@ CollateralAmountScreen::CollateralAmountScreen(ScreenEnv& env, bool isDeposit)
         if (isDeposit_) return spendable();
         return collateral();
     });
-    connect(input_, &AmountInput::submitted, this, &CollateralAmountScreen::next);
     column->addWidget(input_);
     column->addSpacing(8);
 
@@ -230,8 +248,25 @@ std::optional<Amount> CollateralAmountScreen::spendable() const {
     return std::nullopt;
 }
 
-Amount CollateralAmountScreen::collateral() const {
-    return env_.container->read(collateralProvider)->state().collateral;
+std::optional<Amount> CollateralAmountScreen::collateral() const {
+    if (address_.empty()) return std::nullopt;
+    const CollateralState& s = env_.container->read(collateralProvider(address_))->state();
+    if (!s.loaded) return std::nullopt;
+    return s.collateral;
+}
+
+void CollateralAmountScreen::follow(const std::string& address) {
+    if (address == address_ && (sub_.active() || address.empty())) return;
+    address_ = address;
+    sub_.reset();
+    if (!address_.empty()) {
+        sub_ = env_.container->listen(collateralProvider(address_), [this](const CollateralState&) {
+            if (!current_) return;
+            const std::optional<Amount> figure = collateral();
+            current_->setText(tr("Current collateral: ") +
+                              (figure ? lrmText(*figure) : QStringLiteral("--")));
+        });
+    }
 }
 
 void CollateralAmountScreen::next() {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 #include "config/constants.h"
 #include "presentation/widgets/amount_input.h"
@@ -27,10 +28,13 @@ public:
     void pageShown() override;
 
 private:
+    // Follows the active wallet: the figures shown are always those of its address.
+    void follow(const std::string& address);
     void load();
     void showState();
 
     ScreenEnv& env_;
+    std::string address_;
     RefreshableList* list_;
     QLabel* figure_;
     Spinner* figureSpinner_;
@@ -40,13 +44,16 @@ private:
     QVBoxLayout* unbondingLayout_;
     QWidget* empty_;
     bool loadedOnce_ = false;
+    Subscription walletSub_;
     Subscription sub_;
 };
 
 // The amount check of a deposit or withdrawal; empty when the amount may go on. `spendable` is
-// the wallet's available balance when it is loaded.
+// the wallet's available balance and `collateral` its current collateral, each when loaded: a
+// withdrawal is not checked against a figure that is not this wallet's.
 QString validateCollateralAmount(const QString& text, AmountUnit unit, bool isDeposit,
-                                 const std::optional<Amount>& spendable, const Amount& collateral);
+                                 const std::optional<Amount>& spendable,
+                                 const std::optional<Amount>& collateral);
 
 // How much to deposit or withdraw.
 class CollateralAmountScreen : public PageScaffold {
@@ -57,13 +64,16 @@ public:
 
 private:
     std::optional<Amount> spendable() const;
-    Amount collateral() const;
+    std::optional<Amount> collateral() const;
+    void follow(const std::string& address);
     void next();
 
     ScreenEnv& env_;
     bool isDeposit_;
+    std::string address_;
     QLabel* current_ = nullptr;
     AmountInput* input_;
+    Subscription walletSub_;
     Subscription sub_;
     Subscription balanceSub_;
 };

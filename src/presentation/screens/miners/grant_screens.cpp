@@ -19,7 +19,8 @@
 #include "presentation/screens/miners/miners_widgets.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/confirm_and_authenticate.h"
-#include "state/providers/grant_provider.h"
+#include "presentation/widgets/tx_action_screen.h"
+#include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
@@ -70,7 +71,6 @@ GrantScreen::GrantScreen(ScreenEnv& env) : env_(env) {
     inner->addStretch();
     inner->addWidget(pasteButton);
     field_->setTextMargins(0, 0, 44, 0);
-    connect(field_, &QLineEdit::returnPressed, this, &GrantScreen::next);
     column->addWidget(field_);
     error_ = new QLabel;
     error_->setObjectName("granteeError");
@@ -149,22 +149,26 @@ GrantConfirmScreen::GrantConfirmScreen(ScreenEnv& env, std::string granteeAddres
     confirm_ = new ConfirmAuthButton(&env_, this, tr("Confirm & Grant"));
     confirm_->setAction([this]() { return execute(); });
     column->addWidget(confirm_);
+    stateSub_ = env_.container->listen(grantProvider, [this](const TxActionState& state) {
+        confirm_->setWorking(state.inFlight());
+    });
+    backGuard_ = guardBackWhileInFlight(env_, this, grantProvider);
 }
 
 QCoro::Task<void> GrantConfirmScreen::execute() {
     QPointer<GrantConfirmScreen> self(this);
     const std::optional<WalletModel> wallet = env_.container->read(activeWalletProvider)->state();
     if (!wallet) co_return;
-    confirm_->setWorking(true);  // never cleared: the result screen's controls pop this screen
-    auto notifier = env_.container->read(grantProvider);
-    co_await notifier->grantPermissions(wallet->address(), grantee_, wallet->id());
-    if (!self || !self->isMounted()) co_return;
-    const GrantState& s = notifier->state();
+    ScreenEnv& env = env_;
+    const bool shown = co_await runTxAction(env, QPointer<PageScaffold>(this), grantProvider,
+                                            grantAction(wallet->id(), wallet->address(), grantee_));
+    if (!shown || !self) co_return;
+    const TxActionState& s = env.container->read(grantProvider)->state();
     GrantResultArgs args;
-    args.success = s.lastTxResult && s.lastTxResult->code == 0;
-    args.txhash = s.lastTxResult ? s.lastTxResult->txhash : std::string();
-    args.error = s.error ? *s.error : s.lastTxResult ? s.lastTxResult->rawLog : std::string();
-    env_.router->push(routes::grantResult, args);
+    args.success = s.phase == TxPhase::success;
+    args.txhash = s.result ? s.result->txhash : std::string();
+    args.error = s.error.value_or("");
+    env.router->push(routes::grantResult, args);
 }
 
 GrantResultScreen::GrantResultScreen(ScreenEnv& env, bool success, const std::string& txhash,

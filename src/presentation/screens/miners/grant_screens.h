@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "presentation/widgets/page_scaffold.h"
+#include "state/state_notifier.h"
 
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,8 @@ private:
     ScreenEnv& env_;
     std::string grantee_;
     ConfirmAuthButton* confirm_;
+    Subscription stateSub_;
+    Subscription backGuard_;
 };
 
 // The outcome of a grant. Done goes back to the hub, Retry to the address entry.

@@ -18,7 +18,9 @@
 #include "presentation/widgets/confirm_and_authenticate.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
+#include "presentation/widgets/tx_action_screen.h"
 #include "state/providers/governance_provider.h"
+#include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
@@ -114,6 +116,12 @@ ProposalDetailScreen::ProposalDetailScreen(ScreenEnv& env, std::string id)
 
     sub_ =
         env_.container->listen(proposalDetailProvider(id_), [this](const auto&) { showDetail(); });
+    backGuard_ = guardBackWhileInFlight(env_, this, voteProvider);
+    setRefreshAction([this] {
+        if (!submitting_ && !authenticating_) {
+            env_.container->invalidate(proposalDetailProvider(id_));
+        }
+    });
 }
 
 void ProposalDetailScreen::showDetail() {
@@ -320,17 +328,21 @@ QCoro::Task<void> ProposalDetailScreen::execute() {
     if (!wallet || !selected_) co_return;
     submitting_ = true;
     updateVoteControls();
-    auto notifier = env_.container->read(voteProvider);
-    co_await notifier->vote(wallet->address(), *selected_, parseProposalNumber(id_), wallet->id());
-    if (!self || !self->isMounted()) co_return;
-    const VoteState& state = notifier->state();
+    ScreenEnv& env = env_;
+    const bool shown = co_await runTxAction(
+        env, QPointer<PageScaffold>(this), voteProvider,
+        voteAction(wallet->id(), wallet->address(), *selected_, parseProposalNumber(id_)));
+    if (!self) co_return;
     submitting_ = false;
+    if (!shown) {
+        updateVoteControls();
+        co_return;
+    }
+    const TxActionState& state = env.container->read(voteProvider)->state();
     resultShown_ = true;
-    succeeded_ = state.lastTxResult && state.lastTxResult->code == 0;
-    hashText_ = state.lastTxResult ? QString::fromStdString(state.lastTxResult->txhash) : QString();
-    errorText_ = state.error          ? QString::fromStdString(*state.error)
-                 : state.lastTxResult ? QString::fromStdString(state.lastTxResult->rawLog)
-                                      : QString();
+    succeeded_ = state.phase == TxPhase::success;
+    hashText_ = state.result ? QString::fromStdString(state.result->txhash) : QString();
+    errorText_ = QString::fromStdString(state.error.value_or(""));
     updateVoteControls();
     showResult();
 }
@@ -349,7 +361,7 @@ void ProposalDetailScreen::showResult() {
 }
 
 void ProposalDetailScreen::retry() {
-    env_.container->read(voteProvider)->clearResult();
+    env_.container->read(voteProvider)->clear();
     resultShown_ = false;
     succeeded_ = false;
     hashText_.clear();

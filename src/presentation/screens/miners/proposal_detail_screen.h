@@ -47,6 +47,7 @@ private:
     QVBoxLayout* detailLayout_;
     TxResultView* result_;
     Subscription sub_;
+    Subscription backGuard_;
 
     std::vector<std::pair<VoteOption, QPushButton*>> optionButtons_;
     QPushButton* submit_ = nullptr;

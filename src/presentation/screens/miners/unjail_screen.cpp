@@ -15,6 +15,8 @@
 #include "presentation/widgets/confirm_and_authenticate.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
+#include "presentation/widgets/tx_action_screen.h"
+#include "state/providers/tx_action_provider.h"
 #include "state/providers/unjail_provider.h"
 #include "state/providers/wallet_provider.h"
 
@@ -50,6 +52,12 @@ UnjailScreen::UnjailScreen(ScreenEnv& env) : env_(env) {
 
     sub_ = env_.container->listen(validatorJailedProvider(address_),
                                   [this](const auto&) { showCheck(); });
+    backGuard_ = guardBackWhileInFlight(env_, this, unjailProvider);
+    setRefreshAction([this] {
+        if (!executing_ && !showResult_) {
+            env_.container->invalidate(validatorJailedProvider(address_));
+        }
+    });
 }
 
 void UnjailScreen::showCheck() {
@@ -152,17 +160,20 @@ QCoro::Task<void> UnjailScreen::execute() {
     if (!wallet) co_return;
     executing_ = true;
     refreshView();
-    auto notifier = env_.container->read(unjailProvider);
-    co_await notifier->unjail(wallet->address(), wallet->id());
-    if (!self || !self->isMounted()) co_return;
-    const UnjailState& s = notifier->state();
+    ScreenEnv& env = env_;
+    const bool shown = co_await runTxAction(env, QPointer<PageScaffold>(this), unjailProvider,
+                                            unjailAction(wallet->id(), wallet->address()));
+    if (!self) co_return;
     executing_ = false;
+    if (!shown) {
+        refreshView();
+        co_return;
+    }
+    const TxActionState& s = env.container->read(unjailProvider)->state();
     showResult_ = true;
-    success_ = s.lastTxResult && s.lastTxResult->code == 0;
-    txhash_ = s.lastTxResult ? QString::fromStdString(s.lastTxResult->txhash) : QString();
-    errorText_ = s.error          ? QString::fromStdString(*s.error)
-                 : s.lastTxResult ? QString::fromStdString(s.lastTxResult->rawLog)
-                                  : QString();
+    success_ = s.phase == TxPhase::success;
+    txhash_ = s.result ? QString::fromStdString(s.result->txhash) : QString();
+    errorText_ = QString::fromStdString(s.error.value_or(""));
     TxResultView::Options o;
     o.success = success_;
     o.heading = success_ ? tr("Unjail Successful") : tr("Unjail Failed");
@@ -176,7 +187,7 @@ QCoro::Task<void> UnjailScreen::execute() {
 }
 
 void UnjailScreen::retry() {
-    env_.container->read(unjailProvider)->clearResult();
+    env_.container->read(unjailProvider)->clear();
     showResult_ = false;
     success_ = false;
     txhash_.clear();

@@ -42,6 +42,8 @@ private:
     QPushButton* button_ = nullptr;
     Spinner* progress_ = nullptr;
     Subscription sub_;
+    Subscription stateSub_;
+    Subscription backGuard_;
 
     bool jailed_ = false;
     bool authenticating_ = false;

@@ -152,6 +152,7 @@ QWidget* BackupMnemonicScreen::buildVerifyStep() {
     verify->setProperty("buttonSize", "large");
     verify->setCursor(Qt::PointingHandCursor);
     connect(verify, &QPushButton::clicked, this, &BackupMnemonicScreen::verify);
+    PageScaffold::takesEnter(answer_);
     connect(answer_, &QLineEdit::returnPressed, this, &BackupMnemonicScreen::verify);
     layout->addWidget(verify);
     return new ResponsiveCenter(column, Theme::kMaxContentWidth, 24);

@@ -130,6 +130,9 @@ ImportWalletScreen::ImportWalletScreen(ScreenEnv& env) : env_(env) {
         fields_.push_back(field);
         connect(field, &QLineEdit::textChanged, this,
                 [this, i](const QString& text) { onWordChanged(i, text); });
+        // Enter moves to the next word (and imports from the last): the page's own Enter
+        // action must not run on top of it.
+        PageScaffold::takesEnter(field);
         connect(field, &QLineEdit::returnPressed, this, [this, i] {
             if (i + 1 < kWords) {
                 fields_[i + 1]->setFocus();

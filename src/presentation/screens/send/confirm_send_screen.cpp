@@ -10,7 +10,8 @@
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/amount_display.h"
 #include "presentation/widgets/confirm_and_authenticate.h"
-#include "state/providers/send_provider.h"
+#include "presentation/widgets/tx_action_screen.h"
+#include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
@@ -84,24 +85,26 @@ ConfirmSendScreen::ConfirmSendScreen(ScreenEnv& env, ConfirmSendArgs args)
     column->addSpacing(24);
     column->addWidget(confirm_);
 
-    sendSub_ = env_.container->listen(sendProvider, [this](const SendResult& result) {
-        confirm_->setWorking(result.state == SendState::signing ||
-                             result.state == SendState::broadcasting);
+    sendSub_ = env_.container->listen(sendProvider, [this](const TxActionState& state) {
+        confirm_->setWorking(state.inFlight());
     });
+    backGuard_ = guardBackWhileInFlight(env_, this, sendProvider);
 }
 
 QCoro::Task<> ConfirmSendScreen::send() {
     QPointer<ConfirmSendScreen> self(this);
     const auto active = env_.container->read(activeWalletProvider)->state();
     if (!active) co_return;
-    auto sender = env_.container->read(sendProvider);
-    Router* router = env_.router;
-    co_await sender->send(args_.amountNlirma, active->address(), args_.toAddress, active->id());
-    if (!self || !isMounted()) co_return;
-    const SendResult& result = sender->state();
-    router->push(routes::sendResult,
-                 SendResultArgs{result.state == SendState::success, result.txhash.value_or(""),
-                                result.error.value_or("")});
+    ScreenEnv& env = env_;
+    const bool shown = co_await runTxAction(
+        env, QPointer<PageScaffold>(this), sendProvider,
+        sendAction(active->id(), active->address(), args_.toAddress, args_.amountNlirma));
+    if (!shown || !self) co_return;
+    const TxActionState& state = env.container->read(sendProvider)->state();
+    const bool success = state.phase == TxPhase::success;
+    env.router->push(routes::sendResult,
+                     SendResultArgs{success, success ? state.result->txhash : std::string(),
+                                    state.error.value_or("")});
 }
 
 }  // namespace lirma

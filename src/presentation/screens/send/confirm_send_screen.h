@@ -25,6 +25,7 @@ private:
     ConfirmSendArgs args_;
     ConfirmAuthButton* confirm_;
     Subscription sendSub_;
+    Subscription backGuard_;
 };
 
 }  // namespace lirma

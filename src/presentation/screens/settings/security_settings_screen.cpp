@@ -6,6 +6,8 @@
 
 #include "app/router.h"
 #include "app/routes.h"
+#include "core/errors.h"
+#include "core/log_categories.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
 #include "presentation/screens/settings/settings_tile.h"
@@ -80,6 +82,8 @@ QCoro::Task<> SecuritySettingsScreen::load() {
         erase = co_await storage->isWipeOnFailedAttempts();
     } catch (...) {
         // An unreadable store leaves the defaults shown; nothing was changed.
+        qCWarning(lcUi) << "security settings unreadable:"
+                        << errorText(std::current_exception()).c_str();
         co_return;
     }
     if (!self || !isMounted()) co_return;
@@ -99,6 +103,23 @@ QCoro::Task<> SecuritySettingsScreen::changePin() {
     showNotice(this, changed ? tr("PIN changed") : tr("PIN not changed"));
 }
 
+namespace {
+// A preference that could not be stored: the switch goes back to the stored value and says so.
+void failedWrite(SecuritySettingsScreen* screen, std::exception_ptr failure) {
+    const std::string text = errorText(failure);
+    qCWarning(lcUi) << "security setting not stored:" << text.c_str();
+    if (screen) {
+        showNotice(screen, QObject::tr("Setting not saved: ") + QString::fromStdString(text));
+    }
+}
+}  // namespace
+
+void SecuritySettingsScreen::failed(QPointer<SecuritySettingsScreen> self,
+                                    std::exception_ptr failure) {
+    if (self) self->showValues();
+    failedWrite(self.data(), failure);
+}
+
 QCoro::Task<> SecuritySettingsScreen::setBiometric(bool on) {
     QPointer<SecuritySettingsScreen> self(this);
     auto storage = env_.container->read(secureStorageProvider);
@@ -108,6 +129,7 @@ QCoro::Task<> SecuritySettingsScreen::setBiometric(bool on) {
         if (on && !co_await auth->authenticateBiometric()) co_return;
         co_await storage->setBiometricEnabled(on);
     } catch (...) {
+        failed(self, std::current_exception());
         co_return;
     }
     if (!self) co_return;
@@ -122,6 +144,7 @@ QCoro::Task<> SecuritySettingsScreen::setErase(bool on) {
     try {
         co_await storage->setWipeOnFailedAttempts(on);
     } catch (...) {
+        failed(self, std::current_exception());
         co_return;
     }
     if (!self) co_return;

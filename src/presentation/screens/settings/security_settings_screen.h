@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPointer>
+
+#include <exception>
+
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -30,6 +34,7 @@ signals:
 private:
     QCoro::Task<> load();
     void showValues();
+    static void failed(QPointer<SecuritySettingsScreen> self, std::exception_ptr failure);
 
     ScreenEnv& env_;
     SettingsTile* biometricTile_;

@@ -1,0 +1,48 @@
+#include "presentation/widgets/tx_action_screen.h"
+
+#include <QStackedWidget>
+
+#include "app/router.h"
+#include "app/screen_env.h"
+#include "presentation/widgets/notice.h"
+#include "presentation/widgets/page_scaffold.h"
+
+namespace lirma {
+
+Subscription guardBackWhileInFlight(ScreenEnv& env, PageScaffold* screen,
+                                    const Provider<TxActionNotifier>& provider) {
+    QPointer<PageScaffold> page(screen);
+    return env.container->listen(provider, [page](const TxActionState& state) {
+        if (page) page->setBackBlocked(state.inFlight());
+    });
+}
+
+QCoro::Task<bool> runTxAction(ScreenEnv& env, QPointer<PageScaffold> screen,
+                              Provider<TxActionNotifier> provider, TxAction action) {
+    auto holder = env.container->read(provider);
+    Router* router = env.router;
+    QPointer<QWidget> anchor = router ? router->view() : nullptr;
+    // One transaction at a time per kind: a second start while one runs changes nothing.
+    if (holder->state().inFlight()) co_return false;
+    co_await holder->run(std::move(action));
+    if (screen && screen->isMounted()) co_return true;
+    // The screen went while the transaction ran: the outcome is still the user's to know.
+    if (anchor && holder->state().finished()) {
+        showNotice(anchor, txOutcomeNotice(holder->state()), 8000);
+    }
+    co_return false;
+}
+
+QString txOutcomeNotice(const TxActionState& state) {
+    if (state.phase == TxPhase::success && state.result) {
+        return QObject::tr("Transaction Sent! Hash: %1")
+            .arg(QString::fromStdString(state.result->txhash));
+    }
+    // The text may be a node's log: a notice shows the start of it.
+    constexpr qsizetype kMaxChars = 300;
+    QString error = QString::fromStdString(state.error.value_or(""));
+    if (error.size() > kMaxChars) error = error.left(kMaxChars) + QStringLiteral("...");
+    return QObject::tr("Transaction Failed: %1").arg(error);
+}
+
+}  // namespace lirma

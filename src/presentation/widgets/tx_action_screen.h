@@ -1,0 +1,34 @@
+// How a signing screen (send, vote, collateral, grant, unjail) lives with its transaction
+// holder: back and Escape do nothing while the transaction is signed and sent, and an outcome
+// that arrives after the screen has gone anyway (the lock, a wallet deletion elsewhere) is told
+// in a notice on the window instead of being dropped.
+//
+//   backGuard_ = guardBackWhileInFlight(env_, this, sendProvider);
+//   ...
+//   if (!co_await runTxAction(env_, QPointer<PageScaffold>(this), sendProvider, action)) co_return;
+//   // still mounted: show the outcome from the holder's state
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "state/providers/tx_action_provider.h"
+
+namespace lirma {
+
+class PageScaffold;
+struct ScreenEnv;
+
+Subscription guardBackWhileInFlight(ScreenEnv& env, PageScaffold* screen,
+                                    const Provider<TxActionNotifier>& provider);
+
+// Runs the action on the provider's holder; true when `screen` is still mounted afterwards.
+QCoro::Task<bool> runTxAction(ScreenEnv& env, QPointer<PageScaffold> screen,
+                              Provider<TxActionNotifier> provider, TxAction action);
+
+// The one-line report of a finished transaction.
+QString txOutcomeNotice(const TxActionState& state);
+
+}  // namespace lirma

@@ -1,0 +1,199 @@
+#include "state/providers/tx_action_provider.h"
+
+#include "core/detached_task.h"
+#include "core/errors.h"
+#include "core/network/node_manager.h"
+#include "core/transaction/broadcast_service.h"
+#include "state/providers/action_support.h"
+#include "state/providers/balance_provider.h"
+#include "state/providers/collateral_provider.h"
+#include "state/providers/governance_provider.h"
+#include "state/providers/node_provider.h"
+#include "state/providers/tx_history_provider.h"
+#include "state/providers/unjail_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+TxActionNotifier::TxActionNotifier(std::shared_ptr<BroadcastService> broadcast,
+                                   std::shared_ptr<SecureStorageService> storage,
+                                   ProviderContainer* container)
+    : StateNotifier(TxActionState{}),
+      broadcast_(std::move(broadcast)),
+      storage_(std::move(storage)),
+      container_(container) {}
+
+QCoro::Task<> TxActionNotifier::run(TxAction action) {
+    if (state().inFlight()) co_return;
+    const auto token = aliveToken();
+    auto broadcast = broadcast_;
+    auto storage = storage_;
+    ProviderContainer* container = container_;
+    setState(TxActionState{TxPhase::signing, std::nullopt, std::nullopt});
+    TxActionState outcome{TxPhase::failed, std::nullopt, std::nullopt};
+    try {
+        std::string phrase = co_await requirePhrase(storage, action.walletId);
+        PhraseWipe wipe(phrase);
+        if (token.alive())
+            setState(TxActionState{TxPhase::broadcasting, std::nullopt, std::nullopt});
+        const BroadcastResult result = co_await action.step(broadcast, phrase);
+        if (result.code == 0) {
+            outcome = TxActionState{TxPhase::success, std::nullopt, result};
+        } else {
+            outcome = TxActionState{TxPhase::failed, result.rawLog, result};
+        }
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        std::optional<std::string> text;
+        if (action.failureText) text = action.failureText(failure);
+        outcome.error = text ? *text : errorText(failure);
+    }
+    if (!token.alive()) co_return;
+    // Stale views first: a listener that navigates on the outcome then meets fresh holders.
+    if (outcome.phase == TxPhase::success && container) {
+        invalidateAccountViews(*container, action.address);
+        if (action.invalidate) action.invalidate(*container);
+    }
+    setState(std::move(outcome));
+}
+
+void TxActionNotifier::clear() {
+    if (state().inFlight()) return;
+    setState(TxActionState{});
+}
+
+void invalidateAccountViews(ProviderContainer& container, const std::string& address) {
+    container.invalidate(walletBalanceProvider(address));
+    container.invalidate(txHistoryProvider(address));
+    if (container.exists(balanceProvider)) {
+        auto balance = container.read(balanceProvider);
+        if (balance->address() == address) {
+            startDetached(nullptr, balance->refresh(), "balance refresh after a transaction");
+        }
+    }
+}
+
+namespace {
+
+bool missingPhrase(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const LirmaException& e) {
+        return e.message() == "Mnemonic not found";
+    } catch (...) {
+    }
+    return false;
+}
+
+}  // namespace
+
+TxAction sendAction(std::string walletId, std::string fromAddress, std::string toAddress,
+                    std::string amountNlirma) {
+    TxAction action;
+    action.walletId = std::move(walletId);
+    action.address = fromAddress;
+    action.step = [from = std::move(fromAddress), to = toAddress, amount = std::move(amountNlirma)](
+                      std::shared_ptr<BroadcastService> service, std::string phrase) {
+        return service->send(from, to, amount, std::move(phrase));
+    };
+    // The recipient's views change too when it is one of this device's wallets.
+    action.invalidate = [to = std::move(toAddress)](ProviderContainer& c) {
+        invalidateAccountViews(c, to);
+    };
+    // The transfer screen words a missing phrase without the "Exception: " of other failures.
+    action.failureText = [](std::exception_ptr failure) -> std::optional<std::string> {
+        if (missingPhrase(failure)) return std::string("Mnemonic not found");
+        return std::nullopt;
+    };
+    return action;
+}
+
+TxAction voteAction(std::string walletId, std::string voterAddress, VoteOption option,
+                    std::uint64_t proposalId) {
+    TxAction action;
+    action.walletId = std::move(walletId);
+    action.address = voterAddress;
+    action.step = [voter = std::move(voterAddress), option, proposalId](
+                      std::shared_ptr<BroadcastService> service, std::string phrase) {
+        return service->vote(voter, std::move(phrase), proposalId, option);
+    };
+    action.invalidate = [proposalId](ProviderContainer& c) {
+        c.invalidate(proposalDetailProvider(std::to_string(proposalId)));
+        c.invalidate(proposalsProvider);
+    };
+    action.failureText = [](std::exception_ptr failure) -> std::optional<std::string> {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const HttpException& e) {
+            if (e.status() == 404) return std::string(kVoteAccountNotFound);
+        } catch (...) {
+        }
+        return std::nullopt;
+    };
+    return action;
+}
+
+TxAction grantAction(std::string walletId, std::string granterAddress, std::string granteeAddress) {
+    TxAction action;
+    action.walletId = std::move(walletId);
+    action.address = granterAddress;
+    action.step = [granter = std::move(granterAddress), grantee = std::move(granteeAddress)](
+                      std::shared_ptr<BroadcastService> service, std::string phrase) {
+        return service->grantMlOpsPermissions(granter, grantee, std::move(phrase));
+    };
+    return action;
+}
+
+TxAction unjailAction(std::string walletId, std::string accountAddress) {
+    TxAction action;
+    action.walletId = std::move(walletId);
+    action.address = accountAddress;
+    action.step = [account = accountAddress](std::shared_ptr<BroadcastService> service,
+                                             std::string phrase) {
+        return service->unjail(account, std::move(phrase));
+    };
+    action.invalidate = [account = std::move(accountAddress)](ProviderContainer& c) {
+        c.invalidate(validatorJailedProvider(account));
+    };
+    return action;
+}
+
+TxAction collateralAction(std::string walletId, std::string address, std::string amountNlirma,
+                          bool isDeposit) {
+    TxAction action;
+    action.walletId = std::move(walletId);
+    action.address = address;
+    action.step = [address, amount = std::move(amountNlirma), isDeposit](
+                      std::shared_ptr<BroadcastService> service,
+                      std::string phrase) -> QCoro::Task<BroadcastResult> {
+        if (isDeposit) return service->depositCollateral(address, amount, std::move(phrase));
+        return service->withdrawCollateral(address, amount, std::move(phrase));
+    };
+    action.invalidate = [address](ProviderContainer& c) {
+        c.invalidate(collateralProvider(address));
+    };
+    return action;
+}
+
+const Provider<BroadcastService> broadcastServiceProvider{
+    "broadcastServiceProvider", [](Ref& ref) {
+        auto manager = ref.read(nodeManagerProvider);
+        // The service holds the manager by reference; the deleter keeps it alive as long.
+        return std::shared_ptr<BroadcastService>(new BroadcastService(*manager),
+                                                 [manager](BroadcastService* s) { delete s; });
+    }};
+
+namespace {
+std::shared_ptr<TxActionNotifier> makeTxAction(Ref& ref) {
+    return std::make_shared<TxActionNotifier>(ref.read(broadcastServiceProvider),
+                                              ref.read(secureStorageProvider), &ref.container());
+}
+}  // namespace
+
+const Provider<TxActionNotifier> sendProvider{"sendProvider", makeTxAction};
+const Provider<TxActionNotifier> voteProvider{"voteProvider", makeTxAction};
+const Provider<TxActionNotifier> grantProvider{"grantProvider", makeTxAction};
+const Provider<TxActionNotifier> unjailProvider{"unjailProvider", makeTxAction};
+const Provider<TxActionNotifier> collateralActionProvider{"collateralActionProvider", makeTxAction};
+
+}  // namespace lirma
