@@ -41,7 +41,8 @@ protected:
         const Bytes raw = fromBase64(posts.back().json()["tx_bytes"].get<std::string>());
         const std::string bytes(raw.begin(), raw.end());
         std::size_t count = 0;
-        for (auto pos = bytes.find(typeUrl); pos != std::string::npos; pos = bytes.find(typeUrl, pos + 1)) {
+        for (auto pos = bytes.find(typeUrl); pos != std::string::npos;
+             pos = bytes.find(typeUrl, pos + 1)) {
             ++count;
         }
         return count;
@@ -57,13 +58,14 @@ TEST_F(ActionTest, SendReportsEachOutcome) {
     std::vector<SendState> steps;
     Subscription sub = sender->listen([&](const SendResult& r) { steps.push_back(r.state); });
 
-    acceptTransactions(address, 0, "HASH1");
+    acceptTransactions(address, 0);
     test::awaitTask(sender->send("1500000000", address, "lirma1to", "w1"));
-    EXPECT_EQ(steps, (std::vector<SendState>{SendState::signing, SendState::broadcasting, SendState::success}));
-    EXPECT_EQ(sender->state().txhash, "HASH1");
+    EXPECT_EQ(steps, (std::vector<SendState>{SendState::signing, SendState::broadcasting,
+                                             SendState::success}));
+    EXPECT_EQ(sender->state().txhash, lastTxHash);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.bank.v1beta1.MsgSend"), 1u);
 
-    acceptTransactions(address, 5, "HASH2");
+    acceptTransactions(address, 5);
     test::awaitTask(sender->send("1", address, "lirma1to", "w1"));
     EXPECT_EQ(sender->state().state, SendState::error);
     EXPECT_EQ(sender->state().error, "insufficient funds");
@@ -83,10 +85,13 @@ TEST_F(ActionTest, SendWithoutANodeFailsWithItsText) {
 
 TEST_F(ActionTest, ProposalsAreDeduplicatedAndSortedByNumber) {
     node.on("GET", kProposals + "2" + kProposalTail,
-            FakeResponse::json({{"proposals", Json::array({proposal("10", {{"status", "PROPOSAL_STATUS_VOTING_PERIOD"}}),
-                                                           proposal("x")})}}));
+            FakeResponse::json(
+                {{"proposals",
+                  Json::array({proposal("10", {{"status", "PROPOSAL_STATUS_VOTING_PERIOD"}}),
+                               proposal("x")})}}));
     node.on("GET", kProposals + "3" + kProposalTail,
-            FakeResponse::json({{"proposals", Json::array({proposal("10"), proposal("100"), proposal("9")})}}));
+            FakeResponse::json(
+                {{"proposals", Json::array({proposal("10"), proposal("100"), proposal("9")})}}));
     node.on("GET", kProposals + "4" + kProposalTail, FakeResponse::error(500));
     auto& c = chain();
     auto list = c.read(proposalsProvider);
@@ -94,7 +99,7 @@ TEST_F(ActionTest, ProposalsAreDeduplicatedAndSortedByNumber) {
     std::vector<std::string> ids;
     for (const auto& p : list->state().value()) ids.push_back(p.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"100", "10", "9", "x"}));
-    EXPECT_TRUE(list->state().value()[1].isVotingPeriod());  // the voting reading won
+    EXPECT_TRUE(list->state().value()[1].isVotingPeriod());                // the voting reading won
     EXPECT_EQ(list->state().value()[0].finalTallyResult.totalVotes(), 0);  // no tally given
 
     // A refresh passes through loading again.
@@ -139,11 +144,11 @@ TEST_F(ActionTest, VoteOutcomes) {
     test::awaitTask(voter->vote(address, VoteOption::yes, 3, "w1"));
     EXPECT_EQ(voter->state().error, std::string(VoteNotifier::kAccountNotFound));
 
-    acceptTransactions(address, 0, "VOTE1");
+    acceptTransactions(address, 0);
     test::awaitTask(voter->vote(address, VoteOption::no, 3, "w1"));
     EXPECT_FALSE(voter->state().error);
     ASSERT_TRUE(voter->state().lastTxResult);
-    EXPECT_EQ(voter->state().lastTxResult->txhash, "VOTE1");
+    EXPECT_EQ(voter->state().lastTxResult->txhash, lastTxHash);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.gov.v1.MsgVote"), 1u);
 
     voter->clearResult();
@@ -153,25 +158,32 @@ TEST_F(ActionTest, VoteOutcomes) {
 
 TEST_F(ActionTest, ActionStateCopiesHonourTheClearFlags) {
     const BroadcastResult result{0, "H", ""};
-    VoteState vote = VoteState{}.copyWith({.isLoading = true, .error = "e", .lastTxResult = result});
+    VoteState vote =
+        VoteState{}.copyWith({.isLoading = true, .error = "e", .lastTxResult = result});
     EXPECT_TRUE(vote.isLoading);
     EXPECT_EQ(vote.copyWith({}).error, "e");
-    const VoteState cleared = vote.copyWith({.error = "new", .clearError = true, .clearTxResult = true});
+    const VoteState cleared =
+        vote.copyWith({.error = "new", .clearError = true, .clearTxResult = true});
     EXPECT_FALSE(cleared.error);
     EXPECT_FALSE(cleared.lastTxResult);
     EXPECT_TRUE(cleared.isLoading);
     const CollateralState collateral = CollateralState{}.copyWith({.collateral = Amount(9)});
     EXPECT_EQ(collateral.copyWith({.isLoading = true}).collateral, 9);
     EXPECT_FALSE(GrantState{}.copyWith({.error = "x", .clearError = true}).error);
-    EXPECT_FALSE(UnjailState{}.copyWith({.lastTxResult = result, .clearTxResult = true}).lastTxResult);
+    EXPECT_FALSE(
+        UnjailState{}.copyWith({.lastTxResult = result, .clearTxResult = true}).lastTxResult);
 }
 
 TEST_F(ActionTest, CollateralLoadsAndReloadsOnlyAfterAcceptedTransactions) {
-    const std::string collateralPath = "/chain-api/brevicore/inference/collateral/collateral/" + address;
-    const std::string unbondingPath = "/chain-api/brevicore/inference/collateral/unbonding/" + address;
-    node.on("GET", collateralPath, FakeResponse::json({{"amount", {{"denom", "nlirma"}, {"amount", "2500"}}}}));
+    const std::string collateralPath =
+        "/chain-api/brevicore/inference/collateral/collateral/" + address;
+    const std::string unbondingPath =
+        "/chain-api/brevicore/inference/collateral/unbonding/" + address;
+    node.on("GET", collateralPath,
+            FakeResponse::json({{"amount", {{"denom", "nlirma"}, {"amount", "2500"}}}}));
     node.on("GET", unbondingPath,
-            FakeResponse::json({{"unbondings", Json::array({{{"amount", {{"amount", "100"}}}, {"completion_epoch", "12"}}})}}));
+            FakeResponse::json({{"unbondings", Json::array({{{"amount", {{"amount", "100"}}},
+                                                             {"completion_epoch", "12"}}})}}));
     auto& c = chain();
     auto holder = c.read(collateralProvider);
 
@@ -180,13 +192,13 @@ TEST_F(ActionTest, CollateralLoadsAndReloadsOnlyAfterAcceptedTransactions) {
     EXPECT_EQ(holder->state().unbonding, (std::vector<UnbondingEntry>{{100, 12}}));
     EXPECT_FALSE(holder->state().isLoading);
 
-    acceptTransactions(address, 0, "DEP");
+    acceptTransactions(address, 0);
     test::awaitTask(holder->deposit(address, "500", "w1"));
-    EXPECT_EQ(holder->state().lastTxResult->txhash, "DEP");
+    EXPECT_EQ(holder->state().lastTxResult->txhash, lastTxHash);
     EXPECT_EQ(node.count("GET", collateralPath), 2u);
     EXPECT_EQ(messagesInLastBroadcast("/inference.collateral.MsgDepositCollateral"), 1u);
 
-    acceptTransactions(address, 5, "WD");
+    acceptTransactions(address, 5);
     test::awaitTask(holder->withdraw(address, "500", "w1"));
     EXPECT_EQ(holder->state().lastTxResult->code, 5);
     EXPECT_EQ(node.count("GET", collateralPath), 2u);  // refused: no reload
@@ -220,11 +232,11 @@ TEST_F(ActionTest, CollateralWithoutANodeOrPhrase) {
 TEST_F(ActionTest, GrantSendsTwentySevenGrantsInOneTransaction) {
     auto& c = chain();
     auto holder = c.read(grantProvider);
-    acceptTransactions(address, 0, "GRANT");
+    acceptTransactions(address, 0);
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
     test::awaitTask(holder->grantPermissions(address, grantee, "w1"));
     ASSERT_TRUE(holder->state().lastTxResult);
-    EXPECT_EQ(holder->state().lastTxResult->txhash, "GRANT");
+    EXPECT_EQ(holder->state().lastTxResult->txhash, lastTxHash);
     EXPECT_EQ(node.count("POST", "/chain-api/cosmos/tx/v1beta1/txs"), 1u);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.authz.v1beta1.MsgGrant"), 27u);
 
@@ -244,7 +256,8 @@ TEST_F(ActionTest, JailCheckAnswers) {
         {"jailed", FakeResponse::json({{"validator", {{"jailed", true}}}}), true, false},
         {"free", FakeResponse::json({{"validator", {{"jailed", false}}}}), false, false},
         {"not found", FakeResponse::error(404), std::nullopt, false},
-        {"code 5", FakeResponse::json({{"code", 5}, {"message", "not found"}}), std::nullopt, false},
+        {"code 5", FakeResponse::json({{"code", 5}, {"message", "not found"}}), std::nullopt,
+         false},
         {"bad request", FakeResponse::error(400), std::nullopt, false},
         {"node down", FakeResponse::error(503), std::nullopt, true},
     };
@@ -252,7 +265,9 @@ TEST_F(ActionTest, JailCheckAnswers) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         const std::string account = AddressService::fromMnemonic(MnemonicService::generate());
-        node.on("GET", "/chain-api/cosmos/staking/v1beta1/validators/" + AddressService::toValoperAddress(account),
+        node.on("GET",
+                "/chain-api/cosmos/staking/v1beta1/validators/" +
+                    AddressService::toValoperAddress(account),
                 cases[i].answer);
         auto check = c.read(validatorJailedProvider(account));
         ASSERT_TRUE(test::waitUntil([&] { return !check->state().isLoading(); }));
@@ -271,7 +286,7 @@ TEST_F(ActionTest, JailCheckWithoutANodeIsNothing) {
 TEST_F(ActionTest, UnjailOutcomes) {
     auto& c = chain();
     auto holder = c.read(unjailProvider);
-    acceptTransactions(address, 0, "UNJ");
+    acceptTransactions(address, 0);
     test::awaitTask(holder->unjail(address, "w1"));
     ASSERT_TRUE(holder->state().lastTxResult);
     EXPECT_EQ(holder->state().lastTxResult->code, 0);
