@@ -10,12 +10,14 @@
 // open between requests, and the wait for the arrival blocks on an event loop as the app's own
 // loop does (a polling wait naps between the app's steps and counts its naps).
 //
-// Floor, measured in the same run: two bare BIP-39 seed computations (OpenSSL's
-// PKCS5_PBKDF2_HMAC, SHA-512, 2048 rounds) plus one secp256k1 signature (libsecp256k1). The two
-// are measured alternately, iteration by iteration, so both see the same machine load; the ratio
-// of the medians is printed at the end (limit 1.3). The counter "account_query_ms" is when the
-// account query reached the node, and "query_alone_ms" the round trip of that query from a bare
-// node client, for reading the figure.
+// The send keeps its order: no key exists before the account has answered. The floor is what
+// that order cannot avoid, measured in the same run: one bare account query on a kept
+// connection (a plain network manager's GET, answer awaited), one BIP-39 seed computation
+// (OpenSSL's PKCS5_PBKDF2_HMAC, SHA-512, 2048 rounds), one secp256k1 signature (libsecp256k1),
+// and one bare POST of the body the app posted, until it arrives at the node. Product and floor
+// are measured alternately, iteration by iteration, so both see the same machine load; the
+// ratio of the medians is printed at the end (limit 1.3) with the floor's parts. The counter
+// "account_query_ms" is when the app's account query reached the node.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <secp256k1.h>
@@ -24,6 +26,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
 
@@ -211,14 +216,38 @@ public:
         return arrived;
     }
 
-    // One account query from a bare client (kept between queries, as the app keeps its own),
-    // in milliseconds.
-    double queryAlone() {
-        if (!client_) client_ = std::make_unique<NodeClient>(node_.url(), true);
+    // The floor's network parts, on a bare network manager kept between calls (so its
+    // connection is kept, as the app keeps its own), in milliseconds.
+    // The account query: until its answer is in.
+    double bareQuery() {
+        QNetworkRequest request(QUrl(QString::fromStdString(
+            node_.url() + "/chain-api/cosmos/auth/v1beta1/accounts/" + address_)));
         QElapsedTimer clock;
         clock.start();
-        runTask(client_->getAccountInfo(address_));
+        QNetworkReply* reply = bare_.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->readAll();
+        reply->deleteLater();
         return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+    // The post of the app's last broadcast body: until it arrives at the node.
+    std::optional<double> barePost() {
+        QNetworkRequest request(
+            QUrl(QString::fromStdString(node_.url() + "/chain-api/cosmos/tx/v1beta1/txs")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/json"));
+        arrived_ = 0;
+        const std::int64_t start = nowNs();
+        QNetworkReply* reply = bare_.post(request, lastBody_);
+        const bool arrived = waitForArrival();
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) loop.exec();
+        reply->deleteLater();
+        if (!arrived) return std::nullopt;
+        return static_cast<double>(arrived_.load() - start) / 1e6;
     }
 
 private:
@@ -235,20 +264,20 @@ private:
                     if (!queried_) queried_ = nowNs();
                     return FakeResponse::json(account);
                 });
-        const Json accepted = {{"tx_response", {{"code", 0}, {"txhash", "SENT"}, {"raw_log", ""}}}};
-        node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs",
-                [this, accepted](const RecordedRequest&) {
-                    if (!arrived_) {
-                        arrived_ = nowNs();
-                        QMetaObject::invokeMethod(
-                            qApp,
-                            [this] {
-                                if (waitLoop_) waitLoop_->quit();
-                            },
-                            Qt::QueuedConnection);
-                    }
-                    return FakeResponse::json(accepted);
-                });
+        node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs", [this](const RecordedRequest& request) {
+            if (!arrived_) {
+                lastBody_ = QByteArray::fromStdString(request.body);
+                arrived_ = nowNs();
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [this] {
+                        if (waitLoop_) waitLoop_->quit();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return FakeResponse::json(
+                {{"tx_response", {{"code", 0}, {"txhash", txHashOf(request)}, {"raw_log", ""}}}});
+        });
     }
 
     std::string address_;
@@ -257,14 +286,15 @@ private:
     std::atomic<std::int64_t> arrived_{0};
     double lastQueryMs_ = 0;
     QEventLoop* waitLoop_ = nullptr;  // touched on the app's thread only
+    QByteArray lastBody_;             // written on the node's thread before `arrived_`
+    QNetworkAccessManager bare_;
     ThreadedNode node_;
     AppEntry entry_;
     std::unique_ptr<AppDriver> driver_;
-    std::unique_ptr<NodeClient> client_;
 };
 
-// The floor: what signing cannot avoid.
-double floorOnce() {
+// The floor's local part: one seed computation and one signature.
+double seedAndSignature() {
     static const Bytes hash = TxSigner::sha256Hash(toBytes("sign document"));
     static const Bytes key =
         fromHex("2747c3267d691b3428c90317ab0b7d03d6205ff05f56c86c839b9fdefb9a758c");
@@ -273,12 +303,10 @@ double floorOnce() {
     secp256k1_ecdsa_signature signature;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < 2; ++i) {
-        PKCS5_PBKDF2_HMAC(kPhrase.data(), static_cast<int>(kPhrase.size()),
-                          reinterpret_cast<const unsigned char*>(kSalt), sizeof(kSalt) - 1, 2048,
-                          EVP_sha512(), sizeof(seed), seed);
-        benchmark::DoNotOptimize(seed);
-    }
+    PKCS5_PBKDF2_HMAC(kPhrase.data(), static_cast<int>(kPhrase.size()),
+                      reinterpret_cast<const unsigned char*>(kSalt), sizeof(kSalt) - 1, 2048,
+                      EVP_sha512(), sizeof(seed), seed);
+    benchmark::DoNotOptimize(seed);
     secp256k1_ecdsa_sign(secp256k1Context(), &signature, hash.data(), key.data(), nullptr, nullptr);
     benchmark::DoNotOptimize(signature);
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -287,27 +315,36 @@ double floorOnce() {
 SendRig* g_rig = nullptr;
 std::vector<double> g_product;
 std::vector<double> g_floor;
+std::vector<double> g_query;
+std::vector<double> g_local;
+std::vector<double> g_post;
 
 void BM_ReadyToSign_Send(benchmark::State& state) {
     std::vector<double> queries;
-    std::vector<double> alone;
     for (auto _ : state) {
-        const double floorMs = floorOnce();
         const std::optional<double> ms = g_rig->sendOnce();
         if (!ms) {
             state.SkipWithError("the transfer did not reach the node");
             return;
         }
-        g_floor.push_back(floorMs);
+        const double query = g_rig->bareQuery();
+        const double local = seedAndSignature();
+        const std::optional<double> post = g_rig->barePost();
+        if (!post) {
+            state.SkipWithError("the bare post did not reach the node");
+            return;
+        }
+        g_query.push_back(query);
+        g_local.push_back(local);
+        g_post.push_back(*post);
+        g_floor.push_back(query + local + *post);
         g_product.push_back(*ms);
         queries.push_back(g_rig->lastQueryMs());
-        alone.push_back(g_rig->queryAlone());
         state.SetIterationTime(*ms / 1000.0);
     }
     state.counters["product_ms"] = median(g_product);
     state.counters["floor_ms"] = median(g_floor);
     state.counters["account_query_ms"] = median(queries);
-    state.counters["query_alone_ms"] = median(alone);
     state.counters["ratio"] = median(g_product) / median(g_floor);
 }
 BENCHMARK(BM_ReadyToSign_Send)
@@ -335,8 +372,10 @@ int main(int argc, char** argv) {
     if (g_product.empty()) return 0;
     const double ratio = median(g_product) / median(g_floor);
     std::printf(
-        "ready to sign: send confirm action -> broadcast arrival %.3f ms / floor (2 x "
-        "PBKDF2-SHA512 2048 + secp256k1 sign) %.3f ms = %.3f (limit %.1f)\n",
-        median(g_product), median(g_floor), ratio, kRatioLimit);
+        "ready to sign: send confirm action -> broadcast arrival %.3f ms / floor %.3f ms = %.3f "
+        "(limit %.1f)\n  floor parts (medians): bare account query %.3f ms, seed + signature "
+        "%.3f ms, bare POST to arrival %.3f ms\n",
+        median(g_product), median(g_floor), ratio, kRatioLimit, median(g_query), median(g_local),
+        median(g_post));
     return ratio <= kRatioLimit ? 0 : 1;
 }

@@ -129,6 +129,38 @@ TEST_F(SettingsFixture, NodeListWithMarkersAddDialogActivationAndDeletion) {
     EXPECT_EQ(app.find("deleteNode_0"), nullptr);
 }
 
+// A node URL must name a scheme the client speaks and a host; the dialog says so and stays
+// open. A plain-http node other than the built-in ones is marked as unencrypted.
+TEST_F(SettingsFixture, AddNodeRefusesUnusableUrlsAndMarksUnencryptedNodes) {
+    open(routes::settingsNodes);
+    app.click("addNodeTile");
+    auto* error = app.find("nodeUrlField")->parentWidget()->findChild<QLabel*>("nodeUrlError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(error->isVisible());
+    for (const char* unusable :
+         {"ftp://127.0.0.9:8000", "127.0.0.9:8000", "https://", "http://127.0.0.9:8000/?x=1"}) {
+        app.find<QLineEdit>("nodeUrlField")->setText(unusable);
+        app.click("dialogButton_add");
+        ASSERT_NE(app.find("nodeUrlField"), nullptr) << unusable;  // the dialog stays open
+        EXPECT_TRUE(error->isVisible()) << unusable;
+        EXPECT_EQ(error->text(),
+                  "Enter a URL that starts with http:// or https:// and names a host");
+        EXPECT_EQ(nodes()->state().nodes.size(), 1u) << unusable;
+    }
+    app.find<QLineEdit>("nodeUrlField")->setText("http://127.0.0.9:8000");
+    app.click("dialogButton_add");
+    ASSERT_EQ(nodes()->state().nodes.size(), 2u);
+    EXPECT_EQ(app.find("nodeUnencrypted_0"), nullptr);  // the built-in node
+    ASSERT_NE(app.find<QLabel>("nodeUnencrypted_1"), nullptr);
+    EXPECT_EQ(app.text("nodeUnencrypted_1"), "unencrypted");
+
+    app.click("addNodeTile");
+    app.find<QLineEdit>("nodeUrlField")->setText("https://127.0.0.10:8000");
+    app.click("dialogButton_add");
+    ASSERT_EQ(nodes()->state().nodes.size(), 3u);
+    EXPECT_EQ(app.find("nodeUnencrypted_2"), nullptr);
+}
+
 TEST_F(SettingsFixture, RefreshShowsTheBusyIndicatorThenTheSortedList) {
     // The scan finds one more node through the participant list; nothing listens there.
     app.chain().participantHosts = {"127.0.0.2"};

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMainWindow>
+
+#include "presentation/screens/home/tx_detail_sheet.h"
 #include "presentation/screens/home/tx_history_tile.h"
+#include "presentation/widgets/bottom_sheet.h"
+#include "presentation/widgets/wrap_anywhere_label.h"
 
 namespace lirma {
 namespace {
@@ -161,6 +167,31 @@ TEST(TxDetail, RowsPerKind) {
     const TxDetail vote = TxDetail::describe(
         entry(TxType::vote, 0, kWallet, "Proposal #3", "VOTE_OPTION_ABSTAIN"), kWallet);
     EXPECT_EQ(vote.rows[3].second, "Abstain");
+}
+
+// A contract call's action is the node's text and becomes the sheet's title: markup stays text,
+// and a bidi override cannot turn the rest of a line around.
+TEST(TxDetailSheet, NodeTextIsShownAsPlainText) {
+    QMainWindow window;
+    window.resize(400, 700);
+    window.show();
+    BottomSheet* sheet = openTxDetailSheet(&window,
+                                           entry(TxType::contractDeposit, 0, kWallet,
+                                                 kOther + "\u2067", "<img src=x><b>run</b>\u202E"),
+                                           kWallet);
+    auto* title = sheet->findChild<QLabel*>("bottomSheetTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->text(), "<img src=x><b>run</b>");
+    for (auto* label : sheet->findChildren<QLabel*>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        EXPECT_FALSE(label->text().contains(QChar(0x202E)));
+        EXPECT_FALSE(label->text().contains(QChar(0x2067)));
+    }
+    auto* contract = sheet->findChild<WrapAnywhereLabel*>("detailValue_Contract");
+    ASSERT_NE(contract, nullptr);
+    EXPECT_EQ(contract->value(), QString::fromStdString(kOther));
+    sheet->close();
 }
 
 }  // namespace

@@ -59,14 +59,14 @@ TEST_F(ActionTest, SendReportsEachOutcome) {
     std::vector<TxPhase> steps;
     Subscription sub = sender->listen([&](const TxActionState& s) { steps.push_back(s.phase); });
 
-    acceptTransactions(address, 0, "HASH1");
+    acceptTransactions(address, 0);
     test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1500000000")));
     EXPECT_EQ(steps,
               (std::vector<TxPhase>{TxPhase::signing, TxPhase::broadcasting, TxPhase::success}));
-    EXPECT_EQ(sender->state().result->txhash, "HASH1");
+    EXPECT_EQ(sender->state().result->txhash, lastTxHash);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.bank.v1beta1.MsgSend"), 1u);
 
-    acceptTransactions(address, 5, "HASH2");
+    acceptTransactions(address, 5);
     test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
     EXPECT_EQ(sender->state().phase, TxPhase::failed);
     EXPECT_EQ(sender->state().error, "insufficient funds");
@@ -89,7 +89,7 @@ TEST_F(ActionTest, SendWithoutANodeFailsWithItsText) {
 // A second start while a transaction is in flight is not a second transaction.
 TEST_F(ActionTest, OneTransactionAtATime) {
     auto& c = chain();
-    acceptTransactions(address, 0, "ONCE");
+    acceptTransactions(address, 0);
     auto sender = c.read(sendProvider);
     auto first = sender->run(sendAction("w1", address, "lirma1to", "1"));
     ASSERT_TRUE(sender->state().inFlight());
@@ -115,12 +115,12 @@ TEST_F(ActionTest, AnAcceptedTransactionDropsWhatItChanged) {
         return c.read(provider).get() == held.get();
     };
 
-    acceptTransactions(address, 5, "REFUSED");
+    acceptTransactions(address, 5);
     test::awaitTask(c.read(sendProvider)->run(sendAction("w1", address, other, "1")));
     EXPECT_TRUE(same(walletBalanceProvider(address), balance));
     EXPECT_TRUE(same(txHistoryProvider(address), history));
 
-    acceptTransactions(address, 0, "OK");
+    acceptTransactions(address, 0);
     test::awaitTask(c.read(sendProvider)->run(sendAction("w1", address, other, "1")));
     EXPECT_FALSE(same(walletBalanceProvider(address), balance));
     EXPECT_FALSE(same(txHistoryProvider(address), history));
@@ -222,11 +222,11 @@ TEST_F(ActionTest, VoteOutcomes) {
     test::awaitTask(voter->run(voteAction("w1", address, VoteOption::yes, 3)));
     EXPECT_EQ(voter->state().error, std::string(kVoteAccountNotFound));
 
-    acceptTransactions(address, 0, "VOTE1");
+    acceptTransactions(address, 0);
     test::awaitTask(voter->run(voteAction("w1", address, VoteOption::no, 3)));
     EXPECT_FALSE(voter->state().error);
     ASSERT_TRUE(voter->state().result);
-    EXPECT_EQ(voter->state().result->txhash, "VOTE1");
+    EXPECT_EQ(voter->state().result->txhash, lastTxHash);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.gov.v1.MsgVote"), 1u);
 
     voter->clear();
@@ -259,17 +259,17 @@ TEST_F(ActionTest, CollateralLoadsAndReloadsOnlyAfterAcceptedTransactions) {
     EXPECT_EQ(holder->state().collateral, 2500);
     EXPECT_EQ(holder->state().unbonding, (std::vector<UnbondingEntry>{{100, 12}}));
 
-    acceptTransactions(address, 0, "DEP");
+    acceptTransactions(address, 0);
     test::awaitTask(
         c.read(collateralActionProvider)->run(collateralAction("w1", address, "500", true)));
-    EXPECT_EQ(c.read(collateralActionProvider)->state().result->txhash, "DEP");
+    EXPECT_EQ(c.read(collateralActionProvider)->state().result->txhash, lastTxHash);
     EXPECT_EQ(messagesInLastBroadcast("/inference.collateral.MsgDepositCollateral"), 1u);
     // The figures were dropped: whoever looks next gets them fetched again.
     EXPECT_NE(c.read(collateralProvider(address)).get(), holder.get());
     holder = c.read(collateralProvider(address));
     ASSERT_TRUE(test::waitUntil([&] { return node.count("GET", collateralPath) == 2u; }));
     ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading; }));
-    acceptTransactions(address, 5, "WD");
+    acceptTransactions(address, 5);
     test::awaitTask(
         c.read(collateralActionProvider)->run(collateralAction("w1", address, "500", false)));
     EXPECT_EQ(c.read(collateralActionProvider)->state().result->code, 5);
@@ -326,11 +326,11 @@ TEST_F(ActionTest, CollateralWithoutANodeOrPhrase) {
 TEST_F(ActionTest, GrantSendsTwentySevenGrantsInOneTransaction) {
     auto& c = chain();
     auto holder = c.read(grantProvider);
-    acceptTransactions(address, 0, "GRANT");
+    acceptTransactions(address, 0);
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
     test::awaitTask(holder->run(grantAction("w1", address, grantee)));
     ASSERT_TRUE(holder->state().result);
-    EXPECT_EQ(holder->state().result->txhash, "GRANT");
+    EXPECT_EQ(holder->state().result->txhash, lastTxHash);
     EXPECT_EQ(node.count("POST", "/chain-api/cosmos/tx/v1beta1/txs"), 1u);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.authz.v1beta1.MsgGrant"), 27u);
 
@@ -380,7 +380,7 @@ TEST_F(ActionTest, JailCheckWithoutANodeIsNothing) {
 TEST_F(ActionTest, UnjailOutcomes) {
     auto& c = chain();
     auto holder = c.read(unjailProvider);
-    acceptTransactions(address, 0, "UNJ");
+    acceptTransactions(address, 0);
     test::awaitTask(holder->run(unjailAction("w1", address)));
     ASSERT_TRUE(holder->state().result);
     EXPECT_EQ(holder->state().phase, TxPhase::success);

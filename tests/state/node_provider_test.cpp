@@ -67,10 +67,10 @@ TEST_F(NodeListTest, FirstStartPublishesTheBuiltInNodesThenScansAndStoresTheResu
     ASSERT_GE(published.size(), 2u);
     EXPECT_EQ(published[0].nodes.size(), 6u);
     EXPECT_EQ(published[0].activeNode->url(), urlOf(0));
-    // The scan empties the list before it waits for the participants.
+    // While the participants are fetched the built-in nodes stay listed, marked as scanning.
     EXPECT_TRUE(published[1].isScanning);
-    EXPECT_TRUE(list->state().nodes.empty());
-    EXPECT_FALSE(list->state().activeNode);
+    EXPECT_EQ(list->state().nodes.size(), 6u);
+    EXPECT_EQ(list->state().activeNode->url(), urlOf(0));
     EXPECT_TRUE(list->state().isScanning);
 
     ASSERT_TRUE(
@@ -147,8 +147,8 @@ TEST_F(NodeListTest, AScanKeepsTheStoredListAndStaysBusyUntilItEnds) {
     Subscription sub = list->listen([&](const NodeState& s) { busy.push_back(s.isScanning); });
     list->triggerHealthCheck();
     test::waitFor(60);
-    // Mid-scan the list in memory is empty, but what is on disk is still the previous list.
-    EXPECT_TRUE(list->state().nodes.empty());
+    // Mid-scan the previous list stays, in memory and on disk.
+    EXPECT_EQ(list->state().nodes.size(), 2u);
     EXPECT_EQ(nodes->loadNodes(), storedBefore);
 
     ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
@@ -169,6 +169,69 @@ TEST_F(NodeListTest, ARefreshDuringAScanStartsNoSecondScan) {
     EXPECT_TRUE(list->state().isScanning);
     ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
     EXPECT_EQ(group[0].count("GET", "/v1/epochs/current/participants"), 1u);
+}
+
+// A failover after repeated errors is the manager's own decision: the node bar and the store
+// follow it at once, not at the next probe.
+TEST_F(NodeListTest, AFailoverIsPublishedAndStored) {
+    test::awaitTask(
+        nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true)}));
+    test::awaitTask(nodes->saveActiveUrl(urlOf(1)));
+    auto list = notifier();
+    list->load();
+    ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
+    ASSERT_EQ(list->state().activeNode->url(), urlOf(1));
+    std::vector<std::string> shown;
+    Subscription sub = list->listen([&](const NodeState& s) {
+        if (s.activeNode) shown.push_back(s.activeNode->url());
+    });
+
+    for (int i = 0; i < 3; ++i) manager->reportError();
+    ASSERT_EQ(manager->activeNode()->url(), urlOf(2));
+    EXPECT_EQ(list->state().activeNode->url(), urlOf(2));
+    EXPECT_EQ(shown, std::vector<std::string>{urlOf(2)});
+    EXPECT_TRUE(test::waitUntil([&] { return nodes->loadActiveUrl() == urlOf(2); }));
+}
+
+// A refresh rebuilds the discovered part of the list only: the node the user added and the
+// node the user chose stay, in memory and in the store.
+TEST_F(NodeListTest, ARefreshKeepsTheUsersNodeAndChoice) {
+    test::awaitTask(
+        nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true)}));
+    test::awaitTask(nodes->saveActiveUrl(urlOf(1)));
+    auto list = notifier();
+    list->load();
+    ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
+
+    const std::string mine = "http://127.0.0.9:1";  // nothing listens there
+    for (const char* invalid : {"ftp://127.0.0.9:1", "127.0.0.9:8000", "http://", "https:///x",
+                                "http://127.0.0.9:1/?q=1", "javascript:alert(1)"}) {
+        list->addNode(NodeModel(invalid, "bad"));
+    }
+    list->addNode(NodeModel(mine, "Custom Node", false));
+    EXPECT_EQ(list->state().nodes.size(), 3u);
+    const auto two = std::find_if(list->state().nodes.begin(), list->state().nodes.end(),
+                                  [&](const NodeModel& n) { return n.url() == urlOf(2); });
+    list->setActive(static_cast<int>(two - list->state().nodes.begin()));
+
+    list->triggerHealthCheck();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return settled(list->state()) && nodes->loadNodes().size() == 8u &&
+               nodes->loadActiveUrl() == urlOf(2);
+    }));
+    EXPECT_EQ(list->state().activeNode->url(), urlOf(2));
+    const auto stored = nodes->loadNodes();
+    const auto kept = std::find_if(stored.begin(), stored.end(),
+                                   [&](const NodeModel& n) { return n.url() == mine; });
+    ASSERT_NE(kept, stored.end());
+    EXPECT_EQ(kept->label(), "Custom Node");
+    EXPECT_FALSE(kept->isOnline());
+
+    // Plain http is called out for every node but the built-in ones.
+    EXPECT_TRUE(list->needsUnencryptedNote(*kept));
+    EXPECT_TRUE(list->needsUnencryptedNote(NodeModel(urlOf(6), group.hosts()[6])));
+    EXPECT_FALSE(list->needsUnencryptedNote(NodeModel(urlOf(0), group.hosts()[0])));
+    EXPECT_FALSE(list->needsUnencryptedNote(NodeModel("https://127.0.0.9:1", "tls")));
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ void ChainScript::install(FakeNode& node) {
     node.setDefault([this](const RecordedRequest& request) { return answer(request); });
 }
 
-FakeResponse ChainScript::answer(const RecordedRequest& request) const {
+FakeResponse ChainScript::answer(const RecordedRequest& request) {
     const std::string& path = request.path;
     if (contains(path, "/status")) return FakeResponse::json(statusAnswer());
     if (contains(path, "/v1/epochs/current/participants")) {
@@ -160,6 +160,8 @@ FakeResponse ChainScript::answer(const RecordedRequest& request) const {
                                      {"sequence", "3"}}}});
     }
     if (request.method == "POST" && contains(path, "/cosmos/tx/v1beta1/txs")) {
+        // A chain names the transaction by its hash; the scripted answer follows it.
+        if (broadcastResponse.contains("txhash")) broadcastResponse["txhash"] = txHashOf(request);
         return FakeResponse::json({{"tx_response", broadcastResponse}});
     }
     if (contains(path, "/cosmos/tx/v1beta1/txs?")) {

@@ -49,7 +49,8 @@ public:
     std::map<std::string, std::string> vesting;
     // The answer of every search, per kind (the same for every address asked about).
     std::map<Search, std::vector<SearchEntry>> searches;
-    // The broadcast answer's "tx_response"; code 0 and a hash unless changed.
+    // The broadcast answer's "tx_response"; code 0 and a hash unless changed. A "txhash" in it
+    // becomes the hash of each transaction received, as a chain names it.
     Json broadcastResponse = {
         {"code", 0},
         {"txhash", "A1B2C3D4E5F60718293A4B5C6D7E8F90A1B2C3D4E5F60718293A4B5C6D7E8F9"},
@@ -93,7 +94,7 @@ public:
                                 std::int64_t height = 100, std::int64_t secondsAgo = 60);
 
 private:
-    FakeResponse answer(const RecordedRequest& request) const;
+    FakeResponse answer(const RecordedRequest& request);
 };
 
 }  // namespace lirma::test

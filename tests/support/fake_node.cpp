@@ -1,5 +1,6 @@
 #include "support/fake_node.h"
 
+#include <openssl/sha.h>
 #include <QHostAddress>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -20,6 +21,14 @@ const char* reasonPhrase(int status) {
             return "Created";
         case 204:
             return "No Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
         case 400:
             return "Bad Request";
         case 401:
@@ -82,6 +91,27 @@ FakeResponse FakeResponse::hangForever() {
 FakeResponse FakeResponse::dropConnection() {
     FakeResponse response;
     response.drop = true;
+    return response;
+}
+
+FakeResponse FakeResponse::redirect(const std::string& location, int status) {
+    FakeResponse response = raw("", status);
+    response.headers.emplace_back("Location", location);
+    return response;
+}
+
+FakeResponse FakeResponse::stream(std::size_t bytes, bool announceLength, std::string prefix,
+                                  char fill) {
+    FakeResponse response = raw(std::move(prefix), 200, "application/json");
+    response.streamBytes = bytes;
+    response.streamFill = fill;
+    response.announceLength = announceLength;
+    return response;
+}
+
+FakeResponse FakeResponse::trickled(std::string body, std::chrono::milliseconds interval) {
+    FakeResponse response = raw(std::move(body), 200, "application/json");
+    response.trickle = interval;
     return response;
 }
 
@@ -220,23 +250,71 @@ void FakeNode::answer(QTcpSocket* socket, const RecordedRequest& request) {
         socket->abort();
         return;
     }
-    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + " " +
-                       reasonPhrase(response.status) + "\r\n";
-    bytes += "Content-Type: " + QByteArray::fromStdString(response.contentType) + "\r\n";
-    bytes += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(response.body.size())) +
-             (keepAlive_ ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
-    bytes += QByteArray::fromStdString(response.body);
     QPointer<QTcpSocket> guarded(socket);
-    auto send = [guarded, bytes, keepAlive = keepAlive_] {
-        if (!guarded) return;
-        guarded->write(bytes);
-        if (!keepAlive) guarded->disconnectFromHost();
+    auto sendNow = [this, guarded, response] {
+        if (guarded) send(guarded, response);
     };
     if (response.delay.count() > 0) {
-        QTimer::singleShot(response.delay, Qt::PreciseTimer, socket, send);
+        QTimer::singleShot(response.delay, Qt::PreciseTimer, socket, sendNow);
     } else {
-        send();
+        sendNow();
     }
+}
+
+void FakeNode::send(QTcpSocket* socket, const FakeResponse& response) {
+    const std::size_t length = response.body.size() + response.streamBytes;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " " +
+                      reasonPhrase(response.status) + "\r\n";
+    head += "Content-Type: " + QByteArray::fromStdString(response.contentType) + "\r\n";
+    for (const auto& [name, value] : response.headers) {
+        head += QByteArray::fromStdString(name) + ": " + QByteArray::fromStdString(value) + "\r\n";
+    }
+    if (response.announceLength) {
+        head += "Content-Length: " + QByteArray::number(static_cast<qulonglong>(length)) + "\r\n";
+    }
+    const bool keepAlive = keepAlive_ && response.announceLength;
+    head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    const QByteArray body = QByteArray::fromStdString(response.body);
+    auto finish = [socket, keepAlive] {
+        if (!keepAlive) socket->disconnectFromHost();
+    };
+
+    if (response.trickle.count() > 0) {
+        socket->write(head);
+        auto* timer = new QTimer(socket);
+        auto next = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, body, next, finish] {
+            if (*next >= body.size()) {
+                timer->stop();
+                finish();
+                return;
+            }
+            socket->write(body.mid((*next)++, 1));
+        });
+        timer->start(response.trickle);
+        return;
+    }
+
+    socket->write(head + body);
+    if (response.streamBytes == 0) {
+        finish();
+        return;
+    }
+    // Refill whenever the kernel has taken most of what was queued: memory stays at one chunk
+    // however large the answer, and a client that stops reading stops the stream.
+    static constexpr qsizetype kChunk = 64 * 1024;
+    const QByteArray chunk(kChunk, response.streamFill);
+    auto left = std::make_shared<std::size_t>(response.streamBytes);
+    auto refill = [socket, chunk, left, finish] {
+        while (*left > 0 && socket->bytesToWrite() < kChunk) {
+            const auto n = static_cast<qsizetype>(std::min<std::size_t>(*left, kChunk));
+            socket->write(chunk.constData(), n);
+            *left -= static_cast<std::size_t>(n);
+        }
+        if (*left == 0 && socket->bytesToWrite() == 0) finish();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+    refill();
 }
 
 FakeNodeGroup::FakeNodeGroup(int count, int firstHostIndex) {
@@ -265,6 +343,18 @@ std::size_t FakeNodeGroup::totalRequests() const {
     std::size_t total = 0;
     for (const auto& node : nodes_) total += node->requests().size();
     return total;
+}
+
+std::string txHashOf(const RecordedRequest& broadcast) {
+    const std::string text = broadcast.json().at("tx_bytes").get<std::string>();
+    const QByteArray raw = QByteArray::fromBase64(QByteArray::fromStdString(text));
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(raw.constData()),
+           static_cast<std::size_t>(raw.size()), digest);
+    return QByteArray(reinterpret_cast<const char*>(digest), sizeof digest)
+        .toHex()
+        .toUpper()
+        .toStdString();
 }
 
 std::string loopbackHost(int i) { return "127.0.0." + std::to_string(i); }

@@ -8,6 +8,8 @@
 // replaced). A response may have any status, any body (JSON or raw text), a delay, or never
 // come at all (the connection is accepted, the request read, and nothing is ever sent back), or
 // the connection may be dropped without an answer.
+// Hostile answers too: a redirect, a body streamed in chunks without ever being held whole (as
+// large as wanted, with or without announcing its length), and a body trickled a byte at a time.
 // `refuse()` closes the listening socket, so further connections are refused. Every request is
 // recorded with its method, its full path with query exactly as sent, its headers and its body.
 //
@@ -66,6 +68,15 @@ struct FakeResponse {
     std::chrono::milliseconds delay{0};
     bool hang = false;
     bool drop = false;
+    // Further header lines ("Location", ...).
+    std::vector<std::pair<std::string, std::string>> headers;
+    // After `body`, this many filler bytes are streamed as the connection drains.
+    std::size_t streamBytes = 0;
+    char streamFill = ' ';
+    // Without Content-Length the answer ends when the connection closes.
+    bool announceLength = true;
+    // When set, the body goes out one byte per interval.
+    std::chrono::milliseconds trickle{0};
 
     static FakeResponse json(const Json& body, int status = 200);
     // A node-style error: {"code": <code>, "message": <message>, "details": []}.
@@ -77,6 +88,14 @@ struct FakeResponse {
     static FakeResponse hangForever();
     // The request is read, then the connection is closed without an answer (a transport failure).
     static FakeResponse dropConnection();
+
+    // A redirect to `location`.
+    static FakeResponse redirect(const std::string& location, int status = 302);
+    // `prefix`, then `bytes` of `fill`, written as the client reads; never in memory at once.
+    static FakeResponse stream(std::size_t bytes, bool announceLength, std::string prefix = {},
+                               char fill = ' ');
+    // `body` one byte per `interval`, after headers that announce its full length.
+    static FakeResponse trickled(std::string body, std::chrono::milliseconds interval);
 
     FakeResponse after(std::chrono::milliseconds wait) const;
 };
@@ -124,6 +143,7 @@ private:
     void acceptPending();
     void readFrom(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const RecordedRequest& request);
+    void send(QTcpSocket* socket, const FakeResponse& response);
     FakeResponse respond(const RecordedRequest& request);
 
     std::string host_;
@@ -152,6 +172,10 @@ private:
     std::uint16_t port_ = 0;
     std::vector<std::unique_ptr<FakeNode>> nodes_;
 };
+
+// The chain's name for the transaction a broadcast request carries: upper-case hex SHA-256 of
+// the TxRaw bytes in its "tx_bytes".
+std::string txHashOf(const RecordedRequest& broadcast);
 
 // A loopback host name for index i: "127.0.0.<i>" (i from 1 to 254).
 std::string loopbackHost(int i);

@@ -18,7 +18,9 @@ namespace {
 using test::AppHarness;
 using test::FakeNode;
 using test::FakeResponse;
+using test::RecordedRequest;
 using test::ScreenHarness;
+using test::txHashOf;
 
 std::string iso(const QDateTime& t) { return t.toUTC().toString(Qt::ISODate).toStdString(); }
 
@@ -98,17 +100,15 @@ public:
                                       {"address", address},
                                       {"account_number", "7"},
                                       {"sequence", "3"}}}}));
-        const Json accepted = {
-            {"tx_response",
-             {{"code", 0},
-              {"txhash", "9F3C2A7B41D0E85C6A1B2F3E4D5C6B7A8F9E0D1C2B3A4F5E6D7C8B9A0F1E2D3C"},
-              {"raw_log", ""}}}};
-        node.on("POST", api + "/cosmos/tx/v1beta1/txs", FakeResponse::json(accepted));
-        node.on("GET",
-                api +
-                    "/cosmos/tx/v1beta1/txs/"
-                    "9F3C2A7B41D0E85C6A1B2F3E4D5C6B7A8F9E0D1C2B3A4F5E6D7C8B9A0F1E2D3C",
-                FakeResponse::json(accepted));
+        // Accepted under the transaction's own hash, and found when looked up.
+        node.on("POST", api + "/cosmos/tx/v1beta1/txs", [this, api](const RecordedRequest& r) {
+            const std::string hash = txHashOf(r);
+            const Json accepted = {
+                {"tx_response", {{"code", 0}, {"txhash", hash}, {"raw_log", ""}}}};
+            this->node().on("GET", api + "/cosmos/tx/v1beta1/txs/" + hash,
+                            FakeResponse::json(accepted));
+            return FakeResponse::json(accepted);
+        });
     }
 
     std::string address;

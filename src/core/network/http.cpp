@@ -4,12 +4,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 #include <optional>
 
+#include "core/display_text.h"
 #include "core/errors.h"
 
 namespace lirma {
@@ -24,22 +24,15 @@ struct DeleteLater {
     }
 };
 
-// Longer node messages are cut so that a notice or a result screen stays readable.
-constexpr std::size_t kMaxMessageLength = 300;
-
-std::string shorten(std::string text) {
-    if (text.size() > kMaxMessageLength) {
-        text.resize(kMaxMessageLength);
-        text += "...";
-    }
-    return text;
-}
+// Qt reads at most this much from the socket ahead of us, so the cap below holds for memory,
+// not only for what we keep.
+constexpr qint64 kReadAhead = 64 * 1024;
 
 // Nodes explain refusals in a JSON body ({"code": 5, "message": "account ... not found"}); that
 // message tells the user far more than the bare status line.
-std::string nodeMessage(const QByteArray& body) {
+std::string nodeMessage(const std::string& body) {
     try {
-        Json parsed = Json::parse(body.begin(), body.end());
+        Json parsed = parseBoundedJson(body);
         if (!parsed.is_object()) return {};
         for (const char* key : {"message", "error"}) {
             auto it = parsed.find(key);
@@ -52,25 +45,32 @@ std::string nodeMessage(const QByteArray& body) {
     return {};
 }
 
-std::string statusText(int status, const QString& reason, const QByteArray& body) {
+std::string statusText(int status, const std::string& reason, const std::string& body) {
     std::string text = "HTTP " + std::to_string(status);
-    if (!reason.isEmpty()) text += " " + reason.toStdString();
+    if (!reason.empty()) text += " " + reason;
     std::string message = nodeMessage(body);
     if (!message.empty()) text += ": " + message;
-    return shorten(std::move(text));
+    return displayText(text);
 }
 
-std::string transportText(QNetworkReply& reply) {
-    std::string text = reply.errorString().toStdString();
-    if (text.empty()) text = "Network error";
-    return shorten(std::move(text));
+std::string transportText(const std::string& error) {
+    return error.empty() ? std::string("Network error") : displayText(error);
 }
+
+// Why a reply was cut short by this client rather than ended by the node or the network.
+enum class Cut { None, ConnectTimeout, Deadline, TooLarge };
 
 QCoro::Task<Json> perform(std::shared_ptr<QNetworkAccessManager> network,
                           std::optional<QByteArray> postBody, std::string url,
-                          std::chrono::milliseconds connectTimeout) {
+                          std::chrono::milliseconds connectTimeout,
+                          std::chrono::milliseconds deadline) {
     QNetworkRequest request(QUrl(QString::fromStdString(url), QUrl::StrictMode));
     request.setTransferTimeout(0);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    // Asked for plainly: a compressed answer would be inflated by the network stack before any
+    // cap of ours sees it.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (postBody) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/json"));
@@ -78,56 +78,117 @@ QCoro::Task<Json> perform(std::shared_ptr<QNetworkAccessManager> network,
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(postBody ? network->post(request, *postBody)
                                                                : network->get(request));
-    bool timedOut = false;
+    reply->setReadBufferSize(kReadAhead);
+    QNetworkReply* const raw = reply.get();
+
+    // The handlers below end with abort(), which finishes the reply at once and may resume this
+    // coroutine and end it before abort() returns: nothing is touched after that call.
+    Cut cut = Cut::None;
+    QByteArray data;
+    // Receiver of every handler below; it goes with this frame, and the handlers with it.
+    QObject listeners;
+    auto cutWith = [&cut, raw](Cut why) {
+        if (cut == Cut::None) cut = why;
+        raw->abort();
+    };
+
     QTimer connectTimer;
     connectTimer.setSingleShot(true);
     connectTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&connectTimer, &QTimer::timeout, reply.get(), [&timedOut, raw = reply.get()] {
-        timedOut = true;
-        raw->abort();
+    QObject::connect(&connectTimer, &QTimer::timeout, &listeners,
+                     [cutWith] { cutWith(Cut::ConnectTimeout); });
+    QObject::connect(raw, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
+
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    deadlineTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, &listeners,
+                     [cutWith] { cutWith(Cut::Deadline); });
+
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &listeners, [raw, cutWith] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() &&
+            length.toULongLong() > static_cast<qulonglong>(HttpClient::kMaxBodyBytes)) {
+            cutWith(Cut::TooLarge);
+        }
     });
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
+    QObject::connect(raw, &QNetworkReply::readyRead, &listeners, [raw, &data, cutWith] {
+        const qint64 room = static_cast<qint64>(HttpClient::kMaxBodyBytes) - data.size();
+        // One byte beyond the cap is enough to know the answer is too large.
+        data += raw->read(std::min(raw->bytesAvailable(), room + 1));
+        if (data.size() > static_cast<qsizetype>(HttpClient::kMaxBodyBytes)) {
+            data.clear();
+            cutWith(Cut::TooLarge);
+        }
+    });
+
     connectTimer.start(connectTimeout);
-
-    co_await reply.get();
+    deadlineTimer.start(deadline);
+    co_await raw;
     connectTimer.stop();
+    deadlineTimer.stop();
+    QObject::disconnect(raw, nullptr, &listeners, nullptr);
 
-    if (timedOut) throw HttpException(std::nullopt, "Connection timed out");
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    switch (cut) {
+        case Cut::ConnectTimeout:
+            throw HttpException(std::nullopt, "Connection timed out");
+        case Cut::Deadline:
+            throw HttpException(std::nullopt, "Request timed out");
+        case Cut::TooLarge:
+            throw HttpException(std::nullopt, "Node answer too large");
+        case Cut::None:
+            break;
+    }
+    if (data.size() + raw->bytesAvailable() > static_cast<qint64>(HttpClient::kMaxBodyBytes)) {
+        throw HttpException(std::nullopt, "Node answer too large");
+    }
+    data += raw->readAll();
+
+    const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    const QByteArray data = reply->readAll();
-    if (status == 0) throw HttpException(std::nullopt, transportText(*reply));
+    co_return HttpClient::interpretReply(
+        status, raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString(),
+        data.toStdString(), raw->error() != QNetworkReply::NoError,
+        raw->errorString().toStdString());
+}
+
+}  // namespace
+
+Json HttpClient::interpretReply(int status, const std::string& reasonPhrase,
+                                const std::string& body, bool transportFailed,
+                                const std::string& transportError) {
+    if (status == 0) throw HttpException(std::nullopt, transportText(transportError));
+    if (body.size() > kMaxBodyBytes) throw HttpException(std::nullopt, "Node answer too large");
     if (status < 200 || status > 299) {
-        const QString reason =
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        throw HttpException(status, statusText(status, reason, data));
+        throw HttpException(status, statusText(status, reasonPhrase, body));
     }
     // A 2xx status with a transport error means the body was cut off.
-    if (reply->error() != QNetworkReply::NoError) {
-        throw HttpException(std::nullopt, transportText(*reply));
+    if (transportFailed) throw HttpException(std::nullopt, transportText(transportError));
+    if (QByteArray::fromRawData(body.data(), static_cast<qsizetype>(body.size()))
+            .trimmed()
+            .isEmpty()) {
+        return Json();
     }
-    if (data.trimmed().isEmpty()) co_return Json();
     try {
-        co_return Json::parse(data.begin(), data.end());
+        return parseBoundedJson(body);
     } catch (const Json::exception&) {
         throw LirmaException("Invalid response from node");
     }
 }
-
-}  // namespace
 
 HttpClient::HttpClient(std::chrono::milliseconds connectTimeout)
     : network_(new QNetworkAccessManager(), DeleteLater{}), connectTimeout_(connectTimeout) {}
 
 HttpClient::~HttpClient() = default;
 
-QCoro::Task<Json> HttpClient::get(std::string url) const {
-    return perform(network_, std::nullopt, std::move(url), connectTimeout_);
+QCoro::Task<Json> HttpClient::get(std::string url, std::chrono::milliseconds deadline) const {
+    return perform(network_, std::nullopt, std::move(url), connectTimeout_, deadline);
 }
 
-QCoro::Task<Json> HttpClient::post(std::string url, Json body) const {
+QCoro::Task<Json> HttpClient::post(std::string url, Json body,
+                                   std::chrono::milliseconds deadline) const {
     return perform(network_, QByteArray::fromStdString(body.dump()), std::move(url),
-                   connectTimeout_);
+                   connectTimeout_, deadline);
 }
 
 }  // namespace lirma

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <unordered_set>
 
+#include "core/display_text.h"
 #include "core/errors.h"
 #include "core/network/api_endpoints.h"
 
@@ -76,12 +77,13 @@ std::string textOf(const Json& value) {
 
 }  // namespace
 
-NodeClient::NodeClient(std::string nodeUrl, bool proxyMode)
+NodeClient::NodeClient(std::string nodeUrl, bool proxyMode, RequestDeadlines deadlines)
     : nodeUrl_(std::move(nodeUrl)),
       proxyMode_(proxyMode),
       apiUrl_(proxyMode ? nodeUrl_ + "/chain-api" : nodeUrl_),
       rpcUrl_(proxyMode ? nodeUrl_ + "/chain-rpc" : nodeUrl_),
-      http_(std::make_shared<HttpClient>()) {}
+      deadlines_(deadlines),
+      http_(std::make_shared<HttpClient>(deadlines.connect)) {}
 
 // ----- parsing --------------------------------------------------------------------------------
 
@@ -97,7 +99,7 @@ NodeStatus NodeClient::parseNodeStatus(const Json& answer, std::int64_t latencyM
     }
     NodeStatus out;
     const Json* network = nodeInfo ? member(*nodeInfo, "network") : nullptr;
-    out.network = network ? textOf(*network) : "";
+    out.network = network ? displayText(textOf(*network)) : "";
     const Json* catchingUp = syncInfo ? member(*syncInfo, "catching_up") : nullptr;
     out.isSyncing = catchingUp && catchingUp->is_boolean() && catchingUp->get<bool>();
     out.latencyMs = latencyMs;
@@ -123,6 +125,7 @@ std::vector<std::string> NodeClient::parseParticipantHosts(const Json& answer) {
         std::string host = url.host(QUrl::FullyEncoded).toStdString();
         if (host.empty() || !seen.insert(host).second) continue;
         hosts.push_back(std::move(host));
+        if (hosts.size() == kMaxParticipantHosts) break;
     }
     return hosts;
 }
@@ -159,7 +162,7 @@ BroadcastResult NodeClient::parseBroadcastResult(const Json& answer) {
     }
     if (const Json* log = member(*response, "raw_log")) {
         if (!log->is_string()) throw LirmaException("Invalid broadcast answer");
-        result.rawLog = log->get<std::string>();
+        result.rawLog = displayText(log->get_ref<const std::string&>());
     }
     return result;
 }
@@ -175,8 +178,13 @@ std::optional<BroadcastResult> NodeClient::parseTxLookup(const Json& answer,
     }
     const Json* hash = member(*response, "txhash");
     result.txhash = hash ? textOf(*hash) : requestedHash;
+    // Hex case is not significant; any other difference means another transaction.
+    if (QString::fromStdString(result.txhash)
+            .compare(QString::fromStdString(requestedHash), Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
     const Json* log = member(*response, "raw_log");
-    result.rawLog = log ? textOf(*log) : "";
+    result.rawLog = log ? displayText(textOf(*log)) : "";
     return result;
 }
 
@@ -189,15 +197,16 @@ QCoro::Task<NodeStatus> NodeClient::getNodeStatus() const {
     const std::string url = rpcUrl_ + "/status";
     QElapsedTimer stopwatch;
     stopwatch.start();
-    const Json answer = co_await http->get(url);
+    const Json answer = co_await http->get(url, deadlines_.probe);
     co_return parseNodeStatus(answer, stopwatch.elapsed());
 }
 
 QCoro::Task<std::vector<std::string>> NodeClient::fetchParticipantHosts() const {
     auto http = http_;
     const std::string url = nodeUrl_ + "/v1/epochs/current/participants";
+    const auto deadline = deadlines_.probe;
     try {
-        const Json answer = co_await http->get(url);
+        const Json answer = co_await http->get(url, deadline);
         co_return parseParticipantHosts(answer);
     } catch (const std::exception&) {
         co_return std::vector<std::string>{};
@@ -206,7 +215,8 @@ QCoro::Task<std::vector<std::string>> NodeClient::fetchParticipantHosts() const 
 
 QCoro::Task<AccountInfo> NodeClient::getAccountInfo(std::string address) const {
     auto http = http_;
-    const Json answer = co_await http->get(apiUrl_ + ApiEndpoints::account(address));
+    const auto deadline = deadlines_.read;
+    const Json answer = co_await http->get(apiUrl_ + ApiEndpoints::account(address), deadline);
     co_return parseAccountInfo(answer);
 }
 
@@ -215,15 +225,17 @@ QCoro::Task<BroadcastResult> NodeClient::broadcastTx(std::string txBase64) const
     Json body = Json::object();
     body["tx_bytes"] = std::move(txBase64);
     body["mode"] = "BROADCAST_MODE_SYNC";
-    const Json answer = co_await http->post(apiUrl_ + kTxsPath, std::move(body));
+    const Json answer =
+        co_await http->post(apiUrl_ + kTxsPath, std::move(body), deadlines_.broadcast);
     co_return parseBroadcastResult(answer);
 }
 
 QCoro::Task<std::optional<BroadcastResult>> NodeClient::getTxByHash(std::string hash) const {
     auto http = http_;
+    const auto deadline = deadlines_.read;
     const std::string url = apiUrl_ + kTxsPath + "/" + hash;
     try {
-        const Json answer = co_await http->get(url);
+        const Json answer = co_await http->get(url, deadline);
         co_return parseTxLookup(answer, hash);
     } catch (const std::exception&) {
         co_return std::nullopt;
@@ -232,14 +244,16 @@ QCoro::Task<std::optional<BroadcastResult>> NodeClient::getTxByHash(std::string 
 
 QCoro::Task<Json> NodeClient::getSpendableBalance(std::string address) const {
     auto http = http_;
-    co_return co_await http->get(apiUrl_ + ApiEndpoints::spendableBalances(address));
+    const auto deadline = deadlines_.read;
+    co_return co_await http->get(apiUrl_ + ApiEndpoints::spendableBalances(address), deadline);
 }
 
 QCoro::Task<std::optional<Json>> NodeClient::getVesting(std::string address) const {
     auto http = http_;
+    const auto deadline = deadlines_.read;
     const std::string url = apiUrl_ + ApiEndpoints::totalVesting(address);
     try {
-        co_return co_await http->get(url);
+        co_return co_await http->get(url, deadline);
     } catch (const HttpException& error) {
         if (!hasStatus(error, {404})) throw;
     }
@@ -249,11 +263,12 @@ QCoro::Task<std::optional<Json>> NodeClient::getVesting(std::string address) con
 QCoro::Task<std::vector<Json>> NodeClient::searches(std::vector<std::string> heads,
                                                     std::string address) const {
     auto http = http_;
+    const auto deadline = deadlines_.read;
     const std::string base = apiUrl_ + kTxsPath;
     std::vector<Json> answers;
     for (const std::string& head : heads) {
         try {
-            answers.push_back(co_await http->get(base + head + address + kSearchTail));
+            answers.push_back(co_await http->get(base + head + address + kSearchTail, deadline));
         } catch (const std::exception&) {
         }
     }
@@ -291,9 +306,10 @@ QCoro::Task<std::vector<Json>> NodeClient::getContractTxHistory(std::string addr
 
 QCoro::Task<std::optional<Json>> NodeClient::getProposals(int status) const {
     auto http = http_;
+    const auto deadline = deadlines_.read;
     const std::string url = apiUrl_ + ApiEndpoints::proposals(status);
     try {
-        co_return co_await http->get(url);
+        co_return co_await http->get(url, deadline);
     } catch (const std::exception&) {
     }
     co_return std::nullopt;
@@ -301,9 +317,10 @@ QCoro::Task<std::optional<Json>> NodeClient::getProposals(int status) const {
 
 QCoro::Task<std::optional<Json>> NodeClient::getProposal(std::string id) const {
     auto http = http_;
+    const auto deadline = deadlines_.read;
     const std::string url = apiUrl_ + ApiEndpoints::proposal(id);
     try {
-        co_return co_await http->get(url);
+        co_return co_await http->get(url, deadline);
     } catch (const std::exception&) {
     }
     co_return std::nullopt;
@@ -311,9 +328,10 @@ QCoro::Task<std::optional<Json>> NodeClient::getProposal(std::string id) const {
 
 QCoro::Task<std::optional<Json>> NodeClient::getCollateral(std::string address) const {
     auto http = http_;
+    const auto deadline = deadlines_.read;
     const std::string url = apiUrl_ + ApiEndpoints::collateral(address);
     try {
-        co_return co_await http->get(url);
+        co_return co_await http->get(url, deadline);
     } catch (const HttpException& error) {
         if (!hasStatus(error, {404})) throw;
     }
@@ -322,9 +340,10 @@ QCoro::Task<std::optional<Json>> NodeClient::getCollateral(std::string address) 
 
 QCoro::Task<std::optional<Json>> NodeClient::getUnbondingCollateral(std::string address) const {
     auto http = http_;
+    const auto deadline = deadlines_.read;
     const std::string url = apiUrl_ + ApiEndpoints::unbondingCollateral(address);
     try {
-        co_return co_await http->get(url);
+        co_return co_await http->get(url, deadline);
     } catch (const HttpException& error) {
         if (!hasStatus(error, {404})) throw;
     }
@@ -333,9 +352,10 @@ QCoro::Task<std::optional<Json>> NodeClient::getUnbondingCollateral(std::string 
 
 QCoro::Task<std::optional<Json>> NodeClient::getValidatorInfo(std::string valoperAddress) const {
     auto http = http_;
+    const auto deadline = deadlines_.read;
     const std::string url = apiUrl_ + ApiEndpoints::validator(valoperAddress);
     try {
-        co_return co_await http->get(url);
+        co_return co_await http->get(url, deadline);
     } catch (const HttpException& error) {
         if (!hasStatus(error, {404, 400})) throw;
     } catch (const std::exception&) {

@@ -47,12 +47,15 @@ struct BroadcastResult {
 // while its requests are in flight; they still complete.
 class NodeClient {
 public:
-    NodeClient(std::string nodeUrl, bool proxyMode);
+    // Every request is bounded by one of `deadlines` (a probe for the status and the participant
+    // list, a broadcast for the broadcast, a read for the rest); its expiry is a transport failure.
+    NodeClient(std::string nodeUrl, bool proxyMode, RequestDeadlines deadlines = {});
 
     const std::string& nodeUrl() const { return nodeUrl_; }
     const std::string& apiUrl() const { return apiUrl_; }
     const std::string& rpcUrl() const { return rpcUrl_; }
     bool proxyMode() const { return proxyMode_; }
+    const RequestDeadlines& deadlines() const { return deadlines_; }
 
     // Marks the client as no longer the one to use. Requests already started complete; the
     // connections go when the last holder of the client lets go of it.
@@ -62,14 +65,15 @@ public:
     // GET rpc + "/status". Every failure passes.
     QCoro::Task<NodeStatus> getNodeStatus() const;
     // GET node + "/v1/epochs/current/participants": the distinct hosts of the participants'
-    // inference URLs, in order. Never fails (empty on any failure).
+    // inference URLs, in order, at most kMaxParticipantHosts. Never fails (empty on any failure).
     QCoro::Task<std::vector<std::string>> fetchParticipantHosts() const;
     // GET the account path. Every failure passes (an unknown account is an HTTP error).
     QCoro::Task<AccountInfo> getAccountInfo(std::string address) const;
     // POST the signed transaction in synchronous mode. Every failure passes; a refusal by the
     // node's check is a result with a non-zero code, not a failure.
     QCoro::Task<BroadcastResult> broadcastTx(std::string txBase64) const;
-    // The included transaction, or nothing when the node does not know it (yet) or on any failure.
+    // The included transaction, or nothing when the node does not know it (yet), names another
+    // transaction, or on any failure.
     QCoro::Task<std::optional<BroadcastResult>> getTxByHash(std::string hash) const;
 
     // Raw answers.
@@ -102,7 +106,11 @@ public:
     // malformed validator record into nothing.
     QCoro::Task<std::optional<Json>> getValidatorInfo(std::string valoperAddress) const;
 
-    // The readers behind the operations above, for answers obtained elsewhere.
+    // At most this many participant hosts are taken from one answer.
+    static constexpr std::size_t kMaxParticipantHosts = 200;
+
+    // The readers behind the operations above, for answers obtained elsewhere. Texts a node
+    // writes for people (logs, its network name) come out as `displayText` makes them.
     static NodeStatus parseNodeStatus(const Json& answer, std::int64_t latencyMs);
     static std::vector<std::string> parseParticipantHosts(const Json& answer);
     static AccountInfo parseAccountInfo(const Json& answer);
@@ -118,6 +126,7 @@ private:
     bool proxyMode_;
     std::string apiUrl_;
     std::string rpcUrl_;
+    RequestDeadlines deadlines_;
     std::shared_ptr<HttpClient> http_;
     bool disposed_ = false;
 };

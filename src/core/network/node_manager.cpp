@@ -40,7 +40,17 @@ NodeManager::NodeManager(std::vector<std::string> builtInEntries, int port, QObj
 NodeManager::~NodeManager() = default;
 
 std::string NodeManager::nodeUrlFor(const std::string& host) const {
-    return "http://" + host + ":" + std::to_string(port_);
+    const bool ipv6 = host.find(':') != std::string::npos;
+    return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port_);
+}
+
+bool NodeManager::isUserAdded(const NodeModel& node) const {
+    return !(node.proxyMode() && node.url() == nodeUrlFor(node.label()));
+}
+
+bool NodeManager::isBuiltIn(const std::string& url) const {
+    return std::any_of(builtInEntries_.begin(), builtInEntries_.end(),
+                       [&](const std::string& entry) { return nodeUrlFor(entry) == url; });
 }
 
 NodeModel NodeManager::newNode(const std::string& host, bool isChecking) const {
@@ -72,7 +82,7 @@ void NodeManager::connectToActive() {
     client_.reset();
     const auto active = activeNode();
     if (!active) return;
-    client_ = std::make_shared<NodeClient>(active->url(), active->proxyMode());
+    client_ = std::make_shared<NodeClient>(active->url(), active->proxyMode(), deadlines_);
     errorCount_ = 0;
 }
 
@@ -92,7 +102,7 @@ QCoro::Task<void> NodeManager::checkSingleNode(std::string url, bool proxyMode) 
     QPointer<NodeManager> self(this);
     std::optional<NodeStatus> status;
     {
-        auto probe = std::make_shared<NodeClient>(url, proxyMode);
+        auto probe = std::make_shared<NodeClient>(url, proxyMode, deadlines_);
         try {
             status = co_await probe->getNodeStatus();
         } catch (const std::exception&) {
@@ -160,9 +170,12 @@ QCoro::Task<void> NodeManager::performFullScan() {
     if (isScanning_) co_return;
     isScanning_ = true;
     QPointer<NodeManager> self(this);
+    const std::vector<NodeModel> before = nodes_;
+    const auto activeBefore = activeNode();
+    const RequestDeadlines deadlines = deadlines_;
     try {
-        nodes_.clear();
-        activeIndex_ = 0;
+        // The list stays as it is while participants are fetched: the screens keep showing it,
+        // and the active client keeps serving.
         runOnChange();
         if (!self) co_return;
 
@@ -174,18 +187,32 @@ QCoro::Task<void> NodeManager::performFullScan() {
         const std::vector<std::string> entries = builtInEntries_;
         for (const std::string& entry : entries) addHost(entry);
         for (const std::string& entry : entries) {
-            auto asker = std::make_shared<NodeClient>(nodeUrlFor(entry), true);
+            auto asker = std::make_shared<NodeClient>(nodeUrlFor(entry), true, deadlines);
             const std::vector<std::string> participants = co_await asker->fetchParticipantHosts();
             asker->dispose();
             if (!self) co_return;
             if (participants.empty()) continue;
+            // At most NodeClient::kMaxParticipantHosts of them, already distinct.
             for (const std::string& host : participants) addHost(host);
             break;
         }
 
+        // The user's own nodes and the active choice (as they are now: the user may have
+        // changed them meanwhile) carry over with what was known of them.
+        const auto chosen = activeNode();
+        std::vector<NodeModel> next;
+        std::unordered_set<std::string> urls;
         for (const std::string& host : hosts) {
-            if (!indexOf(nodeUrlFor(host))) nodes_.push_back(newNode(host, true));
+            NodeModel node = newNode(host, true);
+            if (urls.insert(node.url()).second) next.push_back(std::move(node));
         }
+        for (const NodeModel& node : nodes_) {
+            const bool keep = isUserAdded(node) || (chosen && chosen->url() == node.url());
+            if (keep && urls.insert(node.url()).second) next.push_back(node.copyWith(true));
+        }
+        nodes_ = std::move(next);
+        const auto chosenIndex = chosen ? indexOf(chosen->url()) : std::nullopt;
+        activeIndex_ = chosenIndex ? static_cast<int>(*chosenIndex) : 0;
         runOnChange();
         if (!self) co_return;
 
@@ -203,13 +230,18 @@ QCoro::Task<void> NodeManager::performFullScan() {
             if (!self) co_return;
         }
 
-        sortAndFixActive(std::nullopt);
+        const auto active = activeNode();
+        sortAndFixActive(active ? std::optional<std::string>(active->url()) : std::nullopt);
         if (!nodes_.empty()) connectToActive();
         // Listeners of the final change see a finished scan.
         isScanning_ = false;
         runOnChange();
     } catch (...) {
         if (self) {
+            nodes_ = before;
+            const auto index = activeBefore ? indexOf(activeBefore->url()) : std::nullopt;
+            activeIndex_ = index ? static_cast<int>(*index) : 0;
+            connectToActive();
             isScanning_ = false;
             runOnChange();
         }

@@ -33,6 +33,12 @@ struct NodeCheckTask {
 // switches to another node. Every change of the active node creates a fresh client and resets
 // the error count. A client handed out earlier stays usable for the operation that holds it.
 //
+// A full scan always ends: every request it makes is bounded by the probe deadline, so a node
+// that hangs or trickles is marked offline when its deadline passes. It keeps what the user
+// chose: nodes the user added and the active node stay in the list (probed like the others),
+// and the active node stays active while it is healthy. Until the new list is known the old
+// one stays in place, and a scan that fails puts it back.
+//
 // Two ways to follow the list:
 // - `setOnChange` installs the callback that runs after each probe and at the steps of a full
 //   scan (the node list state uses it to publish and persist); `nodesUpdated` is emitted at the
@@ -71,9 +77,9 @@ public:
 
     // Probes the active node; true when it is still the active node and healthy afterwards.
     QCoro::Task<bool> checkActiveNode();
-    // Rebuilds the list from the built-in entries and the participants named by the first
-    // built-in node that names any, then probes every node, ten at a time. A scan asked for
-    // while one runs returns at once.
+    // Rebuilds the list from the built-in entries, the participants named by the first built-in
+    // node that names any, the nodes the user added and the active node, then probes every
+    // node, ten at a time. A scan asked for while one runs returns at once.
     QCoro::Task<void> performFullScan();
 
     void setActive(int index);
@@ -94,8 +100,17 @@ public:
 
     const std::vector<std::string>& builtInEntries() const { return builtInEntries_; }
     int port() const { return port_; }
-    // "http://" + host + ":" + port: how built-in and discovered nodes are reached.
+    // "http://" + host + ":" + port: how built-in and discovered nodes are reached (an IPv6
+    // address goes in brackets).
     std::string nodeUrlFor(const std::string& host) const;
+    // Whether a scan could have made this node from its label: anything else the user added.
+    bool isUserAdded(const NodeModel& node) const;
+    // Whether the node is one of the built-in entries.
+    bool isBuiltIn(const std::string& url) const;
+
+    // The bounds of every request the manager and its clients make; tests shorten them.
+    void setRequestDeadlines(RequestDeadlines deadlines) { deadlines_ = deadlines; }
+    const RequestDeadlines& requestDeadlines() const { return deadlines_; }
 
 signals:
     void changed();
@@ -117,6 +132,7 @@ private:
     std::shared_ptr<NodeClient> client_;
     bool isScanning_ = false;
     std::function<void()> onChange_;
+    RequestDeadlines deadlines_;
 };
 
 }  // namespace lirma

@@ -2,12 +2,15 @@
 
 #include <qcoro/qcorotimer.h>
 #include <QPointer>
+#include <QString>
 
+#include <cctype>
 #include <vector>
 
 #include "config/constants.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/hd_key_service.h"
+#include "core/crypto/tx_signer.h"
 #include "core/errors.h"
 #include "core/network/node_manager.h"
 #include "core/transaction/msg_collateral.h"
@@ -70,7 +73,16 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
 
     BroadcastResult result;
     try {
+        const std::string hash = transactionHash(tx);
         result = co_await client->broadcastTx(std::move(tx));
+        // The node's word is not needed for what the wallet computes itself; a node that names
+        // another transaction is lying or broken, and its verdict cannot be trusted either.
+        if (!result.txhash.empty() &&
+            QString::fromStdString(result.txhash)
+                    .compare(QString::fromStdString(hash), Qt::CaseInsensitive) != 0) {
+            throw LirmaException("The node reported another transaction hash");
+        }
+        result.txhash = hash;
     } catch (...) {
         if (manager) manager->reportError();
         throw;
@@ -88,6 +100,12 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
         }
     }
     co_return result;
+}
+
+std::string BroadcastService::transactionHash(const std::string& txBase64) {
+    std::string hex = toHex(TxSigner::sha256Hash(fromBase64(txBase64)));
+    for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
 }
 
 namespace {

@@ -25,10 +25,17 @@ class NodeManager;
 // unjails then look the transaction up every `confirmationDelay`, up to six times, and return
 // the included result when found, else the broadcast result.
 //
+// The transaction's hash is the wallet's own computation (upper-case hex SHA-256 of the TxRaw
+// bytes): a broadcast answer naming another transaction is a failure (counted as the node's
+// error), an answer without a hash gets the computed one, and the look-ups ask for it.
+//
 // The private key lives only until the transaction is signed and is overwritten with zeros on
 // every path; the service's copy of the seed phrase likewise.
 class BroadcastService {
 public:
+    // The hash the chain gives a transaction: upper-case hex SHA-256 of its TxRaw bytes.
+    static std::string transactionHash(const std::string& txBase64);
+
     static constexpr int kConfirmationAttempts = 6;
 
     explicit BroadcastService(NodeManager& manager, std::chrono::milliseconds confirmationDelay =

@@ -48,6 +48,8 @@ BottomSheet::BottomSheet(QWidget* window, const QString& title) : QWidget(window
     if (!title.isEmpty()) {
         auto* label = new QLabel(title, panel_);
         label->setObjectName("bottomSheetTitle");
+        // Titles may carry node text: never let Qt guess that it is markup.
+        label->setTextFormat(Qt::PlainText);
         label->setFont(Theme::font(TextStyle::TitleLarge));
         label->setContentsMargins(24, 8, 24, 0);
         outer->addWidget(label);

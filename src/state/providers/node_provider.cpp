@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/network/node_manager.h"
+#include "core/network/node_url.h"
 #include "data/repositories/node_repository.h"
 
 namespace lirma {
@@ -66,13 +67,26 @@ void NodesNotifier::onManagerChange() {
     syncState();
     if (!settled) return;
     save();
-    if (auto active = manager_->activeNode()) saveActiveUrlDetached(repository_, active->url());
+    saveActiveUrl();
+}
+
+void NodesNotifier::onManagerSwitch() {
+    syncState();
+    saveActiveUrl();
+}
+
+void NodesNotifier::saveActiveUrl() {
+    const auto active = manager_->activeNode();
+    if (!active || savedActiveUrl_ == active->url()) return;
+    savedActiveUrl_ = active->url();
+    saveActiveUrlDetached(repository_, active->url());
 }
 
 void NodesNotifier::load() {
     const std::vector<NodeModel> stored = repository_->loadNodes();
     manager_->init(stored);
-    if (const auto url = repository_->loadActiveUrl()) {
+    savedActiveUrl_ = repository_->loadActiveUrl();
+    if (const auto url = savedActiveUrl_) {
         const auto nodes = manager_->nodes();
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             if (nodes[i].url() == *url) {
@@ -85,6 +99,9 @@ void NodesNotifier::load() {
     const AliveToken token = aliveToken();
     manager_->setOnChange([this, token] {
         if (token.alive()) onManagerChange();
+    });
+    switchConnection_ = QObject::connect(manager_.get(), &NodeManager::changed, [this, token] {
+        if (token.alive()) onManagerSwitch();
     });
     if (!stored.empty()) {
         checkActiveOrFallback(this);
@@ -108,6 +125,7 @@ QCoro::Task<> NodesNotifier::checkActiveOrFallback(NodesNotifier* self) {
 }
 
 void NodesNotifier::addNode(NodeModel node) {
+    if (!isValidNodeUrl(node.url())) return;
     manager_->addNode(std::move(node));
     syncState();
     save();
@@ -122,7 +140,7 @@ void NodesNotifier::removeNode(int index) {
 void NodesNotifier::setActive(int index) {
     manager_->setActive(index);
     syncState();
-    if (auto active = manager_->activeNode()) saveActiveUrlDetached(repository_, active->url());
+    saveActiveUrl();
 }
 
 void NodesNotifier::triggerHealthCheck() {
@@ -133,6 +151,11 @@ void NodesNotifier::triggerHealthCheck() {
 void NodesNotifier::onDispose() {
     // The manager outlives the list state in tests; it must not call back into a dead holder.
     manager_->setOnChange({});
+    QObject::disconnect(switchConnection_);
+}
+
+bool NodesNotifier::needsUnencryptedNote(const NodeModel& node) const {
+    return isUnencryptedNodeUrl(node.url()) && !manager_->isBuiltIn(node.url());
 }
 
 const Provider<NodeRepository> nodeRepositoryProvider{

@@ -2,7 +2,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QMetaObject>
+
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/models/node_model.h"
@@ -24,7 +27,8 @@ struct NodeState {
 
 // Exposes the node manager to the screens and keeps the stored list and active URL in step with
 // it. No operation waits for the network: probes and scans report through the manager's change
-// callback.
+// callback, and every switch of the active node the manager makes on its own (a failover after
+// repeated errors) is published and stored as soon as it happens.
 class NodesNotifier : public StateNotifier<NodeState> {
 public:
     NodesNotifier(std::shared_ptr<NodeManager> manager, std::shared_ptr<NodeRepository> repository);
@@ -32,10 +36,14 @@ public:
     // Start-up: fills the manager from the store (or the built-in nodes), restores the active
     // node and starts a probe of it, or a full scan when nothing was stored.
     void load();
+    // Adds a node whose URL is a valid node URL (see isValidNodeUrl); anything else is ignored.
     void addNode(NodeModel node);
     void removeNode(int index);
     void setActive(int index);
     void triggerHealthCheck();
+    // Whether the node list should warn that this node is reached without encryption: a plain
+    // http node that is not one of the built-in nodes.
+    bool needsUnencryptedNote(const NodeModel& node) const;
 
 protected:
     void onDispose() override;
@@ -45,12 +53,16 @@ private:
     void setScanning();
     void save();
     void onManagerChange();
+    void onManagerSwitch();
+    void saveActiveUrl();
     void startFullScan();
     static QCoro::Task<> checkActiveOrFallback(NodesNotifier* self);
 
     std::shared_ptr<NodeManager> manager_;
     std::shared_ptr<NodeRepository> repository_;
     bool isScanning_ = false;
+    std::optional<std::string> savedActiveUrl_;
+    QMetaObject::Connection switchConnection_;
 };
 
 // Start-up replaces this with the repository whose box it opened; the default only fails.

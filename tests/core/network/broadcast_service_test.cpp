@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <secp256k1.h>
+#include <QByteArray>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -63,7 +64,10 @@ bool contains(const Bytes& haystack, const std::string& needle) {
            haystack.end();
 }
 
-// A node that knows the sender's account and accepts every transaction.
+// Stands for the received transaction's hash in scripted look-up answers.
+const std::string kHashPlaceholder = "HASH_OF_THE_TX";
+
+// A node that knows the sender's account and accepts every transaction, naming it by its hash.
 struct ChainFixture {
     FakeNode node;
     NodeManager manager{std::vector<std::string>{}};
@@ -71,24 +75,42 @@ struct ChainFixture {
     std::string sender = AddressService::fromMnemonic(phrase);
     std::vector<Bytes> wipedKeys;
     BroadcastService service{manager, 20ms};
+    std::string hash;  // of the last transaction the node received
 
     ChainFixture() {
         node.on(
             "GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + sender,
             FakeResponse::json(
                 {{"account", {{"base_account", {{"account_number", "12"}, {"sequence", "3"}}}}}}));
-        accept("ABC123", 0, "");
+        accept(0, "");
+        answerLookups({FakeResponse::withStatus(404)});
         manager.init({NodeModel(node.url(), "fake")});
         service.setWipedKeyObserver([this](const Bytes& key) { wipedKeys.push_back(key); });
     }
-    void accept(const std::string& hash, int code, const std::string& log) {
-        node.on("POST", kBroadcastPath,
-                FakeResponse::json(
-                    {{"tx_response", {{"code", code}, {"txhash", hash}, {"raw_log", log}}}}));
+    // Broadcasts get `code` and `log`, under the transaction's hash or the one `named`.
+    void accept(int code, const std::string& log, std::optional<std::string> named = {}) {
+        node.on("POST", kBroadcastPath, [this, code, log, named](const RecordedRequest& r) {
+            hash = txHashOf(r);
+            return FakeResponse::json(
+                {{"tx_response",
+                  {{"code", code}, {"txhash", named.value_or(hash)}, {"raw_log", log}}}});
+        });
     }
-    std::size_t lookups(const std::string& hash) const {
-        return node.count("GET", kBroadcastPath + "/" + hash);
+    // Look-ups of the received transaction get these answers in turn (the last one repeats).
+    void answerLookups(std::vector<FakeResponse> script) {
+        auto next = std::make_shared<std::size_t>(0);
+        node.setDefault([this, script, next](const RecordedRequest& r) {
+            if (r.method != "GET" || r.path != kBroadcastPath + "/" + hash) {
+                return FakeResponse::withStatus(404);
+            }
+            FakeResponse answer = script[std::min((*next)++, script.size() - 1)];
+            for (std::size_t at; (at = answer.body.find(kHashPlaceholder)) != std::string::npos;) {
+                answer.body.replace(at, kHashPlaceholder.size(), hash);
+            }
+            return answer;
+        });
     }
+    std::size_t lookups() const { return node.count("GET", kBroadcastPath + "/" + hash); }
 };
 
 using Operation = std::function<QCoro::Task<BroadcastResult>(BroadcastService&, const std::string&,
@@ -149,13 +171,13 @@ TEST(BroadcastService, EveryOperationBroadcastsAVerifiableTransaction) {
     };
     for (const auto& [name, operation] : operations()) {
         ChainFixture chain;
-        chain.node.on("GET", kBroadcastPath + "/ABC123",
-                      FakeResponse::json({{"tx_response", {{"code", 0}, {"txhash", "ABC123"}}}}));
+        chain.answerLookups(
+            {FakeResponse::json({{"tx_response", {{"code", 0}, {"txhash", kHashPlaceholder}}}})});
         const Expect& expect = expected.at(name);
         BroadcastResult result = runTask(operation(chain.service, chain.sender, chain.phrase));
         EXPECT_EQ(result.code, 0) << name;
-        EXPECT_EQ(result.txhash, "ABC123") << name;
-        EXPECT_EQ(chain.lookups("ABC123"), expect.lookups) << name;
+        EXPECT_EQ(result.txhash, chain.hash) << name;
+        EXPECT_EQ(chain.lookups(), expect.lookups) << name;
 
         const auto posts = chain.node.requestsTo("POST", kBroadcastPath);
         ASSERT_EQ(posts.size(), 1u) << name;
@@ -196,7 +218,7 @@ TEST(BroadcastService, EveryOperationBroadcastsAVerifiableTransaction) {
 // A refusal by the node is a result: the node answered, so it counts as a success.
 TEST(BroadcastService, NonZeroCodeIsAResultNotAFailure) {
     ChainFixture chain;
-    chain.accept("DEAD", 5, "insufficient funds");
+    chain.accept(5, "insufficient funds");
     chain.manager.reportError();
     chain.manager.reportError();
     BroadcastResult result =
@@ -204,7 +226,7 @@ TEST(BroadcastService, NonZeroCodeIsAResultNotAFailure) {
     EXPECT_EQ(result.code, 5);
     EXPECT_EQ(result.rawLog, "insufficient funds");
     EXPECT_EQ(chain.manager.errorCount(), 0);
-    EXPECT_EQ(chain.lookups("DEAD"), 0u);
+    EXPECT_EQ(chain.lookups(), 0u);
     ASSERT_EQ(chain.wipedKeys.size(), 1u);
     EXPECT_TRUE(allZero(chain.wipedKeys[0]));
 }
@@ -269,7 +291,7 @@ TEST(BroadcastService, ConfirmationLookups) {
         std::string rawLog;
     };
     const Json included = {
-        {"tx_response", {{"code", 0}, {"txhash", "ABC123"}, {"raw_log", "in block"}}}};
+        {"tx_response", {{"code", 0}, {"txhash", kHashPlaceholder}, {"raw_log", "in block"}}}};
     const Json failed = {{"tx_response", {{"code", 11}, {"raw_log", "out of gas"}}}};
     const std::vector<Case> cases = {
         {{FakeResponse::withStatus(404), FakeResponse::withStatus(404),
@@ -283,17 +305,62 @@ TEST(BroadcastService, ConfirmationLookups) {
     };
     for (const Case& c : cases) {
         ChainFixture chain;
-        chain.accept("ABC123", 0, "accepted");
-        chain.node.onSequence("GET", kBroadcastPath + "/ABC123", c.lookups);
+        chain.accept(0, "accepted");
+        chain.answerLookups(c.lookups);
         QElapsedTimer clock;
         clock.start();
         BroadcastResult result = runTask(chain.service.unjail(chain.sender, chain.phrase));
         EXPECT_GE(clock.elapsed(), static_cast<qint64>(c.expectedLookups) * 19);
-        EXPECT_EQ(chain.lookups("ABC123"), c.expectedLookups);
+        EXPECT_EQ(chain.lookups(), c.expectedLookups);
         EXPECT_EQ(result.code, c.code);
         EXPECT_EQ(result.rawLog, c.rawLog);
-        EXPECT_EQ(result.txhash, "ABC123");
+        EXPECT_EQ(result.txhash, chain.hash);
         ASSERT_EQ(chain.wipedKeys.size(), 1u);
         EXPECT_TRUE(allZero(chain.wipedKeys[0]));
+    }
+}
+
+// The wallet knows its transaction's hash: a node that names another one has not taken this
+// transaction (or lies about it) and its answer is a failure counted against it; the hash's
+// case does not matter, a missing one is filled in, and a look-up naming another transaction
+// is no confirmation.
+TEST(BroadcastService, TheNodeCannotRenameTheTransaction) {
+    {
+        ChainFixture chain;
+        chain.accept(0, "", std::string(64, 'A'));
+        try {
+            runTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+            ADD_FAILURE() << "another hash was accepted";
+        } catch (const LirmaException& error) {
+            EXPECT_EQ(errorText(error), "Exception: The node reported another transaction hash");
+        }
+        EXPECT_EQ(chain.manager.errorCount(), 1);
+        ASSERT_EQ(chain.wipedKeys.size(), 1u);
+        EXPECT_TRUE(allZero(chain.wipedKeys[0]));
+    }
+    for (const bool lowerCase : {true, false}) {
+        ChainFixture chain;
+        chain.node.on("POST", kBroadcastPath, [&](const RecordedRequest& r) {
+            chain.hash = txHashOf(r);
+            Json response = {{"code", 0}};
+            if (lowerCase)
+                response["txhash"] = QByteArray::fromStdString(chain.hash).toLower().toStdString();
+            return FakeResponse::json({{"tx_response", response}});
+        });
+        const BroadcastResult result =
+            runTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+        EXPECT_EQ(result.txhash, chain.hash) << lowerCase;
+        EXPECT_EQ(chain.manager.errorCount(), 0);
+    }
+    {
+        ChainFixture chain;
+        chain.accept(0, "accepted");
+        chain.answerLookups({FakeResponse::json(
+            {{"tx_response", {{"code", 7}, {"txhash", std::string(64, 'B')}}}})});
+        const BroadcastResult result = runTask(chain.service.unjail(chain.sender, chain.phrase));
+        EXPECT_EQ(chain.lookups(), std::size_t(BroadcastService::kConfirmationAttempts));
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.rawLog, "accepted");
+        EXPECT_EQ(result.txhash, chain.hash);
     }
 }

@@ -170,11 +170,13 @@ TEST(HttpClient, ConnectTimeOutAbortsAnUnansweredConnect) {
     EXPECT_LT(elapsed, 5000);
 }
 
-// Once the request is out, a node may take as long as it likes; the rest of the program keeps
-// running meanwhile.
-TEST(HttpClient, HungNodeNeitherTimesOutNorFreezesTheLoop) {
-    auto node = std::make_unique<FakeNode>();
-    node->setDefault(FakeResponse::hangForever());
+// Once the request is out, a node gets until the request's deadline, and the rest of the program
+// keeps running meanwhile; the deadline counts from the start, so an answer that keeps coming
+// slowly is cut as well.
+TEST(HttpClient, HungNodeTimesOutAtItsDeadlineWithoutFreezingTheLoop) {
+    FakeNode node;
+    node.on("GET", "/hang", FakeResponse::hangForever());
+    node.on("GET", "/slow", FakeResponse::json({{"ok", true}}).after(150ms));
     HttpClient http(200ms);
 
     int ticks = 0;
@@ -182,21 +184,49 @@ TEST(HttpClient, HungNodeNeitherTimesOutNorFreezesTheLoop) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
 
-    bool finished = false;
-    auto request = [](HttpClient& client, std::string url, bool& done) -> QCoro::Task<void> {
-        try {
-            co_await client.get(std::move(url));
-        } catch (...) {
-        }
-        done = true;
-    };
-    auto task = request(http, node->url() + "/status", finished);
-    ASSERT_TRUE(node->waitForRequests(1));
-    QTest::qWait(900);
-    EXPECT_FALSE(finished);
+    QElapsedTimer clock;
+    clock.start();
+    Outcome hung = run(http.get(node.url() + "/hang", 700ms));
+    const auto elapsed = clock.elapsed();
+    EXPECT_TRUE(hung.isHttpError());
+    EXPECT_EQ(hung.status(), std::nullopt);
+    EXPECT_EQ(errorText(hung.error), "Request timed out");
+    EXPECT_GE(elapsed, 690);
+    EXPECT_LT(elapsed, 5000);
     EXPECT_GE(ticks, 10);
 
-    // Dropping the node ends the connection; the request then fails as a transport error.
-    node.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    // Slower than the connect time-out, quicker than the deadline: answered.
+    Outcome slow = run(http.get(node.url() + "/slow", 2000ms));
+    ASSERT_TRUE(slow.body) << errorText(slow.error);
+    EXPECT_EQ(slow.body->dump(), R"({"ok":true})");
+}
+
+// An answer is judged the same way however it arrived: the status first, then the size, then
+// whether the body is JSON of a sane depth.
+TEST(HttpClient, RepliesAreJudgedByOneRule) {
+    auto judge = [](int status, std::string body, bool transportFailed = false) {
+        try {
+            return HttpClient::interpretReply(status, "Reason", body, transportFailed, "cut")
+                .dump();
+        } catch (const std::exception& error) {
+            return "! " + errorText(error);
+        }
+    };
+    const std::string deep65 = std::string(65, '[') + std::string(65, ']');
+    const std::string deep64 = std::string(64, '[') + std::string(64, ']');
+    const std::string quotedBrackets = "[\"" + std::string(1000, '[') + "\"]";
+    EXPECT_EQ(judge(200, R"({"a":1})"), R"({"a":1})");
+    EXPECT_EQ(judge(204, "  \n"), "null");
+    EXPECT_EQ(judge(200, deep64), deep64);
+    EXPECT_EQ(judge(200, deep65), "! Exception: Invalid response from node");
+    EXPECT_EQ(judge(200, quotedBrackets), quotedBrackets);
+    EXPECT_EQ(judge(200, R"(["\"[[[[", 1])"), R"(["\"[[[[",1])");
+    EXPECT_EQ(judge(200, std::string(HttpClient::kMaxBodyBytes + 1, ' ')),
+              "! Node answer too large");
+    EXPECT_EQ(judge(200, R"({"a":1})", true), "! cut");
+    EXPECT_EQ(judge(0, ""), "! cut");
+    EXPECT_EQ(judge(302, ""), "! HTTP 302 Reason");
+    // A refusal's message is read at a sane depth only, and shown without format characters.
+    EXPECT_EQ(judge(400, R"({"message":"bad \u202Eevil"})"), "! HTTP 400 Reason: bad evil");
+    EXPECT_EQ(judge(400, std::string(100, '{')), "! HTTP 400 Reason");
 }

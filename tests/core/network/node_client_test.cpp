@@ -423,6 +423,14 @@ TEST(NodeClient, BroadcastAndLookupAnswers) {
         Json::parse(R"({"tx":{},"tx_response":{"code":0,"txhash":"FF01","raw_log":""}})"), "ff01");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->txhash, "FF01");
+    // An answer about another transaction is no answer about this one.
+    EXPECT_EQ(
+        NodeClient::parseTxLookup(Json::parse(R"({"tx_response":{"txhash":"FF02"}})"), "FF01"),
+        std::nullopt);
+    // Logs are node text: shown without format characters and cut when long.
+    const Json log = {{"tx_response", {{"raw_log", "out of \u202Egas" + std::string(400, '.')}}}};
+    const std::string shown = NodeClient::parseBroadcastResult(Json::parse(log.dump())).rawLog;
+    EXPECT_EQ(shown, "out of gas" + std::string(290, '.') + "...");
     auto withoutHash =
         NodeClient::parseTxLookup(Json::parse(R"({"tx_response":{"code":13}})"), "AB");
     ASSERT_TRUE(withoutHash);

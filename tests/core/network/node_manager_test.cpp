@@ -235,15 +235,18 @@ TEST(NodeManager, RemoveAddAndSelect) {
 }
 
 // Participants come from the first built-in node that names any; every distinct host becomes
-// one node; user-added nodes go; every node is probed once.
+// one node; the user's own node and the active choice stay; every node is probed once.
 TEST(NodeManager, FullScanRebuildsTheListFromBuiltInAndDiscoveredHosts) {
     FakeNodeGroup group(8);  // six built-in nodes and two discovered ones
     const std::vector<std::string> hosts = group.hosts();
     const std::vector<std::string> builtIn(hosts.begin(), hosts.begin() + 6);
     const std::string port = std::to_string(group.port());
     for (std::size_t i = 0; i < group.size(); ++i) {
+        // The chosen node (2) is the slowest healthy one: a scan that ignored the choice would
+        // make a quicker node active.
         group[i].on("GET", kStatusPath,
-                    FakeResponse::json(statusAnswer(i == 4 ? "other" : "lirma-mainnet", i == 5)));
+                    FakeResponse::json(statusAnswer(i == 4 ? "other" : "lirma-mainnet", i == 5))
+                        .after(i == 2 ? 150ms : 0ms));
     }
     group[0].on("GET", kParticipantsPath, FakeResponse::withStatus(503));
     group[1].on("GET", kParticipantsPath,
@@ -256,7 +259,10 @@ TEST(NodeManager, FullScanRebuildsTheListFromBuiltInAndDiscoveredHosts) {
     }
 
     NodeManager manager(builtIn, group.port());
-    manager.init({NodeModel("http://user.example:1", "mine")});
+    const std::string chosen = "http://" + hosts[2] + ":" + port;
+    const std::string mine = "http://127.0.0.200:1";  // refuses connections
+    manager.init({NodeModel(mine, "mine", false), NodeModel(chosen, hosts[2])});
+    manager.setActive(1);
     std::vector<std::vector<NodeModel>> published;
     manager.setOnChange([&] { published.push_back(manager.nodes()); });
     runTask(manager.performFullScan());
@@ -264,30 +270,48 @@ TEST(NodeManager, FullScanRebuildsTheListFromBuiltInAndDiscoveredHosts) {
     EXPECT_FALSE(manager.isScanning());
     std::vector<std::string> expectedUrls;
     for (const auto& host : hosts) expectedUrls.push_back("http://" + host + ":" + port);
-    std::vector<std::string> got = urls(manager);
-    std::vector<std::string> sortedGot = got;
+    expectedUrls.push_back(mine);
+    std::sort(expectedUrls.begin(), expectedUrls.end());
+    std::vector<std::string> sortedGot = urls(manager);
     std::sort(sortedGot.begin(), sortedGot.end());
     EXPECT_EQ(sortedGot, expectedUrls);
     for (std::size_t i = 0; i < group.size(); ++i) {
         EXPECT_EQ(group[i].count("GET", kStatusPath), 1u) << i;
         EXPECT_EQ(group[i].count("GET", kParticipantsPath), i < 2 ? 1u : 0u) << i;
     }
-    // The six healthy nodes lead; the other-chain and the syncing node follow.
+    // The six healthy nodes lead; the other-chain and the syncing node follow, then the user's
+    // node, which did not answer but stays.
     for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(manager.nodes()[i].isHealthy()) << i;
     EXPECT_FALSE(manager.nodes()[6].isHealthy());
     EXPECT_FALSE(manager.nodes()[7].isHealthy());
-    EXPECT_TRUE(manager.activeNode()->isHealthy());
-    EXPECT_EQ(manager.client()->nodeUrl(), manager.activeNode()->url());
+    EXPECT_EQ(manager.nodes()[8].label(), "mine");
+    EXPECT_FALSE(manager.nodes()[8].proxyMode());
+    EXPECT_EQ(manager.activeNode()->url(), chosen);
+    EXPECT_EQ(manager.client()->nodeUrl(), chosen);
 
-    // Published: the emptied list, then every node marked as being probed, then once per probe,
-    // then the final list.
-    ASSERT_EQ(published.size(), 2u + 8u + 1u);
-    EXPECT_TRUE(published[0].empty());
-    ASSERT_EQ(published[1].size(), 8u);
+    // Published: the list as it was while participants are fetched, then every node marked as
+    // being probed, then once per probe, then the final list.
+    ASSERT_EQ(published.size(), 2u + 9u + 1u);
+    EXPECT_EQ(published[0].size(), 2u);
+    ASSERT_EQ(published[1].size(), 9u);
     for (const NodeModel& n : published[1]) EXPECT_TRUE(n.isChecking());
     EXPECT_EQ(published[1][0].label(), hosts[0]);
     EXPECT_EQ(published[1][6].label(), hosts[6]);
     EXPECT_EQ(published[1][7].label(), hosts[7]);
+    EXPECT_EQ(published[1][8].label(), "mine");
+}
+
+// What a scan may take for the user's: a node the scan itself would make from its label is not
+// the user's (it goes when no longer discovered), anything else is.
+TEST(NodeManager, UserAddedNodesAreThoseAScanCannotMake) {
+    NodeManager manager(std::vector<std::string>{"a.example"}, 8000);
+    EXPECT_FALSE(manager.isUserAdded(NodeModel("http://a.example:8000", "a.example")));
+    EXPECT_FALSE(manager.isUserAdded(NodeModel("http://[::1]:8000", "::1")));
+    EXPECT_TRUE(manager.isUserAdded(NodeModel("http://a.example:8000", "Custom Node")));
+    EXPECT_TRUE(manager.isUserAdded(NodeModel("https://a.example:8000", "a.example")));
+    EXPECT_TRUE(manager.isUserAdded(NodeModel("http://a.example:8000", "a.example", false)));
+    EXPECT_TRUE(manager.isBuiltIn("http://a.example:8000"));
+    EXPECT_FALSE(manager.isBuiltIn("https://a.example:8000"));
 }
 
 TEST(NodeManager, FullScanWithoutParticipantsProbesBuiltInNodesOnly) {

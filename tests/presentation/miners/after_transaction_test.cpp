@@ -160,11 +160,15 @@ TEST_P(AfterTransactionTest, NewBalanceAndHistoryEntryAreShownAtOnce) {
 TEST_F(AfterTransactionTest, LeavingDuringABroadcastKeepsTheOutcome) {
     const std::string other = AddressService::fromMnemonic(MnemonicService::generate());
     app.chain().spendable[address] = "26500000000";
-    acceptTransactions(0, "SLOWHASH");
-    FakeResponse slow = FakeResponse::json(
-        {{"tx_response", {{"code", 0}, {"txhash", "SLOWHASH"}, {"raw_log", ""}}}});
-    slow.delay = std::chrono::milliseconds(600);
-    node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs", slow);
+    acceptTransactions(0);
+    std::string sentHash;
+    node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs", [&sentHash](const RecordedRequest& r) {
+        sentHash = test::txHashOf(r);
+        FakeResponse slow = FakeResponse::json(
+            {{"tx_response", {{"code", 0}, {"txhash", sentHash}, {"raw_log", ""}}}});
+        slow.delay = std::chrono::milliseconds(600);
+        return slow;
+    });
     start("/home");
     router->push(routes::sendConfirm, ConfirmSendArgs{other, "1500000000"});
     app.settle();
@@ -188,7 +192,9 @@ TEST_F(AfterTransactionTest, LeavingDuringABroadcastKeepsTheOutcome) {
         if (label->isVisible()) notice = label;
     }
     ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->text().contains("SLOWHASH")) << notice->text().toStdString();
+    ASSERT_FALSE(sentHash.empty());
+    EXPECT_TRUE(notice->text().contains(QString::fromStdString(sentHash)))
+        << notice->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

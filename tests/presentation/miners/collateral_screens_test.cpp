@@ -93,7 +93,7 @@ TEST_F(CollateralTest, WithdrawAmountChecks) {
 
 TEST_F(CollateralTest, MaxTakesTheSpendableBalanceInTheChosenUnit) {
     serveBalance("12345678900");  // 12.3456789 LRM
-    acceptTransactions(0, "DEPOSITHASH");
+    acceptTransactions(0);
     start("/miners/collateral/deposit");
     ASSERT_TRUE(waitUntil([&] {
         click("maxButton");
@@ -122,7 +122,7 @@ TEST_F(CollateralTest, MaxTakesTheSpendableBalanceInTheChosenUnit) {
 TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     serveCollateral("1000000000");
     serveBalance("100000000000");
-    acceptTransactions(0, "DEPOSITHASH");
+    acceptTransactions(0);
     start("/miners");
     tap(await("entry_collateral"));
     ASSERT_TRUE(waitUntil([&] { return text("collateralAmount") == "1 LRM"; }));
@@ -137,7 +137,7 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     click("confirmButton");
     ASSERT_TRUE(waitForPath("/miners/collateral/result"));
     EXPECT_EQ(text("resultHeading"), "Deposit Successful!");
-    EXPECT_EQ(text("resultHash"), "DEPOSITHASH");
+    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     EXPECT_FALSE(find("retryButton"));
     EXPECT_TRUE(waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));
 
@@ -149,7 +149,7 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
 
 TEST_F(CollateralTest, FailedDepositRetriesWithTheAmountKept) {
     serveBalance("100000000000");
-    acceptTransactions(5, "BAD");
+    acceptTransactions(5);
     start("/miners/collateral");
     click("depositButton");
     click("unitChip_nlirma");

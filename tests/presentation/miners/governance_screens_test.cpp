@@ -111,7 +111,7 @@ TEST_F(GovernanceTest, EmptyTabsSayWhatIsMissing) {
 
 TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     serveVotingProposal("7");
-    acceptTransactions(0, "VOTEHASH");
+    acceptTransactions(0);
     openProposal("7");
 
     EXPECT_EQ(text("tallyPercent_yes"), "33%");
@@ -131,7 +131,7 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     click("submitVoteButton");
 
     EXPECT_EQ(text("resultHeading"), "Vote Submitted");
-    EXPECT_EQ(text("resultHash"), "VOTEHASH");
+    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
     const Bytes vote = MsgVote(7, address, VoteOption::no).encode();
@@ -147,7 +147,7 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
 // asks again at any time.
 TEST_F(GovernanceTest, TheTallyFollowsAVoteAndF5) {
     serveVotingProposal("7");
-    acceptTransactions(0, "VOTEHASH");
+    acceptTransactions(0);
     openProposal("7");
     ASSERT_EQ(text("tallyPercent_yes"), "33%");
 
@@ -188,7 +188,7 @@ TEST_F(GovernanceTest, FailedVotesShowWhyAndRetryStartsOver) {
         std::string shown;
     };
     const Case cases[] = {
-        {"refused by the node", [](GovernanceTest& t) { t.acceptTransactions(5, "BAD"); },
+        {"refused by the node", [](GovernanceTest& t) { t.acceptTransactions(5); },
          "insufficient funds"},
         {"unknown account",
          [](GovernanceTest& t) {

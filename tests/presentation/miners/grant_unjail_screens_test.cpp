@@ -50,7 +50,7 @@ TEST_F(GrantTest, AddressChecks) {
 
 TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
-    acceptTransactions(0, "GRANTHASH");
+    acceptTransactions(0);
     start("/miners");
     tap(await("entry_grant"));
     ASSERT_TRUE(waitForPath("/miners/grant"));
@@ -65,7 +65,7 @@ TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
     click("confirmButton");
     ASSERT_TRUE(waitForPath("/miners/grant/result"));
     EXPECT_EQ(text("resultHeading"), "Permissions Granted!");
-    EXPECT_EQ(text("resultHash"), "GRANTHASH");
+    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
 
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
 
 TEST_F(GrantTest, FailedGrantRetriesWithTheAddressKept) {
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
-    acceptTransactions(4, "BAD");
+    acceptTransactions(4);
     start("/miners/grant");
     type("granteeField", QString::fromStdString(grantee));
     click("continueButton");
@@ -171,14 +171,14 @@ protected:
 
 TEST_F(UnjailTest, SucceedsAfterTheLookup) {
     serveJailed();
-    acceptTransactions(0, "UNJAILHASH");
+    acceptTransactions(0);
     start("/miners");
     tap(await("entry_unjail"));
     ASSERT_TRUE(waitForPath("/miners/unjail"));
     click("unjailButton");
     EXPECT_EQ(text("resultHeading"), "Unjail Successful");
-    EXPECT_EQ(text("resultHash"), "UNJAILHASH");
-    EXPECT_EQ(node.count("GET", "/chain-api/cosmos/tx/v1beta1/txs/UNJAILHASH"), 1u);
+    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
+    EXPECT_EQ(node.count("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + lastTxHash), 1u);
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(test::occurrences(sent[0], "/cosmos.slashing.v1beta1.MsgUnjail"), 1u);
@@ -189,7 +189,7 @@ TEST_F(UnjailTest, SucceedsAfterTheLookup) {
 
 TEST_F(UnjailTest, FailureOffersRetryBackToTheConfirmView) {
     serveJailed();
-    acceptTransactions(5, "BAD");
+    acceptTransactions(5);
     start("/miners/unjail");
     click("unjailButton");
     EXPECT_EQ(text("resultHeading"), "Unjail Failed");
@@ -205,7 +205,7 @@ TEST_F(UnjailTest, FailureOffersRetryBackToTheConfirmView) {
 // it freed) and on F5.
 TEST_F(UnjailTest, TheJailStateFollowsAnUnjailAndF5) {
     serveJailed();
-    acceptTransactions(0, "UNJAILHASH");
+    acceptTransactions(0);
     start("/miners");
     tap(await("entry_unjail"));
     ASSERT_TRUE(waitForPath("/miners/unjail"));

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/theme.h"
+#include "core/display_text.h"
 #include "presentation/screens/home/tx_history_tile.h"
 #include "presentation/widgets/bottom_sheet.h"
 #include "presentation/widgets/copy_button.h"
@@ -15,14 +16,21 @@ namespace lirma {
 BottomSheet* openTxDetailSheet(QWidget* anchor, const TxHistoryItem& item,
                                const std::string& walletAddress) {
     const TxDetail detail = TxDetail::describe(item, walletAddress);
-    BottomSheet* sheet = BottomSheet::open(anchor, detail.title);
-    for (const auto& [label, value] : detail.rows) {
+    // Titles and values come from the node: shown as plain text, without format characters
+    // that could reorder what is around them (addresses and amounts above all).
+    auto plain = [](const QString& text) {
+        return QString::fromStdString(displayText(text.toStdString(), 4096));
+    };
+    BottomSheet* sheet = BottomSheet::open(anchor, plain(detail.title));
+    for (const auto& [label, nodeValue] : detail.rows) {
+        const QString value = plain(nodeValue);
         auto* row = new QWidget;
         row->setObjectName("detailRow_" + label);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
         auto* name = new QLabel(label, row);
+        name->setTextFormat(Qt::PlainText);
         name->setFixedWidth(88);
         name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setTextStyle(name, TextStyle::BodyMedium, "muted");

@@ -13,6 +13,7 @@
 #include "app/router.h"
 #include "app/routes.h"
 #include "app/theme.h"
+#include "core/network/node_url.h"
 #include "presentation/screens/settings/settings_screen.h"
 #include "presentation/screens/settings/settings_tile.h"
 #include "presentation/widgets/dialogs.h"
@@ -126,8 +127,20 @@ void NodeSettingsScreen::show(const NodeState& state) {
         texts->addWidget(url);
         auto* status = new QLabel(nodeStatusLine(node), entry);
         status->setObjectName("nodeStatus_" + n);
+        status->setTextFormat(Qt::PlainText);
         setTextStyle(status, TextStyle::BodySmall, "muted");
         texts->addWidget(status);
+        if (env_.container->read(nodesProvider)->needsUnencryptedNote(node)) {
+            auto* note = new QLabel(tr("unencrypted"), entry);
+            note->setObjectName("nodeUnencrypted_" + n);
+            note->setTextFormat(Qt::PlainText);
+            note->setToolTip(tr("Requests to this node are sent without encryption"));
+            note->setAccessibleName(
+                tr("unencrypted: requests to this node are sent without "
+                   "encryption"));
+            setTextStyle(note, TextStyle::BodySmall, "error");
+            texts->addWidget(note);
+        }
         row->addLayout(texts, 1);
 
         if (active) {
@@ -173,6 +186,13 @@ QCoro::Task<> NodeSettingsScreen::addNode() {
     url->setPlaceholderText(QStringLiteral("https://node.example.com:8000"));
     urlLabel->setBuddy(url);
     dialog->contentLayout()->addWidget(url);
+    auto* urlError = new QLabel(dialog);
+    urlError->setObjectName("nodeUrlError");
+    urlError->setTextFormat(Qt::PlainText);
+    urlError->setWordWrap(true);
+    setTextStyle(urlError, TextStyle::BodySmall, "error");
+    urlError->hide();
+    dialog->contentLayout()->addWidget(urlError);
     auto* labelLabel = new QLabel(tr("Label"), dialog);
     setTextStyle(labelLabel, TextStyle::LabelLarge, "muted");
     dialog->contentLayout()->addWidget(labelLabel);
@@ -203,10 +223,18 @@ QCoro::Task<> NodeSettingsScreen::addNode() {
     dialog->addButton("add", tr("Add"), AppDialog::Kind::Filled);
     dialog->keepOpenOn("add");
     connect(dialog, &AppDialog::buttonPressed, dialog,
-            [dialog, url, label, proxy, nodes](const QString& id) {
+            [dialog, url, urlError, label, proxy, nodes](const QString& id) {
                 if (id != "add") return;
                 const QString address = url->text().trimmed();
                 if (address.isEmpty()) return;
+                if (!isValidNodeUrl(address.toStdString())) {
+                    urlError->setText(
+                        tr("Enter a URL that starts with http:// or https:// and names a host"));
+                    urlError->show();
+                    url->setAccessibleDescription(urlError->text());
+                    url->setFocus();
+                    return;
+                }
                 QString name = label->text().trimmed();
                 if (name.isEmpty()) name = QStringLiteral("Custom Node");
                 nodes->addNode(NodeModel(address.toStdString(), name.toStdString(),
