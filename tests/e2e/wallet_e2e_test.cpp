@@ -380,8 +380,10 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     // ---- the active node dies; the wallet moves on --------------------------------------------
     const std::string deadUrl = manager->activeNode()->url();
     chain.node(*firstNode).refuse();
-    // Each pull fails on the dead node; the third failure in a row moves to another node.
-    for (int pull = 0; pull < 3 && activeChainNode() == firstNode; ++pull) pullToRefresh();
+    // Each pull's balance read fails on the dead node; the third failure in a row moves to
+    // another node. A pull that meets a balance read still in flight adds no read of its own, so
+    // on a busy machine it can take more than three pulls.
+    for (int pull = 0; pull < 10 && activeChainNode() == firstNode; ++pull) pullToRefresh();
     ASSERT_TRUE(app->waitUntil([&] { return activeChainNode() != firstNode; }))
         << "no failover away from " << deadUrl;
     const std::optional<std::size_t> secondNode = activeChainNode();

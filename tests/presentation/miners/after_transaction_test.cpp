@@ -162,13 +162,14 @@ TEST_F(AfterTransactionTest, LeavingDuringABroadcastKeepsTheOutcome) {
     app.chain().spendable[address] = "26500000000";
     acceptTransactions(0);
     std::string sentHash;
-    node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs", [&sentHash](const RecordedRequest& r) {
-        sentHash = test::txHashOf(r);
-        FakeResponse slow = FakeResponse::json(
-            {{"tx_response", {{"code", 0}, {"txhash", sentHash}, {"raw_log", ""}}}});
-        slow.delay = std::chrono::milliseconds(600);
-        return slow;
-    });
+    node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs",
+            [&sentHash](const test::RecordedRequest& r) {
+                sentHash = test::txHashOf(r);
+                FakeResponse slow = FakeResponse::json(
+                    {{"tx_response", {{"code", 0}, {"txhash", sentHash}, {"raw_log", ""}}}});
+                slow.delay = std::chrono::milliseconds(600);
+                return slow;
+            });
     start("/home");
     router->push(routes::sendConfirm, ConfirmSendArgs{other, "1500000000"});
     app.settle();
