@@ -79,7 +79,9 @@ struct ChainFixture {
                 {{"account", {{"base_account", {{"account_number", "12"}, {"sequence", "3"}}}}}}));
         accept("ABC123", 0, "");
         manager.init({NodeModel(node.url(), "fake")});
-        service.setWipedKeyObserver([this](const Bytes& key) { wipedKeys.push_back(key); });
+        service.setWipedKeyObserver([this](std::span<const std::uint8_t> key) {
+            wipedKeys.emplace_back(key.begin(), key.end());
+        });
     }
     void accept(const std::string& hash, int code, const std::string& log) {
         node.on("POST", kBroadcastPath,
