@@ -88,6 +88,27 @@ TEST(StartupTest, AWipeCutShortAfterTheRecordsWentIsFinished) {
     }
 }
 
+TEST(StartupTest, AStoreThatCannotListItsItemsStillStarts) {
+    class NoListing : public InMemorySecureStoreBackend {
+    public:
+        QCoro::Task<std::vector<std::string>> keys() override {
+            throw LirmaException("Searching is not supported");
+            co_return std::vector<std::string>{};
+        }
+    };
+    test::TempDir dir;
+    auto secure = std::make_shared<NoListing>();
+    test::await(SecureStorageService(secure).savePin({"salt", "hash"}));
+    {
+        WalletRepository wallets(BoxStore::open(dir.path()));
+        test::await(wallets.init());
+        test::await(wallets.createWallet(WalletModel("1700000000001", "w", "a")));
+    }
+    auto outcome = test::await(runStartup({dir.path(), secure}));
+    ASSERT_TRUE(outcome.result) << outcome.errorText;
+    EXPECT_EQ(outcome.result->firstRoute, "/auth/pin");
+}
+
 TEST(StartupTest, FailuresAreReportedWithTheirText) {
     class UnreachableStore : public InMemorySecureStoreBackend {
     public:

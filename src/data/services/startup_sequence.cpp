@@ -72,7 +72,14 @@ QCoro::Task<StartupResult> startUp(StartupOptions options) {
     SecureStorageService secureStorage(options.secureStore ? options.secureStore
                                                            : makePlatformSecureStoreBackend());
     StartupResult result{{}, store, wallets, nodes, {}, {}};
-    co_await reconcileStores(secureStorage, *wallets, result);
+    try {
+        co_await reconcileStores(secureStorage, *wallets, result);
+    } catch (const std::exception& error) {
+        // Tidying up is not worth refusing to start over; a store that cannot be read at all
+        // fails the PIN question just below.
+        qCWarning(lcStartup) << "The stores could not be checked against each other:"
+                             << error.what();
+    }
     const bool pinSet = co_await secureStorage.hasPin();
     result.firstRoute = firstRouteFor(hasWallets, pinSet);
     co_return result;
