@@ -25,8 +25,6 @@ std::size_t pagesFor(std::size_t size) {
     return size == 0 ? page : (size + page - 1) / page * page;
 }
 
-thread_local bool lastLocked = false;
-
 }  // namespace
 
 void* allocate(std::size_t size) {
@@ -34,7 +32,7 @@ void* allocate(std::size_t size) {
     void* pages = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) throw std::bad_alloc();
     // Both are best effort: a system that refuses still gets wiped buffers.
-    lastLocked = mlock(pages, length) == 0;
+    (void)mlock(pages, length);
 #ifdef MADV_DONTDUMP
     madvise(pages, length, MADV_DONTDUMP);
 #endif
@@ -48,8 +46,6 @@ void release(void* data, std::size_t size) noexcept {
     munlock(data, length);
     munmap(data, length);
 }
-
-bool lastAllocationLocked() { return lastLocked; }
 
 }  // namespace secret_memory
 

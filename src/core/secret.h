@@ -24,8 +24,6 @@ namespace secret_memory {
 void* allocate(std::size_t size);
 // Wipes `size` bytes at `data`, then unlocks and returns the pages.
 void release(void* data, std::size_t size) noexcept;
-// Whether the last allocation could be locked in RAM (false where RLIMIT_MEMLOCK forbids it).
-bool lastAllocationLocked();
 }  // namespace secret_memory
 
 template <typename T>
