@@ -40,7 +40,7 @@ void BM_SeedFloor(benchmark::State& state) {
 
 void BM_DerivePrivateKey(benchmark::State& state) {
     for (auto _ : state) {
-        lirma::Bytes key = lirma::HDKeyService::derivePrivateKey(kPhrase);
+        lirma::SecretBytes key = lirma::HDKeyService::derivePrivateKey(kPhrase);
         benchmark::DoNotOptimize(key.data());
         lirma::secureWipe(key);
     }
@@ -57,7 +57,7 @@ void BM_SignFloor(benchmark::State& state) {
         }
         return ctx;
     }();
-    const lirma::Bytes key = lirma::HDKeyService::derivePrivateKey(kPhrase);
+    const lirma::SecretBytes key = lirma::HDKeyService::derivePrivateKey(kPhrase);
     const lirma::Bytes hash = lirma::TxSigner::sha256Hash(lirma::toBytes(kPhrase));
     secp256k1_ecdsa_signature signature;
     for (auto _ : state) {
@@ -68,7 +68,7 @@ void BM_SignFloor(benchmark::State& state) {
 }
 
 void BM_TxSignerSign(benchmark::State& state) {
-    const lirma::Bytes key = lirma::HDKeyService::derivePrivateKey(kPhrase);
+    const lirma::SecretBytes key = lirma::HDKeyService::derivePrivateKey(kPhrase);
     const lirma::Bytes hash = lirma::TxSigner::sha256Hash(lirma::toBytes(kPhrase));
     for (auto _ : state) {
         lirma::Bytes signature = lirma::TxSigner::sign(hash, key);

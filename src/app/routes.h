@@ -5,15 +5,18 @@
 #include <string>
 
 #include "app/router.h"
+#include "core/secret.h"
 
 namespace lirma {
 
+// The phrase travels in secret memory: every copy the router makes of these arguments is
+// wiped when it ends.
 struct NameWalletArgs {
-    std::string mnemonic;
+    SecretText mnemonic;
 };
 
 struct SetPinArgs {
-    std::string mnemonic;
+    SecretText mnemonic;
     std::string name;
 };
 

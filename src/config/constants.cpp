@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/amount_reader.h"
 #include "core/errors.h"
 
 namespace lirma {
@@ -9,18 +10,6 @@ namespace lirma {
 namespace {
 
 constexpr std::size_t kDecimals = 9;
-
-bool allDigits(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The caller has checked that `digits` is non-empty and decimal: cpp_int's own parser would
-// read "010" as octal and "0x10" as hexadecimal.
-Amount decimalAmount(const std::string& digits) {
-    Amount value = 0;
-    for (char c : digits) value = value * 10 + (c - '0');
-    return value;
-}
 
 }  // namespace
 
@@ -68,36 +57,9 @@ std::string formatLrm(const Amount& amountNlirma) {
 }
 
 Amount parseLrm(const std::string& text) {
-    std::string cleaned;
-    cleaned.reserve(text.size());
-    for (char c : text) {
-        if (c != ',') cleaned.push_back(c);
-    }
-
-    const std::size_t dot = cleaned.find('.');
-    std::string wholeText = cleaned.substr(0, dot);
-    bool negative = false;
-    if (!wholeText.empty() && (wholeText.front() == '+' || wholeText.front() == '-')) {
-        negative = wholeText.front() == '-';
-        wholeText.erase(0, 1);
-    }
-    if (wholeText.empty() || !allDigits(wholeText)) {
-        throw LirmaException("Invalid amount");
-    }
-    Amount result = decimalAmount(wholeText) * denomMultiplier();
-
-    if (dot != std::string::npos) {
-        // Anything after a second "." is ignored.
-        const std::size_t end = cleaned.find('.', dot + 1);
-        std::string fraction =
-            cleaned.substr(dot + 1, end == std::string::npos ? end : end - dot - 1);
-        if (!allDigits(fraction)) throw LirmaException("Invalid amount");
-        // Digits beyond the ninth are dropped, never rounded.
-        fraction.resize(kDecimals, '0');
-        result += decimalAmount(fraction);
-    }
-    // The sign belongs to the whole amount: "-0.5" is minus half an LRM, not plus.
-    return negative ? Amount(-result) : result;
+    AmountReading reading = readAmount(text, AmountUnit::Lrm);
+    if (!reading.amount) throw LirmaException(reading.error);
+    return *reading.amount;
 }
 
 }  // namespace lirma

@@ -22,7 +22,8 @@ const Amount& denomMultiplier();
 
 std::string formatLrm(const Amount& amountNlirma);
 std::string formatNlirma(const Amount& amountNlirma);
-// Typed LRM text to nlirma; throws LirmaException when the text is not a number.
+// Typed LRM text to nlirma through readAmount; throws LirmaException with the reader's text
+// when the text is not an amount it accepts.
 Amount parseLrm(const std::string& text);
 std::string addCommas(const std::string& digits);
 

@@ -7,7 +7,7 @@
 
 namespace lirma {
 
-std::string toHex(const Bytes& bytes) {
+std::string toHex(std::span<const std::uint8_t> bytes) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 2);
@@ -38,7 +38,7 @@ Bytes fromHex(std::string_view hex) {
     return out;
 }
 
-std::string toBase64(const Bytes& bytes) {
+std::string toBase64(std::span<const std::uint8_t> bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
     int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
                                   static_cast<int>(bytes.size()));
@@ -60,13 +60,5 @@ Bytes fromBase64(std::string_view text) {
 }
 
 Bytes toBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
-void secureWipe(Bytes& bytes) {
-    if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
-}
-
-void secureWipe(std::string& text) {
-    if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
-}
 
 }  // namespace lirma

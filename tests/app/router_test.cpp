@@ -24,7 +24,7 @@ struct RouterFixture : ::testing::Test {
         RouteTable t;
         t.add(routes::home, [](ScreenEnv&, const NoArgs&) { return new ProbeScreen("home"); });
         t.add(routes::onboardingName, [](ScreenEnv&, const NameWalletArgs& a) {
-            return new ProbeScreen("name:" + a.mnemonic);
+            return new ProbeScreen("name:" + a.mnemonic.copy());
         });
         t.add(routes::wallet,
               [](ScreenEnv&, const WalletArgs& a) { return new ProbeScreen("wallet:" + a.id); });
@@ -39,6 +39,8 @@ struct RouterFixture : ::testing::Test {
         router = std::make_unique<Router>(std::move(t), env);
         env.router = router.get();
     }
+    // The view has no window here to own it.
+    ~RouterFixture() override { delete router->view(); }
     std::string top() const { return static_cast<ProbeScreen*>(router->currentPage())->what; }
 
     ScreenEnv env;

@@ -8,14 +8,21 @@
 namespace lirma {
 namespace {
 
-// A clock the test moves by hand; each reading also ticks one millisecond, as real time would.
+// Both clocks, moved by hand; each reading also ticks one millisecond, as real time would. The
+// wall clock can be moved alone, as a user or a time-zone change moves it.
 struct FakeClock {
-    LocalDateTime now = LocalDateTime::fromParts(2025, 6, 1, 12, 0, 0);
-    AuthService::Clock function() {
-        return [this] {
-            now = now + std::chrono::milliseconds(1);
-            return now;
-        };
+    std::chrono::steady_clock::time_point monotonic{std::chrono::hours(1000)};
+    UtcTime utc{std::chrono::sys_days(std::chrono::year(2025) / 6 / 1)};
+    void advance(std::chrono::microseconds delta) {
+        monotonic += delta;
+        utc += delta;
+    }
+    AuthService::Clocks clocks() {
+        return {[this] {
+                    advance(std::chrono::milliseconds(1));
+                    return monotonic;
+                },
+                [this] { return utc; }};
     }
 };
 
@@ -61,12 +68,19 @@ struct AuthFixture {
                 co_return;
             };
         }
-        return std::make_unique<AuthService>(storage, biometrics, onWipe, clock.function());
+        return std::make_unique<AuthService>(storage, biometrics, onWipe, clock.clocks());
     }
     std::optional<std::string> raw(const std::string& key) const {
         auto it = backend->items().find(key);
         if (it == backend->items().end()) return std::nullopt;
         return it->second;
+    }
+    // The salt and the hash, from the one item that holds both.
+    std::optional<PinRecord> pin() const {
+        auto record = raw("pin_record");
+        if (!record) return std::nullopt;
+        auto colon = record->find(':');
+        return PinRecord{record->substr(0, colon), record->substr(colon + 1)};
     }
     bool verify(const std::string& pin) { return test::await(auth->verifyPin(pin)); }
     void wrong(int times) {
@@ -89,11 +103,11 @@ TEST(AuthServiceTest, CreateThenVerify) {
     EXPECT_FALSE(test::await(f.auth->isPinSet()));
     test::await(f.auth->createPin("123456"));
     EXPECT_TRUE(test::await(f.auth->isPinSet()));
-    auto salt = f.raw("pin_salt");
-    auto hash = f.raw("pin_hash");
-    ASSERT_TRUE(salt && hash);
-    EXPECT_EQ(salt->size(), 44u);
-    EXPECT_EQ(*hash, AuthService::hashPin(*salt, "123456"));
+    auto pin = f.pin();
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->salt.size(), 44u);
+    EXPECT_EQ(pin->hash, AuthService::hashPin(pin->salt, "123456"));
+    EXPECT_FALSE(f.raw("pin_salt") || f.raw("pin_hash")) << "salt and hash live in one item";
     EXPECT_EQ(f.raw("failed_attempts"), "0");
     EXPECT_FALSE(f.raw("cooldown_until"));
 
@@ -103,8 +117,8 @@ TEST(AuthServiceTest, CreateThenVerify) {
     EXPECT_EQ(f.auth->failedAttempts(), 1);
 
     test::await(f.auth->createPin("123456"));
-    EXPECT_NE(f.raw("pin_salt"), salt) << "every PIN gets a fresh salt";
-    EXPECT_NE(f.raw("pin_hash"), hash);
+    EXPECT_NE(f.pin()->salt, pin->salt) << "every PIN gets a fresh salt";
+    EXPECT_NE(f.pin()->hash, pin->hash);
     EXPECT_EQ(f.auth->failedAttempts(), 0);
 }
 
@@ -167,9 +181,12 @@ TEST(AuthServiceTest, WithEraseOffTheFifthWrongPinStartsACoolDown) {
     EXPECT_EQ(f.auth->failedAttempts(), 5) << "attempts in a cool-down are not counted";
     EXPECT_EQ(f.raw("failed_attempts"), "5");
 
-    f.clock.now = f.clock.now + std::chrono::seconds(20);
+    f.clock.advance(std::chrono::seconds(20));
     EXPECT_EQ(f.auth->remainingCooldownSeconds(), 9);
-    f.clock.now = f.clock.now + std::chrono::seconds(15);
+    f.clock.utc -= std::chrono::hours(2);  // the wall clock set back changes nothing
+    EXPECT_EQ(f.auth->remainingCooldownSeconds(), 9);
+    EXPECT_FALSE(f.verify("123456"));
+    f.clock.advance(std::chrono::seconds(15));
     EXPECT_EQ(f.auth->remainingCooldownSeconds(), 0);
     EXPECT_TRUE(f.verify("123456"));
     EXPECT_EQ(f.raw("failed_attempts"), "0");
@@ -200,7 +217,7 @@ TEST(AuthServiceTest, CounterAndDeadlineSurviveARestart) {
 
     // A deadline already past at start is expired at the first verification.
     f.auth = f.make();
-    f.clock.now = f.clock.now + std::chrono::minutes(1);
+    f.clock.advance(std::chrono::minutes(1));
     f.wrong(1);
     EXPECT_EQ(f.auth->failedAttempts(), 1);
     EXPECT_EQ(f.raw("failed_attempts"), "1");
@@ -218,27 +235,71 @@ TEST(AuthServiceTest, ChangePin) {
 }
 
 TEST(AuthServiceTest, MissingOrDamagedSaltOrHashFailsWithoutCounting) {
+    const std::string salt = AuthService::generateSalt();
+    const std::string hash = AuthService::hashPin(salt, "123456");
     struct Case {
         const char* name;
-        const char* removeKey;
-        const char* salt;
+        std::vector<std::pair<std::string, std::string>> items;
     };
     const Case cases[] = {
-        {"no salt", "pin_salt", nullptr},
-        {"no hash", "pin_hash", nullptr},
-        {"salt not base64", nullptr, "%%%"},
+        {"nothing", {}},
+        {"an old install's salt alone", {{"pin_salt", salt}}},
+        {"an old install's hash alone", {{"pin_hash", hash}}},
+        {"salt not base64", {{"pin_record", "%%%:" + hash}}},
+        {"no separator", {{"pin_record", salt + hash}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AuthFixture f;
         test::await(f.auth->createPin("123456"));
         f.wrong(2);
-        if (c.removeKey) test::await(f.backend->remove(c.removeKey));
-        if (c.salt) test::await(f.backend->write("pin_salt", c.salt));
+        test::await(f.backend->remove("pin_record"));
+        for (const auto& [key, value] : c.items) test::await(f.backend->write(key, value));
         EXPECT_FALSE(f.verify("123456"));
         EXPECT_FALSE(f.verify("000000"));
         EXPECT_EQ(f.raw("failed_attempts"), "2");
     }
+}
+
+TEST(AuthServiceTest, AnOldInstallsSeparateSaltAndHashStillVerifyAndMoveToOneItemOnChange) {
+    AuthFixture f;
+    const std::string salt = AuthService::generateSalt();
+    test::await(f.backend->write("pin_salt", salt));
+    test::await(f.backend->write("pin_hash", AuthService::hashPin(salt, "123456")));
+    EXPECT_TRUE(test::await(f.auth->isPinSet()));
+    EXPECT_TRUE(f.verify("123456"));
+    EXPECT_TRUE(test::await(f.auth->changePin("123456", "654321")));
+    EXPECT_FALSE(f.raw("pin_salt") || f.raw("pin_hash"));
+    ASSERT_TRUE(f.pin());
+    EXPECT_TRUE(f.verify("654321"));
+    EXPECT_FALSE(f.verify("123456"));
+}
+
+TEST(AuthServiceTest, EveryAttemptIsCountedOnDiskAndTheCounterIsReadAgainEachTime) {
+    class WatchingBackend : public InMemorySecureStoreBackend {
+    public:
+        std::vector<std::pair<std::string, std::string>> writes;
+        QCoro::Task<> write(std::string key, std::string value) override {
+            if (key == "failed_attempts") writes.emplace_back(key, value);
+            co_await InMemorySecureStoreBackend::write(std::move(key), std::move(value));
+        }
+    };
+    auto backend = std::make_shared<WatchingBackend>();
+    AuthService auth(std::make_shared<SecureStorageService>(backend));
+    test::await(auth.createPin("123456"));
+    backend->writes.clear();
+    EXPECT_FALSE(test::await(auth.verifyPin("000000")));
+    EXPECT_TRUE(test::await(auth.verifyPin("123456")));
+    using Writes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(
+        backend->writes,
+        (Writes{{"failed_attempts", "1"}, {"failed_attempts", "2"}, {"failed_attempts", "0"}}))
+        << "the right PIN is counted too, then taken back";
+
+    // Another process counted meanwhile: the count is read again, not taken from memory.
+    test::await(backend->write("failed_attempts", "4"));
+    EXPECT_FALSE(test::await(auth.verifyPin("000000")));
+    EXPECT_FALSE(test::await(auth.isPinSet())) << "the fifth wrong PIN in a row erased the store";
 }
 
 TEST(AuthServiceTest, StoreFailuresReachTheCaller) {

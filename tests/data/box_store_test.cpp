@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <algorithm>
 
@@ -100,6 +102,57 @@ TEST(BoxStoreTest, AFolderThatCannotHoldTheFileFailsWithItsReason) {
     } catch (const LirmaException& e) {
         EXPECT_NE(std::string(e.what()).find("occupied"), std::string::npos) << e.what();
     }
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST(BoxStoreTest, OnlyTheUserCanReadTheFolderAndTheDatabaseFiles) {
+    test::TempDir dir;
+    const std::string folder = dir.file("data");
+    const std::string database = folder + "/" + BoxStore::kFileName;
+    {
+        auto store = BoxStore::open(folder);
+        test::await(test::await(store->openBox("wallets"))->put("1", "record"));
+        EXPECT_EQ(modeOf(folder), 0700u);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            EXPECT_EQ(modeOf(database + suffix), 0600u) << suffix;
+        }
+    }
+    // An install from before: everything readable by all.
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(database.c_str(), 0644), 0);
+    auto store = BoxStore::open(folder);
+    test::await(test::await(store->openBox("wallets"))->put("2", "record"));
+    EXPECT_EQ(modeOf(folder), 0700u);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        EXPECT_EQ(modeOf(database + suffix), 0600u) << suffix;
+    }
+}
+
+TEST(BoxStoreTest, ReplacedAndDeletedValuesLeaveNoTraceInTheFile) {
+    test::TempDir dir;
+    const std::string replaced = "first-name-of-the-wallet-0123456789";
+    const std::string deleted = "node-list-entry-that-goes-9876543210";
+    {
+        auto store = BoxStore::open(dir.path());
+        auto box = test::await(store->openBox("wallets"));
+        test::await(box->put("1", replaced));
+        test::await(box->put("2", deleted));
+        test::await(box->put("1", "renamed"));
+        test::await(box->remove("2"));
+    }  // closing the last connection moves the journal into the database file
+    QByteArray bytes;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        QFile file(QString::fromStdString(dir.file(BoxStore::kFileName) + suffix));
+        if (file.open(QIODevice::ReadOnly)) bytes += file.readAll();
+    }
+    EXPECT_TRUE(bytes.contains("renamed"));
+    EXPECT_FALSE(bytes.contains(QByteArray::fromStdString(replaced)));
+    EXPECT_FALSE(bytes.contains(QByteArray::fromStdString(deleted)));
 }
 
 }  // namespace

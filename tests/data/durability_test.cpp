@@ -109,8 +109,9 @@ TEST(DurabilityTest, NoSecretReachesTheDatabaseFile) {
     test::await(stores.wallets->renameWallet(wallet.id(), "Everyday"));
     test::await(stores.nodes->saveNodes(nodeList("n", 3)));
 
-    auto salt = backend->items().at("pin_salt");
-    auto hash = backend->items().at("pin_hash");
+    const std::string record = backend->items().at("pin_record");
+    const auto salt = record.substr(0, record.find(':'));
+    const auto hash = record.substr(record.find(':') + 1);
     ASSERT_EQ(salt.size(), 44u);
 
     QByteArray bytes;

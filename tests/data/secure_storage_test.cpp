@@ -51,6 +51,9 @@ protected:
         auto& s = *storage_;
         EXPECT_FALSE(test::await(s.getPinHash()));
         EXPECT_FALSE(test::await(s.getSalt()));
+        EXPECT_FALSE(test::await(s.getPin()));
+        EXPECT_FALSE(test::await(s.hasPin()));
+        EXPECT_TRUE(test::await(s.walletIdsWithPhrase()).empty());
         EXPECT_FALSE(test::await(s.getMnemonic("1700000000000")));
         EXPECT_EQ(test::await(s.getFailedAttempts()), 0);
         EXPECT_FALSE(test::await(s.getCooldownUntil()));
@@ -72,7 +75,10 @@ TEST_P(SecureStorageTest, ValuesAreStoredUnderTheirKeysInTheirTextForms) {
     test::await(s.savePinHash("hash"));
     test::await(s.saveSalt("salt"));
     test::await(s.saveFailedAttempts(4));
-    test::await(s.saveCooldownUntil(LocalDateTime::fromParts(2025, 1, 2, 3, 4, 5, 6007)));
+    const UtcTime deadline = std::chrono::sys_days(std::chrono::year(2025) / 1 / 2) +
+                             std::chrono::hours(3) + std::chrono::minutes(4) +
+                             std::chrono::seconds(5) + std::chrono::microseconds(6007);
+    test::await(s.saveCooldownUntil(deadline));
     test::await(s.setBiometricEnabled(true));
     test::await(s.setWipeOnFailedAttempts(false));
 
@@ -80,14 +86,21 @@ TEST_P(SecureStorageTest, ValuesAreStoredUnderTheirKeysInTheirTextForms) {
     EXPECT_EQ(raw("pin_hash"), "hash");
     EXPECT_EQ(raw("pin_salt"), "salt");
     EXPECT_EQ(raw("failed_attempts"), "4");
-    EXPECT_EQ(raw("cooldown_until"), "2025-01-02T03:04:05.006007");
+    EXPECT_EQ(raw("cooldown_until"), "2025-01-02T03:04:05.006007Z");
+    test::await(s.savePin({"salt", "hash"}));
+    EXPECT_EQ(raw("pin_record"), "salt:hash");
+    EXPECT_FALSE(raw("pin_hash") || raw("pin_salt")) << "the separate items make way";
     EXPECT_EQ(raw("biometric_enabled"), "true");
     EXPECT_EQ(raw("wipe_on_failed_attempts"), "false");
 
     EXPECT_EQ(test::await(s.getMnemonic("1700000000000")), phrase);
     EXPECT_EQ(test::await(s.getFailedAttempts()), 4);
-    EXPECT_EQ(test::await(s.getCooldownUntil()),
-              LocalDateTime::fromParts(2025, 1, 2, 3, 4, 5, 6007));
+    EXPECT_EQ(test::await(s.getCooldownUntil()), deadline);
+    auto pin = test::await(s.getPin());
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->salt, "salt");
+    EXPECT_EQ(pin->hash, "hash");
+    EXPECT_EQ(test::await(s.walletIdsWithPhrase()), std::vector<std::string>{"1700000000000"});
     EXPECT_TRUE(test::await(s.isBiometricEnabled()));
     EXPECT_FALSE(test::await(s.isWipeOnFailedAttempts()));
 
@@ -116,6 +129,8 @@ TEST_P(SecureStorageTest, ReadsOfStoredTextAreLenientAndAsymmetric) {
         {"4x", false, true, 0, false},
         {"0x10", false, true, 0, false},
         {"2024-02-29T23:59:59.999", false, true, 0, true},
+        {"2024-02-29T23:59:59.999Z", false, true, 0, true},
+        {"Z", false, true, 0, false},
     };
     auto& s = *storage_;
     for (const auto& c : cases) {
@@ -151,7 +166,9 @@ TEST_P(SecureStorageTest, EraseAllRestoresEveryDefault) {
     test::await(s.savePinHash("hash"));
     test::await(s.saveSalt("salt"));
     test::await(s.saveFailedAttempts(3));
-    test::await(s.saveCooldownUntil(LocalDateTime::now()));
+    test::await(s.saveCooldownUntil(
+        std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now())));
+    test::await(s.savePin({"salt", "hash"}));
     test::await(s.setBiometricEnabled(true));
     test::await(s.setWipeOnFailedAttempts(false));
     test::await(s.eraseAll());

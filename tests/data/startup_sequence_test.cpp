@@ -42,6 +42,73 @@ TEST(StartupTest, FirstRouteDependsOnWalletsFirstThenThePin) {
     }
 }
 
+TEST(StartupTest, PhrasesWithoutARecordGoAndRecordsWithoutAPhraseAreReported) {
+    test::TempDir dir;
+    auto secure = std::make_shared<InMemorySecureStoreBackend>();
+    SecureStorageService secrets(secure);
+    {
+        auto store = BoxStore::open(dir.path());
+        WalletRepository wallets(store);
+        test::await(wallets.init());
+        test::await(wallets.createWallet(WalletModel("1700000000001", "kept", "a")));
+        test::await(wallets.createWallet(WalletModel("1700000000002", "no phrase", "b")));
+    }
+    test::await(secrets.saveMnemonic("1700000000001", "one"));
+    test::await(secrets.saveMnemonic("1700000000003", "left behind by a killed import"));
+    test::await(secrets.savePin({"salt", "hash"}));
+    test::await(secrets.saveFailedAttempts(5));  // a wipe cut short needs its records gone too
+
+    auto outcome = test::await(runStartup({dir.path(), secure}));
+    ASSERT_TRUE(outcome.result) << outcome.errorText;
+    EXPECT_EQ(outcome.result->removedPhrases, std::vector<std::string>{"1700000000003"});
+    EXPECT_EQ(outcome.result->walletsWithoutPhrase, std::vector<std::string>{"1700000000002"});
+    EXPECT_EQ(test::await(secrets.getMnemonic("1700000000001")), "one");
+    EXPECT_FALSE(test::await(secrets.getMnemonic("1700000000003")));
+    EXPECT_EQ(outcome.result->walletRepository->getWallets().size(), 2u);
+    EXPECT_EQ(outcome.result->firstRoute, "/auth/pin");
+}
+
+TEST(StartupTest, AWipeCutShortAfterTheRecordsWentIsFinished) {
+    for (bool eraseOn : {true, false}) {
+        SCOPED_TRACE(eraseOn ? "erase on" : "erase off: a cool-down, nothing to finish");
+        test::TempDir dir;
+        auto secure = std::make_shared<InMemorySecureStoreBackend>();
+        SecureStorageService secrets(secure);
+        test::await(secrets.saveMnemonic("1700000000001", "one"));
+        test::await(secrets.savePin({"salt", "hash"}));
+        test::await(secrets.saveFailedAttempts(5));
+        if (!eraseOn) test::await(secrets.setWipeOnFailedAttempts(false));
+
+        auto outcome = test::await(runStartup({dir.path(), secure}));
+        ASSERT_TRUE(outcome.result) << outcome.errorText;
+        EXPECT_EQ(outcome.result->firstRoute, "/onboarding/create");
+        EXPECT_FALSE(test::await(secrets.getMnemonic("1700000000001")));
+        EXPECT_EQ(test::await(secrets.hasPin()), !eraseOn);
+        EXPECT_EQ(test::await(secrets.getFailedAttempts()), eraseOn ? 0 : 5);
+    }
+}
+
+TEST(StartupTest, AStoreThatCannotListItsItemsStillStarts) {
+    class NoListing : public InMemorySecureStoreBackend {
+    public:
+        QCoro::Task<std::vector<std::string>> keys() override {
+            throw LirmaException("Searching is not supported");
+            co_return std::vector<std::string>{};
+        }
+    };
+    test::TempDir dir;
+    auto secure = std::make_shared<NoListing>();
+    test::await(SecureStorageService(secure).savePin({"salt", "hash"}));
+    {
+        WalletRepository wallets(BoxStore::open(dir.path()));
+        test::await(wallets.init());
+        test::await(wallets.createWallet(WalletModel("1700000000001", "w", "a")));
+    }
+    auto outcome = test::await(runStartup({dir.path(), secure}));
+    ASSERT_TRUE(outcome.result) << outcome.errorText;
+    EXPECT_EQ(outcome.result->firstRoute, "/auth/pin");
+}
+
 TEST(StartupTest, FailuresAreReportedWithTheirText) {
     class UnreachableStore : public InMemorySecureStoreBackend {
     public:

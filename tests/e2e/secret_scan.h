@@ -13,6 +13,11 @@
 
 namespace lirma::test {
 
+// A plain copy of secret bytes, for a scan that looks for them.
+inline Bytes plainBytes(std::span<const std::uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 struct WalletSecrets {
     std::string phrase;  // the 24 words, one space apart
     std::string pin;

@@ -128,7 +128,7 @@ protected:
         // The app's own credential store, as the running app uses it.
         SecureStorageService store;
         try {
-            if (runTask(store.getPinHash())) {
+            if (runTask(store.hasPin())) {
                 GTEST_SKIP() << "This session's credential store already holds a PIN; the "
                                 "end-to-end run needs the private keyring of "
                                 "scripts/run-tests.sh";
@@ -261,8 +261,9 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_EQ(words.size(), 24);
     phrase = words.join(' ').toStdString();
     address = AddressService::fromMnemonic(phrase);
-    const test::WalletSecrets secrets{phrase, kPin, HDKeyService::derivePrivateKey(phrase),
-                                      MnemonicService::toSeed(phrase)};
+    const test::WalletSecrets secrets{phrase, kPin,
+                                      test::plainBytes(HDKeyService::derivePrivateKey(phrase)),
+                                      test::plainBytes(MnemonicService::toSeed(phrase))};
     const test::SecretScan scan(secrets);
     output.setFilter([scan](std::string text) { return scan.redact(std::move(text)); });
     ASSERT_TRUE(app->press("confirmCheck"));
@@ -585,7 +586,8 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
 // The scan itself finds a phrase wherever it hides in a file.
 TEST(SecretScan, FindsThePhraseInEveryEncodingAndInPieces) {
     const std::string phrase = MnemonicService::generate();
-    const test::SecretScan scan({phrase, "730418", HDKeyService::derivePrivateKey(phrase), {}});
+    const test::SecretScan scan(
+        {phrase, "730418", test::plainBytes(HDKeyService::derivePrivateKey(phrase)), {}});
     const QString words = QString::fromStdString(phrase);
     const auto pair = words.section(' ', 5, 6);
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include "app/routes.h"
 #include "data/services/secure_storage_service.h"
@@ -167,6 +168,24 @@ TEST_F(ImportFixture, ReportsEveryInputError) {
     EXPECT_EQ(app.find("clearPaste"), nullptr);
     app.click("modeWords");
     EXPECT_EQ(field(1), "abandon");
+}
+
+// Once the phrase is taken, the screen left below the next one keeps nothing of it: no text,
+// no undo that would bring it back.
+TEST_F(ImportFixture, AnAcceptedPhraseLeavesNothingInTheFields) {
+    ImportWalletScreen* import = screen();
+    for (int i = 1; i <= 24; ++i) app.type(QString("wordField_%1").arg(i), "abandon");
+    app.find<QLineEdit>("wordField_24")->setText("art");
+    import->findChild<QPlainTextEdit*>("pasteField")->setPlainText("a half-typed phrase");
+    app.click("importButton");
+    ASSERT_EQ(app.path(), "/onboarding/name");
+    for (auto* field : import->findChildren<QLineEdit*>(QRegularExpression("^wordField_"))) {
+        EXPECT_EQ(field->text(), "") << field->objectName().toStdString();
+        EXPECT_FALSE(field->isUndoAvailable()) << field->objectName().toStdString();
+    }
+    auto* paste = import->findChild<QPlainTextEdit*>("pasteField");
+    EXPECT_EQ(paste->toPlainText(), "");
+    EXPECT_FALSE(paste->document()->isUndoAvailable());
 }
 
 TEST_F(ImportFixture, AcceptsAMessyValidPhraseAndStoresItNormalised) {

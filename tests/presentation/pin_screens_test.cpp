@@ -185,6 +185,7 @@ TEST_F(PinEntryFixture, LoginCountsWrongPinsAndWipesOnTheFifth) {
         EXPECT_EQ(app.text("pinError"),
                   QString("Wrong PIN. %1 attempts remaining.").arg(remaining));
         EXPECT_EQ(app.text("pinField"), "");
+        EXPECT_FALSE(field->isUndoAvailable()) << "an undo would bring the PIN back";
     }
     enter("000000");
     ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/onboarding/create"; }));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/routes.h"
+#include "core/amount_reader.h"
 #include "core/json.h"
 #include "data/services/secure_storage_service.h"
 #include "presentation/screens/send/confirm_send_screen.h"
@@ -80,6 +81,10 @@ TEST_F(SendFixture, FormChecksBothFieldsAndContinuesWithTheAmountInNlirma) {
         {kOther, "-1", U::nlirma, "", "Amount must be positive"},
         {kOther, "2.01", U::lrm, "", "Insufficient balance"},
         {kOther, "1.2.3x", U::nlirma, "", "Invalid amount"},
+        // Never read as 5, 1.2 or a truncated amount.
+        {kOther, "0,5", U::lrm, "", amount_errors::kDecimalComma},
+        {kOther, "1.2.3", U::lrm, "", amount_errors::kTwoPoints},
+        {kOther, "1.0000000001", U::lrm, "", amount_errors::kTooManyDecimals},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount.toStdString());
@@ -143,14 +148,19 @@ TEST_F(SendFixture, UnitSwitchConvertsPasteTrimsAndMaxFillsTheAvailableAmount) {
 }
 
 struct ConfirmSendFixture : SendFixture {
-    void openConfirm() {
+    void expectExact(const std::string& nlirma, const QString& shortened, const QString& exact) {
+        openConfirm(nlirma);
+        EXPECT_EQ(app.text("amountDisplay"), shortened);
+        EXPECT_EQ(app.text("exactAmount"), exact) << "what is signed, to the last decimal";
+    }
+    void openConfirm(const std::string& amountNlirma = "1500000000") {
         if (started_) {
             app.router().go("/home");
         } else {
             app.start("/home");
             started_ = true;
         }
-        app.router().push(routes::sendConfirm, ConfirmSendArgs{kOther, "1500000000"});
+        app.router().push(routes::sendConfirm, ConfirmSendArgs{kOther, amountNlirma});
         app.settle();
     }
     void confirmWithPin() {
@@ -169,6 +179,7 @@ TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
     openConfirm();
     EXPECT_EQ(app.page()->title(), "Confirm Send");
     EXPECT_EQ(app.text("amountDisplay"), "1.50 LRM");
+    EXPECT_EQ(app.text("exactAmount"), "1.5 LRM (1,500,000,000 nlirma)");
     EXPECT_EQ(app.text("feeText"), "0 LRM");
     app.click("confirmButton");
     ASSERT_EQ(app.path(), "/auth/pin-verify");
@@ -190,6 +201,12 @@ TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
     EXPECT_EQ(app.findIn<QLabel>(&app.window(), "noticeLabel")->text(), "Hash copied");
     app.click("doneButton");
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/home"});
+}
+
+TEST_F(ConfirmSendFixture, TheConfirmationShowsTheExactAmountBesideTheShortenedOne) {
+    expectExact("1000000001", "1 LRM", "1.000000001 LRM (1,000,000,001 nlirma)");
+    expectExact("1234567890123", "1,234.56 LRM", "1,234.567890123 LRM (1,234,567,890,123 nlirma)");
+    expectExact("7", "0.000000007 LRM", "0.000000007 LRM (7 nlirma)");
 }
 
 TEST_F(ConfirmSendFixture, FailuresEndOnTheFailedScreenWithTheirText) {

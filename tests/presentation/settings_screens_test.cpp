@@ -198,16 +198,33 @@ struct SecurityFixture : SettingsFixture {
     }
 };
 
-TEST_F(SecurityFixture, EraseSwitchStoresFalseAndBiometricsStayHiddenWithoutHardware) {
+TEST_F(SecurityFixture, EraseSwitchGoesOffOnlyWithThePinAndBiometricsStayHiddenWithoutHardware) {
+    app.setPin("246810");
     openSecurity();
     auto* erase = app.find<ToggleSwitch>("eraseSwitch");
     ASSERT_NE(erase, nullptr);
     EXPECT_TRUE(erase->isChecked());  // nothing stored: on
     EXPECT_EQ(app.find("biometricTile"), nullptr);
+
     app.click("eraseSwitch");
+    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/auth/pin-verify"; }));
+    app.click("backButton");
+    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/settings/security"; }));
+    app.settle();
+    EXPECT_TRUE(erase->isChecked()) << "leaving the PIN screen keeps the erase on";
+    EXPECT_FALSE(stored("wipe_on_failed_attempts").has_value());
+
+    app.click("eraseSwitch");
+    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/auth/pin-verify"; }));
+    app.type("pinField", "246810");
     ASSERT_TRUE(app.waitUntil([&] { return !erase->isChecked(); }));
     EXPECT_EQ(stored("wipe_on_failed_attempts"), "false");
     EXPECT_FALSE(test::runTask(app.storage().isWipeOnFailedAttempts()));
+
+    app.click("eraseSwitch");  // back on asks nothing
+    ASSERT_TRUE(app.waitUntil([&] { return erase->isChecked(); }));
+    EXPECT_EQ(app.path(), "/settings/security");
+    EXPECT_EQ(stored("wipe_on_failed_attempts"), "true");
 }
 
 TEST_F(SecurityFixture, BiometricSwitchIsStoredOnlyAfterASuccessfulPrompt) {

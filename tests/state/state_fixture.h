@@ -39,6 +39,7 @@ public:
     }
     QCoro::Task<> remove(std::string key) override { return inner_.remove(std::move(key)); }
     QCoro::Task<> eraseAll() override { return inner_.eraseAll(); }
+    QCoro::Task<std::vector<std::string>> keys() override { return inner_.keys(); }
     const std::map<std::string, std::string>& items() const { return inner_.items(); }
 
     // Key prefixes up to and including the first "_" ("mnemonic_", "pin_").

@@ -57,4 +57,14 @@ QCoro::Task<> FileSecureStoreBackend::eraseAll() {
     co_return;
 }
 
+QCoro::Task<std::vector<std::string>> FileSecureStoreBackend::keys() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        if (entry.path().extension() != ".item") continue;
+        const Bytes key = fromHex(entry.path().stem().string());
+        names.emplace_back(key.begin(), key.end());
+    }
+    co_return names;
+}
+
 }  // namespace lirma::test

@@ -20,6 +20,7 @@ public:
     QCoro::Task<> write(std::string key, std::string value) override;
     QCoro::Task<> remove(std::string key) override;
     QCoro::Task<> eraseAll() override;
+    QCoro::Task<std::vector<std::string>> keys() override;
 
 private:
     std::string pathOf(const std::string& key) const;

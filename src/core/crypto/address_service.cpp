@@ -12,7 +12,7 @@
 
 namespace lirma {
 
-std::string AddressService::fromMnemonic(const std::string& phrase) {
+std::string AddressService::fromMnemonic(std::string_view phrase) {
     return fromPublicKey(HDKeyService::derivePublicKey(phrase));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/bytes.h"
 
@@ -10,7 +11,7 @@ namespace lirma {
 class AddressService {
 public:
     // The account address of the phrase's key (the phrase is not validated).
-    static std::string fromMnemonic(const std::string& phrase);
+    static std::string fromMnemonic(std::string_view phrase);
     // The account address of a 33-byte compressed public key.
     static std::string fromPublicKey(const Bytes& publicKey);
     // True only for a well-formed lower-case account address with a 20-byte payload; never throws.

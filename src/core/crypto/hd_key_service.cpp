@@ -41,7 +41,8 @@ std::vector<std::uint32_t> parsePath(std::string_view path) {
     return indices;
 }
 
-void hmacSha512(const Bytes& key, const std::uint8_t* data, std::size_t size, Bytes& out) {
+void hmacSha512(std::span<const std::uint8_t> key, const std::uint8_t* data, std::size_t size,
+                SecretBytes& out) {
     unsigned int written = 0;
     if (HMAC(EVP_sha512(), key.data(), static_cast<int>(key.size()), data, size, out.data(),
              &written) == nullptr ||
@@ -51,8 +52,8 @@ void hmacSha512(const Bytes& key, const std::uint8_t* data, std::size_t size, By
 }
 
 // Replaces key and chain code by those of the child `index`, in place. `data` (37 bytes) and
-// `digest` (64 bytes) are scratch buffers that the caller wipes.
-void deriveChild(ExtendedKey& key, std::uint32_t index, Bytes& data, Bytes& digest) {
+// `digest` (64 bytes) are the caller's scratch buffers.
+void deriveChild(ExtendedKey& key, std::uint32_t index, SecretBytes& data, SecretBytes& digest) {
     const secp256k1_context* ctx = secp256k1Context();
     if (index & kHardened) {
         data[0] = 0;
@@ -79,14 +80,13 @@ void deriveChild(ExtendedKey& key, std::uint32_t index, Bytes& data, Bytes& dige
 
 }  // namespace
 
-ExtendedKey HDKeyService::deriveFromSeed(const Bytes& seed, std::string_view path) {
+ExtendedKey HDKeyService::deriveFromSeed(std::span<const std::uint8_t> seed,
+                                         std::string_view path) {
     static constexpr std::uint8_t kMasterKey[] = "Bitcoin seed";
     const std::vector<std::uint32_t> indices = parsePath(path);
 
-    Bytes data(37);
-    Bytes digest(64);
-    WipeOnExit wipeData(data);
-    WipeOnExit wipeDigest(digest);
+    SecretBytes data(37);
+    SecretBytes digest(64);
 
     ExtendedKey key;
     key.privateKey.resize(32);
@@ -102,7 +102,7 @@ ExtendedKey HDKeyService::deriveFromSeed(const Bytes& seed, std::string_view pat
     return key;
 }
 
-Bytes HDKeyService::publicKeyOf(const Bytes& privateKey) {
+Bytes HDKeyService::publicKeyOf(std::span<const std::uint8_t> privateKey) {
     if (privateKey.size() != 32) throw LirmaException("Private key must be 32 bytes");
     const secp256k1_context* ctx = secp256k1Context();
     secp256k1_pubkey point;
@@ -116,18 +116,14 @@ Bytes HDKeyService::publicKeyOf(const Bytes& privateKey) {
     return out;
 }
 
-Bytes HDKeyService::derivePrivateKey(const std::string& phrase) {
-    Bytes seed = MnemonicService::toSeed(phrase);
-    WipeOnExit wipeSeed(seed);
+SecretBytes HDKeyService::derivePrivateKey(std::string_view phrase) {
+    const SecretBytes seed = MnemonicService::toSeed(phrase);
     ExtendedKey key = deriveFromSeed(seed, derivationPath);
-    // Moving leaves nothing of the key behind in `key`; its destructor wipes the chain code.
     return std::move(key.privateKey);
 }
 
-Bytes HDKeyService::derivePublicKey(const std::string& phrase) {
-    Bytes privateKey = derivePrivateKey(phrase);
-    WipeOnExit wipeKey(privateKey);
-    return publicKeyOf(privateKey);
+Bytes HDKeyService::derivePublicKey(std::string_view phrase) {
+    return publicKeyOf(derivePrivateKey(phrase));
 }
 
 }  // namespace lirma

@@ -7,20 +7,10 @@
 
 namespace lirma {
 
-// A BIP-32 private key with its chain code. Both are wiped when the value ends.
+// A BIP-32 private key with its chain code, both in secret memory.
 struct ExtendedKey {
-    Bytes privateKey;  // 32 bytes
-    Bytes chainCode;   // 32 bytes
-
-    ExtendedKey() = default;
-    ExtendedKey(ExtendedKey&&) = default;
-    ExtendedKey& operator=(ExtendedKey&&) = default;
-    ExtendedKey(const ExtendedKey&) = delete;
-    ExtendedKey& operator=(const ExtendedKey&) = delete;
-    ~ExtendedKey() {
-        secureWipe(privateKey);
-        secureWipe(chainCode);
-    }
+    SecretBytes privateKey;  // 32 bytes
+    SecretBytes chainCode;   // 32 bytes
 };
 
 // The wallet's one secp256k1 key pair, derived afresh from the phrase on every call: nothing is
@@ -30,14 +20,14 @@ public:
     static constexpr std::string_view derivationPath = "m/44'/1200'/0'/0/0";
 
     // The phrase is not validated: any text gives some key.
-    static Bytes derivePrivateKey(const std::string& phrase);
+    static SecretBytes derivePrivateKey(std::string_view phrase);
     // Compressed SEC1 form, 33 bytes.
-    static Bytes derivePublicKey(const std::string& phrase);
+    static Bytes derivePublicKey(std::string_view phrase);
 
     // BIP-32 private derivation from a seed along a path such as "m/0'/1/2'".
-    static ExtendedKey deriveFromSeed(const Bytes& seed, std::string_view path);
+    static ExtendedKey deriveFromSeed(std::span<const std::uint8_t> seed, std::string_view path);
     // The compressed public key (33 bytes) of a 32-byte private key.
-    static Bytes publicKeyOf(const Bytes& privateKey);
+    static Bytes publicKeyOf(std::span<const std::uint8_t> privateKey);
 };
 
 }  // namespace lirma

@@ -51,7 +51,7 @@ void writeBits11(std::uint8_t* packed, std::size_t bitOffset, std::uint16_t valu
 
 }  // namespace
 
-std::string MnemonicService::fromEntropy(const Bytes& entropy) {
+std::string MnemonicService::fromEntropy(std::span<const std::uint8_t> entropy) {
     const std::size_t size = entropy.size();
     if (size < 16 || size > 32 || size % 4 != 0) {
         throw LirmaException("Entropy must be 16 to 32 bytes, a multiple of 4");
@@ -77,15 +77,14 @@ std::string MnemonicService::fromEntropy(const Bytes& entropy) {
 }
 
 std::string MnemonicService::generate() {
-    Bytes entropy(32);
-    WipeOnExit wipeEntropy(entropy);
+    SecretBytes entropy(32);
     if (RAND_bytes(entropy.data(), static_cast<int>(entropy.size())) != 1) {
         throw LirmaException("Secure random source unavailable");
     }
     return fromEntropy(entropy);
 }
 
-bool MnemonicService::validate(const std::string& phrase) {
+bool MnemonicService::validate(std::string_view phrase) {
     std::array<std::uint8_t, kMaxPackedBytes> packed{};
     std::array<std::uint8_t, SHA256_DIGEST_LENGTH> hash{};
     std::size_t wordCount = 0;
@@ -120,14 +119,13 @@ bool MnemonicService::validate(const std::string& phrase) {
     return valid;
 }
 
-Bytes MnemonicService::toSeed(const std::string& phrase) {
+SecretBytes MnemonicService::toSeed(std::string_view phrase) {
     static constexpr char kSalt[] = "mnemonic";
     if (phrase.size() > static_cast<std::size_t>(INT_MAX)) throw LirmaException("Phrase too long");
-    Bytes seed(64);
+    SecretBytes seed(64);
     if (PKCS5_PBKDF2_HMAC(phrase.data(), static_cast<int>(phrase.size()),
                           reinterpret_cast<const unsigned char*>(kSalt), sizeof(kSalt) - 1, 2048,
                           EVP_sha512(), static_cast<int>(seed.size()), seed.data()) != 1) {
-        secureWipe(seed);
         throw LirmaException("Seed derivation failed");
     }
     return seed;

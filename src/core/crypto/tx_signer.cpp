@@ -14,7 +14,7 @@ Bytes TxSigner::sha256Hash(const Bytes& data) {
     return digest;
 }
 
-Bytes TxSigner::sign(const Bytes& hash, const Bytes& privateKey) {
+Bytes TxSigner::sign(const Bytes& hash, std::span<const std::uint8_t> privateKey) {
     if (hash.size() != 32) throw LirmaException("Message hash must be 32 bytes");
     if (privateKey.size() != 32) throw LirmaException("Private key must be 32 bytes");
     secp256k1_ecdsa_signature signature;

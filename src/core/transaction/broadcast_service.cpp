@@ -25,27 +25,22 @@ BroadcastService::BroadcastService(NodeManager& manager,
                                    std::chrono::milliseconds confirmationDelay)
     : manager_(manager), confirmationDelay_(confirmationDelay) {}
 
-QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress,
-                                                       std::string phrase, SignTx sign,
-                                                       bool awaitInclusion) {
+QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress, SecretText phrase,
+                                                       SignTx sign, bool awaitInclusion) {
     // Copies of what is needed after the waits: nothing below touches `this` after a wait.
     QPointer<NodeManager> manager(&manager_);
     const auto delay = confirmationDelay_;
     const auto observer = wipedKeyObserver_;
-    // Whatever way this operation ends, the phrase copy does not outlive it.
-    struct PhraseWipe {
-        std::string& text;
-        ~PhraseWipe() { secureWipe(text); }
-    } phraseWipe{phrase};
-
+    // The phrase is needed only until the key is derived; it goes at once after that, and on
+    // every other path with the frame of this operation.
     std::shared_ptr<NodeClient> client = manager_.client();
     if (!client) throw LirmaException("No active node");
 
     const AccountInfo account = co_await client->getAccountInfo(senderAddress);
 
-    Bytes privateKey;
+    SecretBytes privateKey;
     auto wipeKey = [&] {
-        secureWipe(privateKey);
+        secureWipe(std::span<std::uint8_t>(privateKey));
         if (observer) observer(privateKey);
     };
     Bytes publicKey;
@@ -58,7 +53,7 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
         wipeKey();
         throw;
     }
-    secureWipe(phrase);
+    phrase.clear();
 
     std::string tx;
     try {
@@ -115,18 +110,19 @@ namespace {
 // to be wiped like on every other path.
 template <class MakeMessage>
 auto signingOne(MakeMessage make) {
-    return [make = std::move(make)](const AccountInfo& account, const Bytes& privateKey,
-                                    const Bytes& publicKey) {
-        return TxBuilder::buildAndSign(account.accountNumber, make(), privateKey, publicKey,
-                                       account.sequence);
-    };
+    return
+        [make = std::move(make)](const AccountInfo& account,
+                                 std::span<const std::uint8_t> privateKey, const Bytes& publicKey) {
+            return TxBuilder::buildAndSign(account.accountNumber, make(), privateKey, publicKey,
+                                           account.sequence);
+        };
 }
 
 }  // namespace
 
 QCoro::Task<BroadcastResult> BroadcastService::send(std::string senderAddress,
                                                     std::string recipientAddress,
-                                                    std::string amountNlirma, std::string phrase) {
+                                                    std::string amountNlirma, SecretText phrase) {
     auto sign = signingOne(
         [from = senderAddress, to = std::move(recipientAddress), amount = std::move(amountNlirma)] {
             return MsgSend(from, to, std::string(constants::denom), amount);
@@ -134,7 +130,7 @@ QCoro::Task<BroadcastResult> BroadcastService::send(std::string senderAddress,
     return execute(std::move(senderAddress), std::move(phrase), std::move(sign), false);
 }
 
-QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, std::string phrase,
+QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, SecretText phrase,
                                                     std::uint64_t proposalId, VoteOption option) {
     auto sign = signingOne(
         [voter = voterAddress, proposalId, option] { return MsgVote(proposalId, voter, option); });
@@ -142,7 +138,7 @@ QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, st
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::unjail(std::string accountAddress,
-                                                      std::string phrase) {
+                                                      SecretText phrase) {
     auto sign = signingOne([address = accountAddress] {
         return MsgUnjail(AddressService::toValoperAddress(address));
     });
@@ -151,12 +147,13 @@ QCoro::Task<BroadcastResult> BroadcastService::unjail(std::string accountAddress
 
 QCoro::Task<BroadcastResult> BroadcastService::grantMlOpsPermissions(std::string granterAddress,
                                                                      std::string granteeAddress,
-                                                                     std::string phrase) {
+                                                                     SecretText phrase) {
     std::string granter = granterAddress;
     return execute(
         std::move(granterAddress), std::move(phrase),
-        [granter, grantee = std::move(granteeAddress)](
-            const AccountInfo& account, const Bytes& privateKey, const Bytes& publicKey) {
+        [granter, grantee = std::move(granteeAddress)](const AccountInfo& account,
+                                                       std::span<const std::uint8_t> privateKey,
+                                                       const Bytes& publicKey) {
             std::vector<std::shared_ptr<const TxMessage>> messages;
             for (MsgGrant& grant : buildMlOpsGrants(granter, grantee)) {
                 messages.push_back(std::make_shared<MsgGrant>(std::move(grant)));
@@ -169,7 +166,7 @@ QCoro::Task<BroadcastResult> BroadcastService::grantMlOpsPermissions(std::string
 
 QCoro::Task<BroadcastResult> BroadcastService::depositCollateral(std::string accountAddress,
                                                                  std::string amountNlirma,
-                                                                 std::string phrase) {
+                                                                 SecretText phrase) {
     auto sign = signingOne([address = accountAddress, amount = std::move(amountNlirma)] {
         return MsgDepositCollateral(address, std::string(constants::denom), amount);
     });
@@ -178,7 +175,7 @@ QCoro::Task<BroadcastResult> BroadcastService::depositCollateral(std::string acc
 
 QCoro::Task<BroadcastResult> BroadcastService::withdrawCollateral(std::string accountAddress,
                                                                   std::string amountNlirma,
-                                                                  std::string phrase) {
+                                                                  SecretText phrase) {
     auto sign = signingOne([address = accountAddress, amount = std::move(amountNlirma)] {
         return MsgWithdrawCollateral(address, std::string(constants::denom), amount);
     });

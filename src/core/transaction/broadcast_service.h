@@ -10,6 +10,7 @@
 
 #include "core/bytes.h"
 #include "core/network/node_client.h"
+#include "core/secret.h"
 #include "core/transaction/msg_vote.h"
 
 namespace lirma {
@@ -29,8 +30,10 @@ class NodeManager;
 // bytes): a broadcast answer naming another transaction is a failure (counted as the node's
 // error), an answer without a hash gets the computed one, and the look-ups ask for it.
 //
-// The private key lives only until the transaction is signed and is overwritten with zeros on
-// every path; the service's copy of the seed phrase likewise.
+// The phrase arrives as a SecretText: a caller's plain string is wiped as it is handed over, so
+// on every outcome (a failed lookup, a refused signature, a lost node, a success) no copy of
+// the phrase is left with the caller or here. The seed and the private key live in secret
+// memory only until the transaction is signed.
 class BroadcastService {
 public:
     // The hash the chain gives a transaction: upper-case hex SHA-256 of its TxRaw bytes.
@@ -42,35 +45,35 @@ public:
                                                         std::chrono::seconds(2));
 
     QCoro::Task<BroadcastResult> send(std::string senderAddress, std::string recipientAddress,
-                                      std::string amountNlirma, std::string phrase);
-    QCoro::Task<BroadcastResult> vote(std::string voterAddress, std::string phrase,
+                                      std::string amountNlirma, SecretText phrase);
+    QCoro::Task<BroadcastResult> vote(std::string voterAddress, SecretText phrase,
                                       std::uint64_t proposalId, VoteOption option);
-    QCoro::Task<BroadcastResult> unjail(std::string accountAddress, std::string phrase);
+    QCoro::Task<BroadcastResult> unjail(std::string accountAddress, SecretText phrase);
     QCoro::Task<BroadcastResult> grantMlOpsPermissions(std::string granterAddress,
                                                        std::string granteeAddress,
-                                                       std::string phrase);
+                                                       SecretText phrase);
     QCoro::Task<BroadcastResult> depositCollateral(std::string accountAddress,
-                                                   std::string amountNlirma, std::string phrase);
+                                                   std::string amountNlirma, SecretText phrase);
     QCoro::Task<BroadcastResult> withdrawCollateral(std::string accountAddress,
-                                                    std::string amountNlirma, std::string phrase);
+                                                    std::string amountNlirma, SecretText phrase);
 
     // Called with the private-key buffer right after it has been wiped, on every path where a
     // key was derived, so tests can check that nothing of it is left.
-    void setWipedKeyObserver(std::function<void(const Bytes&)> observer) {
+    void setWipedKeyObserver(std::function<void(std::span<const std::uint8_t>)> observer) {
         wipedKeyObserver_ = std::move(observer);
     }
 
 private:
     // Builds and signs the transaction for the account state and key pair; returns base64 TxRaw.
-    using SignTx =
-        std::function<std::string(const AccountInfo&, const Bytes& privateKey, const Bytes&)>;
+    using SignTx = std::function<std::string(
+        const AccountInfo&, std::span<const std::uint8_t> privateKey, const Bytes& publicKey)>;
 
-    QCoro::Task<BroadcastResult> execute(std::string senderAddress, std::string phrase, SignTx sign,
+    QCoro::Task<BroadcastResult> execute(std::string senderAddress, SecretText phrase, SignTx sign,
                                          bool awaitInclusion);
 
     NodeManager& manager_;
     std::chrono::milliseconds confirmationDelay_;
-    std::function<void(const Bytes&)> wipedKeyObserver_;
+    std::function<void(std::span<const std::uint8_t>)> wipedKeyObserver_;
 };
 
 }  // namespace lirma

@@ -19,8 +19,9 @@ void writeMessageAny(ProtobufWriter& body, const TxMessage& message) {
     body.writeBytes(2, value);
 }
 
-std::string signAndEncode(std::uint64_t accountNumber, const Bytes& body, const Bytes& privateKey,
-                          const Bytes& publicKey, std::uint64_t sequence) {
+std::string signAndEncode(std::uint64_t accountNumber, const Bytes& body,
+                          std::span<const std::uint8_t> privateKey, const Bytes& publicKey,
+                          std::uint64_t sequence) {
     const Bytes authInfo = TxBuilder::buildAuthInfo(publicKey, sequence);
     const Bytes signDoc = TxBuilder::buildSignDoc(accountNumber, authInfo, body);
     const Bytes signature = TxSigner::sign(TxSigner::sha256Hash(signDoc), privateKey);
@@ -30,14 +31,14 @@ std::string signAndEncode(std::uint64_t accountNumber, const Bytes& body, const 
 }  // namespace
 
 std::string TxBuilder::buildAndSign(std::uint64_t accountNumber, const TxMessage& message,
-                                    const Bytes& privateKey, const Bytes& publicKey,
-                                    std::uint64_t sequence) {
+                                    std::span<const std::uint8_t> privateKey,
+                                    const Bytes& publicKey, std::uint64_t sequence) {
     return signAndEncode(accountNumber, buildTxBody(message), privateKey, publicKey, sequence);
 }
 
 std::string TxBuilder::buildAndSignMulti(
     std::uint64_t accountNumber, const std::vector<std::shared_ptr<const TxMessage>>& messages,
-    const Bytes& privateKey, const Bytes& publicKey, std::uint64_t sequence) {
+    std::span<const std::uint8_t> privateKey, const Bytes& publicKey, std::uint64_t sequence) {
     return signAndEncode(accountNumber, buildTxBodyMulti(messages), privateKey, publicKey,
                          sequence);
 }

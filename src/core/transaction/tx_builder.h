@@ -21,11 +21,11 @@ public:
 
     // `privateKey`: 32 bytes; `publicKey`: the 33-byte compressed key of the same account.
     static std::string buildAndSign(std::uint64_t accountNumber, const TxMessage& message,
-                                    const Bytes& privateKey, const Bytes& publicKey,
-                                    std::uint64_t sequence);
+                                    std::span<const std::uint8_t> privateKey,
+                                    const Bytes& publicKey, std::uint64_t sequence);
     static std::string buildAndSignMulti(
         std::uint64_t accountNumber, const std::vector<std::shared_ptr<const TxMessage>>& messages,
-        const Bytes& privateKey, const Bytes& publicKey, std::uint64_t sequence);
+        std::span<const std::uint8_t> privateKey, const Bytes& publicKey, std::uint64_t sequence);
 
     // The steps of the two operations above, each returning protobuf bytes.
     static Bytes buildTxBody(const TxMessage& message);

@@ -50,6 +50,22 @@ LocalDateTime LocalDateTime::now() {
     return fromUnixMicros(unixMicros);
 }
 
+std::int64_t LocalDateTime::toUnixMicros() const {
+    const auto day = floor<days>(time_);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time_ - day};
+    std::tm parts{};
+    parts.tm_year = static_cast<int>(date.year()) - 1900;
+    parts.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    parts.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    parts.tm_hour = static_cast<int>(clock.hours().count());
+    parts.tm_min = static_cast<int>(clock.minutes().count());
+    parts.tm_sec = static_cast<int>(clock.seconds().count());
+    parts.tm_isdst = -1;
+    const std::time_t seconds = mktime(&parts);
+    return std::int64_t{seconds} * 1'000'000 + clock.subseconds().count();
+}
+
 LocalDateTime LocalDateTime::fromParts(int year, int month, int day, int hour, int minute,
                                        int second, int microsecond) {
     year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),

@@ -36,6 +36,9 @@ public:
     TimePoint time() const { return time_; }
     // Microseconds since 1970-01-01T00:00 of the local wall clock (not a Unix time).
     std::int64_t wallMicros() const { return time_.time_since_epoch().count(); }
+    // The Unix time of this local wall time in the system's zone (the earlier one of a wall
+    // time that occurs twice).
+    std::int64_t toUnixMicros() const;
 
     LocalDateTime operator+(std::chrono::microseconds delta) const {
         return LocalDateTime(time_ + delta);

@@ -1,6 +1,9 @@
 #include "data/repositories/box_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QStandardPaths>
@@ -65,8 +68,15 @@ public:
             throw LirmaException("Cannot open the local store " + path_ + ": " + message);
         }
         sqlite3_busy_timeout(db_, 5000);
+        // Deleted and replaced values are overwritten in the file, not left in free pages.
+        exec("PRAGMA secure_delete=ON");
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=FULL");
+        // SQLite gives the journal files the mode of the database file; files of an older
+        // install made before the modes were enforced are narrowed too.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            ::chmod((path_ + suffix).c_str(), S_IRUSR | S_IWUSR);
+        }
         exec(
             "CREATE TABLE IF NOT EXISTS entries (box TEXT NOT NULL, key TEXT NOT NULL, "
             "value TEXT NOT NULL, PRIMARY KEY (box, key)) WITHOUT ROWID");
@@ -222,7 +232,17 @@ std::shared_ptr<BoxStore> BoxStore::open(const std::string& folder) {
     if (!QDir().mkpath(QString::fromStdString(folder))) {
         throw LirmaException("Cannot create the folder " + folder);
     }
-    auto database = std::make_shared<BoxDatabase>(folder + "/" + kFileName);
+    // The folder and the database are the user's alone: wallet names, addresses and the node
+    // list say who holds what.
+    if (::chmod(folder.c_str(), S_IRWXU) != 0) {
+        throw LirmaException("Cannot restrict the folder " + folder);
+    }
+    const std::string path = folder + "/" + kFileName;
+    // Created here with its final mode, so the file is never readable by others, even briefly.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) throw LirmaException("Cannot create the local store " + path);
+    ::close(fd);
+    auto database = std::make_shared<BoxDatabase>(path);
     return std::shared_ptr<BoxStore>(new BoxStore(std::move(database)));
 }
 

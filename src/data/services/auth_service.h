@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "data/models/local_date_time.h"
+#include "core/secret.h"
 #include "data/services/biometric_service.h"
 #include "data/services/secure_storage_service.h"
 
@@ -28,7 +28,12 @@ public:
     static constexpr int kHashBytes = 32;
     static constexpr const char* kBiometricReason = "Authenticate to access your wallet";
 
-    using Clock = std::function<LocalDateTime()>;
+    // The cool-down runs on the monotonic clock within a process (a change of the wall clock
+    // neither ends nor stretches it) and is stored in UTC for the next process.
+    struct Clocks {
+        std::function<std::chrono::steady_clock::time_point()> monotonic;
+        std::function<UtcTime()> utc;
+    };
     // Runs after the secure store was erased by the fifth wrong PIN (the application empties the
     // box "wallets" there).
     using WipeAction = std::function<QCoro::Task<>()>;
@@ -36,16 +41,19 @@ public:
     explicit AuthService(
         std::shared_ptr<SecureStorageService> storage,
         std::shared_ptr<BiometricService> biometrics = makePlatformBiometricService(),
-        WipeAction onWipe = {}, Clock clock = &LocalDateTime::now);
+        WipeAction onWipe = {}, Clocks clocks = {});
 
     QCoro::Task<bool> isPinSet();
     // A new salt and hash; resets the counter and the cool-down.
-    QCoro::Task<> createPin(std::string pin);
+    QCoro::Task<> createPin(SecretText pin);
     // Counts wrong PINs; the fifth in a row erases everything (or, when the user turned erasing
-    // off, starts a cool-down during which every attempt is refused uncounted).
-    QCoro::Task<bool> verifyPin(std::string pin);
+    // off, starts a cool-down during which every attempt is refused uncounted). Every attempt is
+    // counted on disk before its hash is computed and taken back only when it proves right, so
+    // a process killed during an attempt cannot earn a free try: an attempt whose outcome was
+    // never recorded stays counted, and the next wrong PIN at or beyond the fifth wipes.
+    QCoro::Task<bool> verifyPin(SecretText pin);
     // False when the old PIN fails verification (that counts as a wrong PIN).
-    QCoro::Task<bool> changePin(std::string oldPin, std::string newPin);
+    QCoro::Task<bool> changePin(SecretText oldPin, SecretText newPin);
 
     // Whole seconds left, truncated; 0 without a deadline.
     int remainingCooldownSeconds() const;
@@ -57,7 +65,7 @@ public:
 
     // Base64 of PBKDF2-HMAC-SHA256(pin, base64-decoded salt, 100000 rounds, 32 bytes). Throws
     // LirmaException when the salt is not base64.
-    static std::string hashPin(const std::string& saltBase64, const std::string& pin);
+    static std::string hashPin(const std::string& saltBase64, std::string_view pin);
     // Base64 of 32 bytes from the system's secure random generator.
     static std::string generateSalt();
 

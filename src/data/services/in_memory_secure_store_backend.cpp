@@ -34,4 +34,10 @@ QCoro::Task<> InMemorySecureStoreBackend::eraseAll() {
     co_return;
 }
 
+QCoro::Task<std::vector<std::string>> InMemorySecureStoreBackend::keys() {
+    std::vector<std::string> names;
+    for (const auto& item : items_) names.push_back(item.first);
+    co_return names;
+}
+
 }  // namespace lirma

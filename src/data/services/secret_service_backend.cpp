@@ -162,6 +162,37 @@ public:
         co_await clear(attributes.get());
     }
 
+    QCoro::Task<std::vector<std::string>> keys() override {
+        std::string service = service_;
+        Attributes attributes(service, nullptr);
+        GError* error = nullptr;
+        GList* items = nullptr;
+        // Only the attributes are read: no secret value is transferred or unlocked.
+        const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL);
+        if (glibLoopRuns()) {
+            GAsyncResult* result =
+                co_await GAsyncAwaiter([&](GAsyncReadyCallback cb, gpointer data) {
+                    secret_password_searchv(schema(), attributes.get(), flags, nullptr, cb, data);
+                });
+            items = secret_password_search_finish(result, &error);
+        } else {
+            items =
+                secret_password_searchv_sync(schema(), attributes.get(), flags, nullptr, &error);
+        }
+        if (error) throwError(error);
+        std::vector<std::string> names;
+        for (GList* item = items; item; item = item->next) {
+            GHashTable* found = secret_retrievable_get_attributes(SECRET_RETRIEVABLE(item->data));
+            if (!found) continue;
+            if (auto* key = static_cast<const char*>(g_hash_table_lookup(found, "key"))) {
+                names.emplace_back(key);
+            }
+            g_hash_table_unref(found);
+        }
+        g_list_free_full(items, g_object_unref);
+        co_return names;
+    }
+
 private:
     // Removes every item matching the attributes; finding none is not an error.
     static QCoro::Task<> clear(GHashTable* attributes) {

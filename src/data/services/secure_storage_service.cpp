@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/bytes.h"
 #include "core/errors.h"
 
 namespace lirma {
@@ -34,6 +35,61 @@ QCoro::Task<> SecureStorageService::deleteMnemonic(std::string walletId) {
 QCoro::Task<> SecureStorageService::deleteWallet(std::string walletId) {
     auto backend = backend_;
     co_await backend->remove(kMnemonicPrefix + walletId);
+}
+
+QCoro::Task<std::vector<std::string>> SecureStorageService::walletIdsWithPhrase() {
+    auto backend = backend_;
+    const std::string prefix = kMnemonicPrefix;
+    std::vector<std::string> ids;
+    for (const std::string& key : co_await backend->keys()) {
+        if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0) {
+            ids.push_back(key.substr(prefix.size()));
+        }
+    }
+    co_return ids;
+}
+
+QCoro::Task<> SecureStorageService::savePin(PinRecord pin) {
+    auto backend = backend_;
+    std::string value = pin.salt + ":" + pin.hash;
+    secureWipe(pin.salt);
+    secureWipe(pin.hash);
+    co_await backend->write(kPinRecordKey, std::move(value));
+    // The one item is the truth from here on; removing the old pair only tidies up.
+    co_await backend->remove(kPinHashKey);
+    co_await backend->remove(kPinSaltKey);
+}
+
+QCoro::Task<std::optional<PinRecord>> SecureStorageService::getPin() {
+    auto backend = backend_;
+    if (auto record = co_await backend->read(kPinRecordKey)) {
+        const auto colon = record->find(':');
+        std::optional<PinRecord> pin;
+        if (colon != std::string::npos) {
+            pin = PinRecord{record->substr(0, colon), record->substr(colon + 1)};
+        }
+        secureWipe(*record);
+        co_return pin;
+    }
+    auto salt = co_await backend->read(kPinSaltKey);
+    auto hash = co_await backend->read(kPinHashKey);
+    if (!salt || !hash) {
+        if (salt) secureWipe(*salt);
+        if (hash) secureWipe(*hash);
+        co_return std::nullopt;
+    }
+    co_return PinRecord{std::move(*salt), std::move(*hash)};
+}
+
+QCoro::Task<bool> SecureStorageService::hasPin() {
+    auto backend = backend_;
+    for (const char* key : {kPinRecordKey, kPinHashKey}) {
+        if (auto value = co_await backend->read(key)) {
+            secureWipe(*value);
+            co_return true;
+        }
+    }
+    co_return false;
 }
 
 QCoro::Task<> SecureStorageService::savePinHash(std::string hash) {
@@ -74,20 +130,30 @@ QCoro::Task<int> SecureStorageService::getFailedAttempts() {
     co_return value;
 }
 
-QCoro::Task<> SecureStorageService::saveCooldownUntil(std::optional<LocalDateTime> deadline) {
+QCoro::Task<> SecureStorageService::saveCooldownUntil(std::optional<UtcTime> deadline) {
     auto backend = backend_;
     if (deadline) {
-        co_await backend->write(kCooldownUntilKey, deadline->toIso());
+        // The UTC wall time, written with the local-time formatter and marked with "Z".
+        const LocalDateTime wall{LocalDateTime::TimePoint(deadline->time_since_epoch())};
+        co_await backend->write(kCooldownUntilKey, wall.toIso() + "Z");
     } else {
         co_await backend->remove(kCooldownUntilKey);
     }
 }
 
-QCoro::Task<std::optional<LocalDateTime>> SecureStorageService::getCooldownUntil() {
+QCoro::Task<std::optional<UtcTime>> SecureStorageService::getCooldownUntil() {
     auto backend = backend_;
     auto text = co_await backend->read(kCooldownUntilKey);
-    if (!text) co_return std::nullopt;
-    co_return LocalDateTime::parseIso(*text);
+    if (!text || text->empty()) co_return std::nullopt;
+    if (text->back() == 'Z') {
+        // Read as a wall time without zone, which then is the UTC one.
+        auto wall = LocalDateTime::parseIso(std::string_view(*text).substr(0, text->size() - 1));
+        if (!wall) co_return std::nullopt;
+        co_return UtcTime(wall->time().time_since_epoch());
+    }
+    auto local = LocalDateTime::parseIso(*text);
+    if (!local) co_return std::nullopt;
+    co_return UtcTime(std::chrono::microseconds(local->toUnixMicros()));
 }
 
 QCoro::Task<bool> SecureStorageService::isBiometricEnabled() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lirma {
 
@@ -23,6 +24,8 @@ public:
     virtual QCoro::Task<> remove(std::string key) = 0;
     // Removes every item this application keeps in the store, in one call.
     virtual QCoro::Task<> eraseAll() = 0;
+    // The keys of every item this application keeps in the store; values are not read.
+    virtual QCoro::Task<std::vector<std::string>> keys() = 0;
 };
 
 // Values kept in memory, wiped when replaced or erased; for tests and benchmarks.
@@ -34,6 +37,7 @@ public:
     QCoro::Task<> write(std::string key, std::string value) override;
     QCoro::Task<> remove(std::string key) override;
     QCoro::Task<> eraseAll() override;
+    QCoro::Task<std::vector<std::string>> keys() override;
 
     // Direct access for tests.
     const std::map<std::string, std::string>& items() const { return items_; }

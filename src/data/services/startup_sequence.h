@@ -1,7 +1,9 @@
 #pragma once
 
-// The steps that run before the first window: open both boxes, read the wallets, ask the secure
-// store for a PIN hash and choose the first route. One task, every step awaited in order. A
+// The steps that run before the first window: open both boxes, read the wallets, bring the
+// secure store in line with the wallet records (a process killed while adding, deleting or
+// wiping wallets leaves phrases without records behind), ask the secure store for a PIN and
+// choose the first route. One task, every step awaited in order. A
 // failure is never swallowed: `runStartup` hands back its text so the shell can show it and
 // exit with a non-zero status.
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/repositories/box_store.h"
 #include "data/repositories/node_repository.h"
@@ -38,6 +41,11 @@ struct StartupResult {
     // Open instances, to be handed to the providers: nothing else opens these boxes again.
     std::shared_ptr<WalletRepository> walletRepository;
     std::shared_ptr<NodeRepository> nodeRepository;
+    // What the check of the two stores against each other found: phrases that belonged to no
+    // wallet record (removed), and wallet records whose phrase is missing (logged, kept: the
+    // user may still know the phrase and the address still shows the balance).
+    std::vector<std::string> removedPhrases;
+    std::vector<std::string> walletsWithoutPhrase;
 };
 
 struct StartupOutcome {

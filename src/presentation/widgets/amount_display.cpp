@@ -1,6 +1,7 @@
 #include "presentation/widgets/amount_display.h"
 
 #include "app/theme.h"
+#include "core/amount_reader.h"
 
 namespace lirma {
 
@@ -18,6 +19,21 @@ AmountDisplay::AmountDisplay(const Amount& amountNlirma, bool showLrm, const QFo
 QString AmountDisplay::format(const Amount& amountNlirma, bool showLrm) {
     return showLrm ? QString::fromStdString(formatLrm(amountNlirma)) + " LRM"
                    : QString::fromStdString(formatNlirma(amountNlirma)) + " nlirma";
+}
+
+QString AmountDisplay::exactText(const Amount& amountNlirma) {
+    return QString::fromStdString(formatLrmExact(amountNlirma)) + " LRM (" +
+           QString::fromStdString(formatNlirma(amountNlirma)) + " nlirma)";
+}
+
+QLabel* AmountDisplay::makeExactLabel(const Amount& amountNlirma, QWidget* parent) {
+    auto* label = new QLabel(exactText(amountNlirma), parent);
+    label->setObjectName("exactAmount");
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTextStyle(label, TextStyle::BodyMedium, "muted");
+    return label;
 }
 
 }  // namespace lirma

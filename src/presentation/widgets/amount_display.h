@@ -15,6 +15,11 @@ public:
                   QWidget* parent = nullptr);
 
     static QString format(const Amount& amountNlirma, bool showLrm);
+    // Every decimal and the base figure: "1.000000001 LRM (1,000,000,001 nlirma)". Where an
+    // amount is confirmed, the shortened form alone could hide what is signed.
+    static QString exactText(const Amount& amountNlirma);
+    // That text in a selectable label named "exactAmount", under the shortened figure.
+    static QLabel* makeExactLabel(const Amount& amountNlirma, QWidget* parent = nullptr);
 };
 
 }  // namespace lirma

@@ -15,31 +15,7 @@ QString unitName(AmountUnit unit) {
 }
 
 std::optional<Amount> readAmountText(const QString& text, AmountUnit unit) {
-    const std::string trimmed = text.trimmed().toStdString();
-    if (trimmed.empty()) return std::nullopt;
-    try {
-        if (unit == AmountUnit::Lrm) return parseLrm(trimmed);
-        std::string digits;
-        digits.reserve(trimmed.size());
-        for (char c : trimmed) {
-            if (c != ',') digits.push_back(c);
-        }
-        bool negative = false;
-        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-            negative = digits.front() == '-';
-            digits.erase(0, 1);
-        }
-        if (digits.empty()) return std::nullopt;
-        Amount value = 0;
-        for (char c : digits) {
-            // Checked by hand: cpp_int's own parser reads "010" as octal and "0x10" as hex.
-            if (c < '0' || c > '9') return std::nullopt;
-            value = value * 10 + (c - '0');
-        }
-        return negative ? Amount(-value) : value;
-    } catch (...) {
-        return std::nullopt;
-    }
+    return readAmount(text.toStdString(), unit).amount;
 }
 
 QString formatAmountIn(const Amount& amountNlirma, AmountUnit unit) {
@@ -59,11 +35,10 @@ QString convertAmountText(const QString& text, AmountUnit from, AmountUnit to) {
 }
 
 AmountCheck checkAmountText(const QString& text, AmountUnit unit) {
-    if (text.trimmed().isEmpty()) return {std::nullopt, QStringLiteral("Enter amount")};
-    const std::optional<Amount> amount = readAmountText(text, unit);
-    if (!amount) return {std::nullopt, QStringLiteral("Invalid amount")};
-    if (*amount <= 0) return {std::nullopt, QStringLiteral("Amount must be positive")};
-    return {amount, {}};
+    const AmountReading reading = readAmount(text.toStdString(), unit);
+    if (!reading.amount) return {std::nullopt, QString::fromStdString(reading.error)};
+    if (*reading.amount <= 0) return {std::nullopt, QStringLiteral("Amount must be positive")};
+    return {reading.amount, {}};
 }
 
 AmountInput::AmountInput(QWidget* parent) : QWidget(parent) {

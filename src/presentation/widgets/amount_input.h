@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "config/constants.h"
+#include "core/amount_reader.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,20 +22,18 @@ class QPushButton;
 
 namespace lirma {
 
-enum class AmountUnit { Lrm, Nlirma };
-
 QString unitName(AmountUnit unit);
 
-// Reads typed text (surrounding blanks ignored): LRM through parseLrm, nlirma as a decimal
-// integer with every "," removed and an optional sign. None when it cannot be read.
+// Reads typed text through the shared amount reader. None when it cannot be read.
 std::optional<Amount> readAmountText(const QString& text, AmountUnit unit);
 // formatLrm or formatNlirma.
 QString formatAmountIn(const Amount& amountNlirma, AmountUnit unit);
 // The text after a unit switch; unchanged when it cannot be read (or is empty).
 QString convertAmountText(const QString& text, AmountUnit from, AmountUnit to);
 
-// The checks every amount form makes first, in order: "Enter amount", "Invalid amount",
-// "Amount must be positive". On success `amount` holds the amount in nlirma.
+// The checks every amount form makes first, in order: "Enter amount", the reader's refusal
+// ("Invalid amount", or why the text is ambiguous), "Amount must be positive". On success
+// `amount` holds the amount in nlirma.
 struct AmountCheck {
     std::optional<Amount> amount;
     QString error;

@@ -24,8 +24,11 @@ WalletsNotifier::WalletsNotifier(std::shared_ptr<WalletRepository> repository,
 void WalletsNotifier::load() { setState(repository_->getWallets()); }
 
 QCoro::Task<WalletModel> WalletsNotifier::importWallet(std::string name, std::string phrase) {
-    if (!MnemonicService::validate(phrase)) throw LirmaException("Invalid mnemonic");
-    const std::string address = AddressService::fromMnemonic(phrase);
+    // This operation's copy of the phrase lives in secret memory and goes with the operation,
+    // whichever way it ends; the caller keeps its own (a screen may offer to try again).
+    const SecretText secret(std::move(phrase));
+    if (!MnemonicService::validate(secret)) throw LirmaException("Invalid mnemonic");
+    const std::string address = AddressService::fromMnemonic(secret);
     const auto token = aliveToken();
     auto repository = repository_;
     auto storage = storage_;
@@ -47,7 +50,7 @@ QCoro::Task<WalletModel> WalletsNotifier::importWallet(std::string name, std::st
 
     // The phrase goes first: a process that dies between the two writes leaves at worst a phrase
     // without a record, never a wallet that cannot sign or show its phrase.
-    co_await storage->saveMnemonic(record.id(), phrase);
+    co_await storage->saveMnemonic(record.id(), secret.copy());
     std::exception_ptr recordFailure;
     try {
         co_await repository->createWallet(record);

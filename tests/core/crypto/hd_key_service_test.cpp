@@ -126,7 +126,7 @@ TEST(HDKeyService, WalletKeysMatchIndependentDerivation) {
     for (const Json& w : wallets) {
         const std::string mnemonic = w["mnemonic"].get<std::string>();
         SCOPED_TRACE(mnemonic);
-        const Bytes privateKey = HDKeyService::derivePrivateKey(mnemonic);
+        const SecretBytes privateKey = HDKeyService::derivePrivateKey(mnemonic);
         const Bytes publicKey = HDKeyService::derivePublicKey(mnemonic);
         EXPECT_EQ(toHex(privateKey), w["privateKey"].get<std::string>());
         EXPECT_EQ(toHex(publicKey), w["publicKey"].get<std::string>());
@@ -139,11 +139,11 @@ TEST(HDKeyService, WalletKeysMatchIndependentDerivation) {
 
 TEST(HDKeyService, AnyTextGivesItsOwnKey) {
     const std::string phrase = Json::parse(test::readFixture("crypto/wallets.json"))[0]["mnemonic"];
-    const Bytes key = HDKeyService::derivePrivateKey(phrase);
+    const SecretBytes key = HDKeyService::derivePrivateKey(phrase);
     // The phrase is not validated or normalised: spacing alone gives another key.
     for (const std::string& other : {phrase + " ", " " + phrase, "abandon  " + phrase.substr(8),
                                      std::string(), std::string("not words")}) {
-        const Bytes otherKey = HDKeyService::derivePrivateKey(other);
+        const SecretBytes otherKey = HDKeyService::derivePrivateKey(other);
         EXPECT_EQ(otherKey.size(), 32u);
         EXPECT_NE(otherKey, key) << '"' << other << '"';
     }

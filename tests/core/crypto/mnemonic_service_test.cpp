@@ -118,12 +118,12 @@ TEST(MnemonicService, EntropyOfUnsupportedLengthIsRefused) {
 
 TEST(MnemonicService, SeedTakesThePhraseByteForByte) {
     const std::string phrase = repeatWord("abandon", 11) + " about";
-    const Bytes seed = MnemonicService::toSeed(phrase);
+    const SecretBytes seed = MnemonicService::toSeed(phrase);
     ASSERT_EQ(seed.size(), 64u);
     // No normalisation: spacing, case and even an invalid phrase all give their own seed.
     for (const std::string& other : {phrase + " ", repeatWord("abandon", 10) + "  abandon about",
                                      repeatWord("Abandon", 11) + " about", std::string()}) {
-        const Bytes otherSeed = MnemonicService::toSeed(other);
+        const SecretBytes otherSeed = MnemonicService::toSeed(other);
         EXPECT_EQ(otherSeed.size(), 64u);
         EXPECT_NE(otherSeed, seed) << other;
     }

@@ -85,7 +85,9 @@ struct ChainFixture {
         accept(0, "");
         answerLookups({FakeResponse::withStatus(404)});
         manager.init({NodeModel(node.url(), "fake")});
-        service.setWipedKeyObserver([this](const Bytes& key) { wipedKeys.push_back(key); });
+        service.setWipedKeyObserver([this](std::span<const std::uint8_t> key) {
+            wipedKeys.emplace_back(key.begin(), key.end());
+        });
     }
     // Broadcasts get `code` and `log`, under the transaction's hash or the one `named`.
     void accept(int code, const std::string& log, std::optional<std::string> named = {}) {

@@ -30,7 +30,9 @@ using namespace std::chrono_literals;
 namespace {
 
 struct Wallet {
-    std::string phrase;
+    // Const: handing a plain phrase to the broadcast service wipes it, and the tests use each
+    // wallet's phrase again.
+    const std::string phrase;
     std::string address;
     explicit Wallet(std::string words)
         : phrase(std::move(words)), address(AddressService::fromMnemonic(phrase)) {}
@@ -252,7 +254,7 @@ TEST_F(SimulatedChainTest, RefusalsCarryTheChainsCodeAndChangeNothing) {
          4, "signature verification failed; please verify account number (0), sequence (1)"},
         {"tampered signature",
          [&] {
-             const Bytes key = HDKeyService::derivePrivateKey(alice.phrase);
+             const SecretBytes key = HDKeyService::derivePrivateKey(alice.phrase);
              const Bytes publicKey = HDKeyService::derivePublicKey(alice.phrase);
              const MsgSend message(alice.address, bob.address, "nlirma", "1");
              Bytes raw = fromBase64(TxBuilder::buildAndSign(0, message, key, publicKey, 1));

@@ -78,7 +78,8 @@ TEST_F(CollateralTest, WithdrawAmountChecks) {
         {"abc", "Invalid amount"},
         {"0", "Amount must be positive"},
         {"-5", "Amount must be positive"},
-        {"0.0000000001", "Amount must be positive"},
+        {"0.0000000001", "LRM has at most 9 decimals"},  // never cut to 0 or to a smaller amount
+        {"1,5", "Use a point for decimals (0.5); a comma only groups thousands (1,000)"},
         {"2.000000001", "Exceeds current collateral"},
     };
     for (auto [amount, error] : cases) EXPECT_EQ(attempt(amount), error) << amount;
@@ -87,6 +88,7 @@ TEST_F(CollateralTest, WithdrawAmountChecks) {
     EXPECT_EQ(attempt("2,000,000,001"), "Exceeds current collateral");
     EXPECT_EQ(attempt("2,000,000,000"), "");  // exactly the collateral may go
     EXPECT_EQ(text("amountValue"), "2 LRM");
+    EXPECT_EQ(text("exactAmount"), "2 LRM (2,000,000,000 nlirma)");
     EXPECT_EQ(text("actionValue"), "Withdraw Collateral");
     EXPECT_EQ(test::shownText(find<QPushButton>("confirmButton")), "Confirm & Withdraw");
 }
@@ -102,6 +104,7 @@ TEST_F(CollateralTest, MaxTakesTheSpendableBalanceInTheChosenUnit) {
     click("continueButton");
     ASSERT_TRUE(waitForPath("/miners/collateral/confirm"));
     EXPECT_EQ(text("amountValue"), "12.34 LRM");
+    EXPECT_EQ(text("exactAmount"), "12.34 LRM (12,340,000,000 nlirma)");
     click("confirmButton");
     ASSERT_TRUE(waitForPath("/miners/collateral/result"));
     const auto sent = test::broadcastTransactions(node);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,21 +16,13 @@
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/secret_field.h"
 #include "presentation/widgets/spinner.h"
 #include "state/provider_container.h"
 #include "state/providers/auth_provider.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
-
-namespace {
-
-void wipe(QString& text) {
-    text.fill(QChar(0));
-    text.clear();
-}
-
-}  // namespace
 
 PinEntryScreen::PinEntryScreen(ScreenEnv& env, PinMode mode) : env_(env), mode_(mode) {
     setObjectName("PinEntryScreen");
@@ -90,8 +83,9 @@ PinEntryScreen::PinEntryScreen(ScreenEnv& env, PinMode mode) : env_(env), mode_(
 }
 
 PinEntryScreen::~PinEntryScreen() {
-    wipe(digits_);
-    wipe(currentPin_);
+    clearSecretField(field_);
+    secureWipe(digits_);
+    secureWipe(currentPin_);
 }
 
 void PinEntryScreen::pageShown() { field_->setFocus(); }
@@ -112,7 +106,7 @@ QCoro::Task<> PinEntryScreen::tryBiometric() {
 }
 
 void PinEntryScreen::onTextChanged(const QString& text) {
-    wipe(digits_);
+    secureWipe(digits_);
     digits_ = text;
     setError({});
     if (digits_.size() == 6) {
@@ -128,6 +122,11 @@ QCoro::Task<std::optional<bool>> PinEntryScreen::verifyTypedPin() {
     QPointer<PinEntryScreen> self(this);
     auto auth = env_.container->read(authServiceProvider);
     std::string pin = digits_.toStdString();
+    // Taken: the field keeps no copy while the PIN is checked.
+    {
+        const QSignalBlocker quiet(field_);
+        clearSecretField(field_);
+    }
     setBusy(true);
     bool ok = false;
     try {
@@ -165,10 +164,10 @@ QCoro::Task<> PinEntryScreen::handleChangePin() {
             if (isMounted()) co_await showFailure();
             co_return;
         }
-        wipe(currentPin_);
+        secureWipe(currentPin_);
         currentPin_ = digits_;
-        field_->clear();
-        wipe(digits_);
+        clearSecretField(field_);
+        secureWipe(digits_);
         setError({});
         newPinStep_ = true;
         title_->setText(tr("Enter New PIN"));
@@ -177,6 +176,10 @@ QCoro::Task<> PinEntryScreen::handleChangePin() {
     QPointer<PinEntryScreen> self(this);
     auto auth = env_.container->read(authServiceProvider);
     std::string pin = digits_.toStdString();
+    {
+        const QSignalBlocker quiet(field_);
+        clearSecretField(field_);
+    }
     setBusy(true);
     std::string current = currentPin_.toStdString();
     bool changed = false;
@@ -208,8 +211,8 @@ QCoro::Task<> PinEntryScreen::showFailure() {
     if (!self || !isMounted()) co_return;
     if (pinSet) {
         const int seconds = auth->remainingCooldownSeconds();
-        field_->clear();
-        wipe(digits_);
+        clearSecretField(field_);
+        secureWipe(digits_);
         if (seconds >= 1) {
             setError(tr("Too many attempts. Wait %1s.").arg(seconds));
         } else {
@@ -227,13 +230,15 @@ QCoro::Task<> PinEntryScreen::showFailure() {
 // another try.
 void PinEntryScreen::showError(std::exception_ptr error) {
     setBusy(false);
-    field_->clear();
-    wipe(digits_);
+    clearSecretField(field_);
+    secureWipe(digits_);
     setError(QString::fromStdString(errorText(error)));
 }
 
 void PinEntryScreen::setBusy(bool busy) {
     busy_ = busy;
+    // Nothing typed while a PIN is checked: the check reads what was typed before.
+    field_->setReadOnly(busy);
     spinner_->setVisible(busy);
 }
 

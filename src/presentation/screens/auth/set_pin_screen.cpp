@@ -24,16 +24,7 @@
 
 namespace lirma {
 
-namespace {
-
-void wipe(QString& text) {
-    text.fill(QChar(0));
-    text.clear();
-}
-
-}  // namespace
-
-SetPinScreen::SetPinScreen(ScreenEnv& env, std::string mnemonic, std::string name)
+SetPinScreen::SetPinScreen(ScreenEnv& env, SecretText mnemonic, std::string name)
     : env_(env), mnemonic_(std::move(mnemonic)), name_(std::move(name)) {
     setObjectName("SetPinScreen");
     setTitle(tr("Set PIN"));
@@ -96,9 +87,8 @@ SetPinScreen::SetPinScreen(ScreenEnv& env, std::string mnemonic, std::string nam
 }
 
 SetPinScreen::~SetPinScreen() {
-    secureWipe(mnemonic_);
-    wipe(digits_);
-    if (firstPin_) wipe(*firstPin_);
+    secureWipe(digits_);
+    if (firstPin_) secureWipe(*firstPin_);
 }
 
 QCoro::Task<> SetPinScreen::checkIfPinExists() {
@@ -119,7 +109,7 @@ QCoro::Task<> SetPinScreen::checkIfPinExists() {
     render();
     try {
         auto wallets = env_.container->read(walletsProvider);
-        co_await wallets->importWallet(name_, mnemonic_);
+        co_await wallets->importWallet(name_, mnemonic_.copy());
         if (self && self->isMounted()) env_.router->go(routes::home);
     } catch (...) {
         if (!self) co_return;
@@ -147,14 +137,14 @@ void SetPinScreen::pressDelete() {
 QCoro::Task<> SetPinScreen::onPinComplete() {
     if (!confirming_) {
         firstPin_ = digits_;
-        wipe(digits_);
+        secureWipe(digits_);
         confirming_ = true;
         render();
         co_return;
     }
     if (digits_ != *firstPin_) {
-        wipe(digits_);
-        wipe(*firstPin_);
+        secureWipe(digits_);
+        secureWipe(*firstPin_);
         firstPin_.reset();
         confirming_ = false;
         error_ = tr("PINs do not match. Try again.");
@@ -166,7 +156,7 @@ QCoro::Task<> SetPinScreen::onPinComplete() {
     render();
     std::string pin = digits_.toStdString();
     // Copies, so the wallet is stored even if the screen goes away while the PIN is saved.
-    std::string phrase = mnemonic_;
+    std::string phrase = mnemonic_.copy();
     const std::string name = name_;
     try {
         auto auth = env_.container->read(authServiceProvider);

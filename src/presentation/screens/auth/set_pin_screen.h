@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/screen_env.h"
+#include "core/secret.h"
 #include "presentation/widgets/page_scaffold.h"
 
 class QLabel;
@@ -20,7 +21,7 @@ class NumberPad;
 class SetPinScreen : public PageScaffold {
     Q_OBJECT
 public:
-    SetPinScreen(ScreenEnv& env, std::string mnemonic, std::string name);
+    SetPinScreen(ScreenEnv& env, SecretText mnemonic, std::string name);
     ~SetPinScreen() override;
 
     const QString& digits() const { return digits_; }
@@ -36,7 +37,7 @@ private:
     void render();
 
     ScreenEnv& env_;
-    std::string mnemonic_;
+    SecretText mnemonic_;
     std::string name_;
     QString digits_;
     std::optional<QString> firstPin_;

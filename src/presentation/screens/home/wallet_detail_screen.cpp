@@ -376,14 +376,10 @@ QCoro::Task<> WalletDetailScreen::showSeedPhrase() {
     auto wallets = env_.container->read(walletsProvider);
     const bool ok = co_await authenticateUser(&env_, QPointer<PageScaffold>(this));
     if (!ok || !self || !isMounted()) co_return;
-    std::optional<std::string> phrase = co_await wallets->getMnemonic(id);
-    struct Wipe {
-        std::optional<std::string>& text;
-        ~Wipe() {
-            if (text) secureWipe(*text);
-        }
-    } wipe{phrase};
-    if (!phrase || !self || !isMounted()) co_return;
+    std::optional<std::string> fetched = co_await wallets->getMnemonic(id);
+    if (!fetched) co_return;
+    const SecretText phrase(*fetched);  // the fetched copy is wiped as it is taken
+    if (!self || !isMounted()) co_return;
 
     auto* dialog = new AppDialog(this, tr("Seed Phrase"));
     auto* gridBox = new QWidget(dialog);
@@ -392,7 +388,7 @@ QCoro::Task<> WalletDetailScreen::showSeedPhrase() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(8);
-    QString joined = QString::fromStdString(*phrase);
+    QString joined = QString::fromUtf8(phrase.view().data(), static_cast<qsizetype>(phrase.size()));
     QStringList words = joined.split(QLatin1Char(' '));
     for (int i = 0; i < words.size(); ++i) {
         auto* cell = new QLabel(QString::number(i + 1) + ". " + words[i], gridBox);
@@ -402,8 +398,8 @@ QCoro::Task<> WalletDetailScreen::showSeedPhrase() {
         grid->addWidget(cell, i / 3, i % 3);
     }
     // Only the dialog keeps the words, for as long as it is shown.
-    joined.fill(QChar(u'\0'));
-    for (QString& word : words) word.fill(QChar(u'\0'));
+    secureWipe(joined);
+    for (QString& word : words) secureWipe(word);
     dialog->contentLayout()->addWidget(gridBox);
     dialog->addButton("close", tr("Close"), AppDialog::Kind::Text);
     co_await dialog->run();

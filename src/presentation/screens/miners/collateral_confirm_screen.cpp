@@ -48,6 +48,7 @@ CollateralConfirmScreen::CollateralConfirmScreen(ScreenEnv& env, std::string amo
     auto* amountValue = new AmountDisplay(amount, true, Theme::font(TextStyle::TitleLarge));
     amountValue->setObjectName("amountValue");
     column->addWidget(makeCaptionRow(tr("Amount"), amountValue, nullptr));
+    column->addWidget(AmountDisplay::makeExactLabel(amount));
     column->addWidget(makeDivider(nullptr));
     column->addWidget(makeCaptionRow(tr("Fee"), QStringLiteral("0 LRM"), nullptr, "feeValue"));
     column->addStretch(1);

@@ -19,6 +19,7 @@
 #include "core/crypto/mnemonic_service.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/responsive_center.h"
+#include "presentation/widgets/secret_field.h"
 
 namespace lirma {
 
@@ -38,7 +39,8 @@ int secureRandomIndex() {
 BackupMnemonicScreen::BackupMnemonicScreen(ScreenEnv& env) : env_(env) {
     setObjectName("BackupMnemonicScreen");
     phrase_ = MnemonicService::generate();
-    words_ = QString::fromStdString(phrase_).split(' ');
+    words_ =
+        QString::fromUtf8(phrase_.view().data(), static_cast<qsizetype>(phrase_.size())).split(' ');
     setTitle(tr("Back Up Seed Phrase"));
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::onboardingCreate.pattern)); });
@@ -51,8 +53,8 @@ BackupMnemonicScreen::BackupMnemonicScreen(ScreenEnv& env) : env_(env) {
 }
 
 BackupMnemonicScreen::~BackupMnemonicScreen() {
-    secureWipe(phrase_);
-    for (QString& word : words_) word.fill(QChar(0));
+    clearSecretField(answer_);
+    for (QString& word : words_) secureWipe(word);
 }
 
 QWidget* BackupMnemonicScreen::buildPhraseStep() {
@@ -180,7 +182,7 @@ void BackupMnemonicScreen::startVerification() {
     question_->setText(tr("What is word #%1?").arg(position));
     answer_->setPlaceholderText(tr("Enter word #%1").arg(position));
     answer_->setAccessibleName(answer_->placeholderText());
-    answer_->clear();
+    clearSecretField(answer_);
     error_->clear();
     error_->hide();
     showStep(1);
@@ -188,7 +190,11 @@ void BackupMnemonicScreen::startVerification() {
 }
 
 void BackupMnemonicScreen::verify() {
-    if (answer_->text().trimmed().toLower() == words_[askedIndex_].toLower()) {
+    QString answer = answer_->text().trimmed().toLower();
+    const bool right = answer == words_[askedIndex_].toLower();
+    secureWipe(answer);
+    if (right) {
+        clearSecretField(answer_);
         env_.router->push(routes::onboardingName, NameWalletArgs{phrase_});
     } else {
         error_->setText(tr("Incorrect word. Please try again."));

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "app/screen_env.h"
+#include "core/secret.h"
 #include "presentation/widgets/page_scaffold.h"
 
 class QLabel;
@@ -31,7 +32,7 @@ private:
     void showStep(int step);
 
     ScreenEnv& env_;
-    std::string phrase_;
+    SecretText phrase_;
     QStringList words_;
     int askedIndex_ = 0;
     QStackedWidget* steps_;

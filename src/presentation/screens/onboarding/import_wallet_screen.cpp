@@ -18,6 +18,7 @@
 #include "core/crypto/bip39_wordlist.h"
 #include "core/crypto/mnemonic_service.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/secret_field.h"
 
 namespace lirma {
 
@@ -285,12 +286,27 @@ void ImportWalletScreen::submit() {
             words << word;
         }
     }
-    std::string phrase = words.join(' ').toStdString();
+    SecretText phrase(words.join(' ').toStdString());
+    for (QString& word : words) secureWipe(word);
     if (!MnemonicService::validate(phrase)) {
         setError(tr("Invalid seed phrase"));
         return;
     }
+    // The phrase travels on in the route argument; the fields keep nothing of it.
+    clearSecretFields();
+    suggestions_.clear();
+    showSuggestions_ = false;
+    renderSuggestions();
     env_.router->push(routes::onboardingName, NameWalletArgs{std::move(phrase)});
 }
+
+void ImportWalletScreen::clearSecretFields() {
+    spreading_ = true;  // emptying the fields is no typing: no suggestions, no spreading
+    for (QLineEdit* field : fields_) clearSecretField(field);
+    clearSecretField(paste_);
+    spreading_ = false;
+}
+
+ImportWalletScreen::~ImportWalletScreen() { clearSecretFields(); }
 
 }  // namespace lirma

@@ -24,6 +24,7 @@ class ImportWalletScreen : public PageScaffold {
     Q_OBJECT
 public:
     explicit ImportWalletScreen(ScreenEnv& env);
+    ~ImportWalletScreen() override;
 
     enum class Mode { WordByWord, Paste };
     Mode mode() const { return mode_; }
@@ -40,6 +41,7 @@ private:
     void submit();
     void setError(const QString& error);
     void renderSuggestions();
+    void clearSecretFields();
 
     ScreenEnv& env_;
     Mode mode_ = Mode::WordByWord;

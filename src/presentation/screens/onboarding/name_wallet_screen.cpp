@@ -12,7 +12,7 @@
 
 namespace lirma {
 
-NameWalletScreen::NameWalletScreen(ScreenEnv& env, std::string mnemonic)
+NameWalletScreen::NameWalletScreen(ScreenEnv& env, SecretText mnemonic)
     : env_(env), mnemonic_(std::move(mnemonic)) {
     setObjectName("NameWalletScreen");
     setTitle(tr("Name Your Wallet"));
@@ -53,7 +53,7 @@ NameWalletScreen::NameWalletScreen(ScreenEnv& env, std::string mnemonic)
     setSubmitAction([this] { submit(); });
 }
 
-NameWalletScreen::~NameWalletScreen() { secureWipe(mnemonic_); }
+NameWalletScreen::~NameWalletScreen() = default;
 
 void NameWalletScreen::pageShown() {
     name_->setFocus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen_env.h"
+#include "core/secret.h"
 #include "presentation/widgets/page_scaffold.h"
 
 class QLabel;
@@ -12,14 +13,14 @@ namespace lirma {
 class NameWalletScreen : public PageScaffold {
     Q_OBJECT
 public:
-    NameWalletScreen(ScreenEnv& env, std::string mnemonic);
+    NameWalletScreen(ScreenEnv& env, SecretText mnemonic);
     ~NameWalletScreen() override;
     void pageShown() override;
 
 private:
     void submit();
     ScreenEnv& env_;
-    std::string mnemonic_;
+    SecretText mnemonic_;
     QLineEdit* name_;
     QLabel* error_;
 };

@@ -70,8 +70,13 @@ ConfirmSendScreen::ConfirmSendScreen(ScreenEnv& env, ConfirmSendArgs args)
     column->addWidget(
         row(tr("To"), new AddressDisplay(QString::fromStdString(args_.toAddress), false), "toRow"));
     column->addWidget(divider());
-    auto* amount = new AmountDisplay(amountOf(args_.amountNlirma), true,
-                                     Theme::font(TextStyle::HeadlineSmall));
+    const Amount value = amountOf(args_.amountNlirma);
+    auto* amount = new QWidget;
+    auto* amountLines = new QVBoxLayout(amount);
+    amountLines->setContentsMargins(0, 0, 0, 0);
+    amountLines->setSpacing(4);
+    amountLines->addWidget(new AmountDisplay(value, true, Theme::font(TextStyle::HeadlineSmall)));
+    amountLines->addWidget(AmountDisplay::makeExactLabel(value));
     column->addWidget(row(tr("Amount"), amount, "amountRow"));
     column->addWidget(divider());
     auto* fee = new QLabel(tr("0 LRM"));

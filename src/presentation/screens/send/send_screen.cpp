@@ -13,6 +13,7 @@
 #include "app/routes.h"
 #include "app/theme.h"
 #include "core/crypto/address_service.h"
+#include "presentation/widgets/amount_input.h"
 #include "presentation/widgets/icons.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -20,26 +21,6 @@
 namespace lirma {
 
 namespace {
-
-bool isDigits(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// nlirma as typed: digit grouping commas allowed, an optional sign in front.
-std::optional<Amount> readNlirma(const QString& text) {
-    std::string s = text.toStdString();
-    std::erase(s, ',');
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.erase(0, 1);
-    }
-    if (!isDigits(s)) return std::nullopt;
-    Amount value = 0;
-    for (char c : s) value = value * 10 + (c - '0');
-    return negative ? Amount(-value) : value;
-}
 
 QLabel* fieldLabel(const QString& text) {
     auto* label = new QLabel(text);
@@ -65,12 +46,9 @@ void showError(QLabel* label, QLineEdit* field, const QString& text) {
 }  // namespace
 
 std::optional<Amount> SendScreen::readAmount(const QString& text, Unit unit) {
-    if (unit == Unit::nlirma) return readNlirma(text);
-    try {
-        return parseLrm(text.toStdString());
-    } catch (...) {
-        return std::nullopt;
-    }
+    return lirma::readAmount(text.toStdString(),
+                             unit == Unit::lrm ? AmountUnit::Lrm : AmountUnit::Nlirma)
+        .amount;
 }
 
 QString SendScreen::checkAddress(const QString& text,
@@ -84,11 +62,10 @@ QString SendScreen::checkAddress(const QString& text,
 
 QString SendScreen::checkAmount(const QString& text, Unit unit,
                                 const AsyncValue<BalanceModel>& balance) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return tr("Enter amount");
-    const std::optional<Amount> amount = readAmount(trimmed, unit);
-    if (!amount) return tr("Invalid amount");
-    if (*amount <= 0) return tr("Amount must be positive");
+    const AmountCheck check =
+        checkAmountText(text, unit == Unit::lrm ? AmountUnit::Lrm : AmountUnit::Nlirma);
+    if (!check.amount) return check.error;
+    const std::optional<Amount>& amount = check.amount;
     // Only a loaded balance can refuse; while it loads the node has the last word.
     if (const BalanceModel* b = balance.valueOrNull(); b && *amount > b->spendable)
         return tr("Insufficient balance");

@@ -141,7 +141,18 @@ QCoro::Task<> SecuritySettingsScreen::setBiometric(bool on) {
 QCoro::Task<> SecuritySettingsScreen::setErase(bool on) {
     QPointer<SecuritySettingsScreen> self(this);
     auto storage = env_.container->read(secureStorageProvider);
+    auto auth = env_.container->read(authServiceProvider);
     try {
+        // Switching the erase off weakens the wallet against someone guessing PINs: only the
+        // owner of the PIN may do it. Switching it on needs no proof.
+        if (!on && co_await auth->isPinSet()) {
+            if (!self) co_return;
+            const QVariant result = co_await env_.router->push(routes::authPinVerify);
+            if (!self) co_return;
+            const bool verified =
+                result.metaType() == QMetaType::fromType<bool>() && result.toBool();
+            if (!verified) co_return;
+        }
         co_await storage->setWipeOnFailedAttempts(on);
     } catch (...) {
         failed(self, std::current_exception());

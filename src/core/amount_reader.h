@@ -1,0 +1,42 @@
+#pragma once
+
+// The one reader of amounts a user types, shared by every amount field. It refuses what could
+// be read in more than one way instead of guessing: "0,5" (a decimal comma, which would
+// otherwise read as 5), "1.2.3", more decimals than the unit has, commas that do not group
+// thousands. Each refusal carries the text the field shows under it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/constants.h"
+
+namespace lirma {
+
+enum class AmountUnit { Lrm, Nlirma };
+
+struct AmountReading {
+    // The amount in nlirma; negative for text with a leading "-" (callers refuse 0 and less).
+    std::optional<Amount> amount;
+    // Empty exactly when `amount` is set.
+    std::string error;
+};
+
+// Surrounding blanks are ignored. Accepted: an optional sign, digits with "," only between
+// groups of three ("1,234"), and for LRM one "." followed by at most nine digits.
+AmountReading readAmount(std::string_view text, AmountUnit unit);
+
+// Every decimal of an amount in LRM, trailing zeros removed: "1.000000001", "1,234.5", "0".
+std::string formatLrmExact(const Amount& amountNlirma);
+
+namespace amount_errors {
+inline constexpr const char* kEmpty = "Enter amount";
+inline constexpr const char* kInvalid = "Invalid amount";
+inline constexpr const char* kDecimalComma =
+    "Use a point for decimals (0.5); a comma only groups thousands (1,000)";
+inline constexpr const char* kTwoPoints = "An amount has only one decimal point";
+inline constexpr const char* kTooManyDecimals = "LRM has at most 9 decimals";
+inline constexpr const char* kWholeNlirma = "nlirma amounts are whole numbers";
+}  // namespace amount_errors
+
+}  // namespace lirma
