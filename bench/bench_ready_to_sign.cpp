@@ -14,9 +14,11 @@
 // that order cannot avoid, measured in the same run: one bare account query on a kept
 // connection (a plain network manager's GET, answer awaited), one BIP-39 seed computation
 // (OpenSSL's PKCS5_PBKDF2_HMAC, SHA-512, 2048 rounds), one secp256k1 signature (libsecp256k1),
-// and one bare POST of the body the app posted, until it arrives at the node. Product and floor
-// are measured alternately, iteration by iteration, so both see the same machine load; the
-// ratio of the medians is printed at the end (limit 1.3) with the floor's parts. The counter
+// and one bare POST of the body the app posted, until it arrives at the node. Product and the
+// floor's parts are measured alternately, iteration by iteration, so all see the same machine
+// load; the floor is the sum of the parts' medians (a median of sums would let one part's
+// outlier stand for the whole), and the ratio of the product's median to it is printed at the
+// end (limit 1.3) with the parts. The counter
 // "account_query_ms" is when the app's account query reached the node.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -314,10 +316,11 @@ double seedAndSignature() {
 
 SendRig* g_rig = nullptr;
 std::vector<double> g_product;
-std::vector<double> g_floor;
 std::vector<double> g_query;
 std::vector<double> g_local;
 std::vector<double> g_post;
+
+double floorMs() { return median(g_query) + median(g_local) + median(g_post); }
 
 void BM_ReadyToSign_Send(benchmark::State& state) {
     std::vector<double> queries;
@@ -337,15 +340,14 @@ void BM_ReadyToSign_Send(benchmark::State& state) {
         g_query.push_back(query);
         g_local.push_back(local);
         g_post.push_back(*post);
-        g_floor.push_back(query + local + *post);
         g_product.push_back(*ms);
         queries.push_back(g_rig->lastQueryMs());
         state.SetIterationTime(*ms / 1000.0);
     }
     state.counters["product_ms"] = median(g_product);
-    state.counters["floor_ms"] = median(g_floor);
+    state.counters["floor_ms"] = floorMs();
     state.counters["account_query_ms"] = median(queries);
-    state.counters["ratio"] = median(g_product) / median(g_floor);
+    state.counters["ratio"] = median(g_product) / floorMs();
 }
 BENCHMARK(BM_ReadyToSign_Send)
     ->UseManualTime()
@@ -370,12 +372,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_product.empty()) return 0;
-    const double ratio = median(g_product) / median(g_floor);
+    const double ratio = median(g_product) / floorMs();
     std::printf(
         "ready to sign: send confirm action -> broadcast arrival %.3f ms / floor %.3f ms = %.3f "
         "(limit %.1f)\n  floor parts (medians): bare account query %.3f ms, seed + signature "
         "%.3f ms, bare POST to arrival %.3f ms\n",
-        median(g_product), median(g_floor), ratio, kRatioLimit, median(g_query), median(g_local),
+        median(g_product), floorMs(), ratio, kRatioLimit, median(g_query), median(g_local),
         median(g_post));
     return ratio <= kRatioLimit ? 0 : 1;
 }

@@ -7,12 +7,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 status=0
-# Inputs may grow past libFuzzer's default where size and depth matter: node answers go to
-# 64 KiB (deep nesting and long texts), the HTTP reply path past the 4 MiB body cap.
+# Inputs may grow past libFuzzer's default where size and depth matter: node answers and HTTP
+# replies go to 64 KiB (deep nesting and long texts; the reply target stretches a body past the
+# 4 MiB cap itself, so inputs need not be that large).
 max_len_of() {
   case $1 in
-    http_reply) echo 4300000 ;;
-    node_answers | history_answers | governance_answers) echo 65536 ;;
+    http_reply | node_answers | history_answers | governance_answers) echo 65536 ;;
     *) echo "" ;;
   esac
 }

@@ -11,6 +11,10 @@ using namespace lirma;
 // (anything a node can send, of any size and depth), through the very function the client
 // uses. It gives a value or one of the two failure types; a value is JSON of bounded depth that
 // the readers of node answers take or refuse with the wallet's own error.
+//
+// The first byte picks the status and the transport outcome, the second the reason phrase; a
+// second byte of 0xFF repeats the body past the size cap, so bodies beyond 4 MiB are tried
+// without making every input that large.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     static constexpr int kStatuses[] = {0,   200, 201, 204, 299, 300, 301, 302,
@@ -18,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = kStatuses[data[0] & 0x0f];
     const bool transportFailed = (data[0] & 0x10) != 0;
     const std::string reason((data[1] & 0x03) == 0 ? "" : "Reason \u202E");
-    const std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
+    std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
+    if (data[1] == 0xFF && !body.empty()) {
+        const std::string unit = body;
+        while (body.size() <= HttpClient::kMaxBodyBytes) body += unit;
+    }
 
     Json value;
     try {
