@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/errors.h"
 
 using namespace lirma;

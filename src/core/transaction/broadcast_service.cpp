@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/hd_key_service.h"
 #include "core/errors.h"

@@ -1,6 +1,6 @@
 #include "presentation/widgets/amount_display.h"
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

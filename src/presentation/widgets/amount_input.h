@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
 #include "state/provider_container.h"
 
 namespace lirma {

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/screen_env.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
 class QLabel;

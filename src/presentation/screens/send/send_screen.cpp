@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
 #include "core/crypto/address_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/wallet_provider.h"

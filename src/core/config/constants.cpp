@@ -1,4 +1,4 @@
-#include "config/constants.h"
+#include "core/config/constants.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/router.h"
+#include "presentation/navigation/router.h"
 
 namespace lirma {
 
