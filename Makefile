@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # `make build TARGETS=lirma-wallet` builds only the named targets.
 TARGETS ?=
 
-.PHONY: deps configure build run localnet test check bench screenshots clean format san-build sanitize fuzz
+.PHONY: deps configure build run localnet test check bench screenshots clean format san-build sanitize fuzz include-cycles
 
 deps:
 	@./scripts/install-deps.sh
@@ -49,10 +49,14 @@ SAN_DIR ?= build-asan
 FUZZ_SECONDS ?= 30
 TEST_FUZZ_SECONDS ?= 10
 
-# The full check: the whole suite under the sanitizers, then every fuzz target for a short
-# bounded time from its committed seeds.
-test: sanitize
+# The full check: no include cycle between source folders (seconds, so before the build), the
+# whole suite under the sanitizers, then every fuzz target for a short bounded time from its
+# committed seeds.
+test: include-cycles sanitize
 	./scripts/run-fuzzers.sh $(SAN_DIR) $(TEST_FUZZ_SECONDS)
+
+include-cycles:
+	@./scripts/check-include-cycles.sh
 
 san-build: deps
 	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/theme.h"
 #include "presentation/screens/home/tx_history_list.h"
+#include "presentation/theme.h"
 #include "support/app_harness.h"
 #include "support/chain_script.h"
 

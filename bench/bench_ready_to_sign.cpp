@@ -45,8 +45,6 @@
 
 #include "app/app_entry.h"
 #include "app/lirma_wallet_app.h"
-#include "app/router.h"
-#include "app/routes.h"
 #include "core/bytes.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/secp256k1_context.h"
@@ -57,6 +55,8 @@
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "state/providers/auth_provider.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"

@@ -24,10 +24,10 @@
 
 #include "app/app_entry.h"
 #include "app/lirma_wallet_app.h"
-#include "app/router.h"
 #include "data/repositories/box_store.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_store_backend.h"
+#include "presentation/navigation/router.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "support/run_task.h"
 #include "support/temp_dir.h"

@@ -11,4 +11,4 @@ foreach(_node IN LISTS LIRMA_BUILTIN_NODES)
   string(APPEND _nodes_init "    std::string_view(\"${_node}\"),\n")
 endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/deployment_settings.h.in
-  ${CMAKE_CURRENT_BINARY_DIR}/generated/config/deployment_settings.h @ONLY)
+  ${CMAKE_CURRENT_BINARY_DIR}/generated/core/config/deployment_settings.h @ONLY)

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/json.h"
 
 namespace lirma::localnet {

@@ -5,10 +5,10 @@
 
 #include "app/app_initializer.h"
 #include "app/lirma_wallet_app.h"
-#include "app/theme.h"
 #include "core/log_categories.h"
 #include "core/log_file.h"
 #include "data/repositories/box_store.h"
+#include "presentation/theme.h"
 #include "state/provider_container.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"

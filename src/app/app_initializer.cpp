@@ -5,8 +5,8 @@
 
 #include "app/lifecycle_lock.h"
 #include "app/lirma_wallet_app.h"
-#include "app/theme.h"
 #include "data/services/device_security_service.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/dialogs.h"
 #include "presentation/widgets/icons.h"
 #include "state/provider_container.h"

@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "app/screen_env.h"
+#include "presentation/navigation/screen_env.h"
 
 class QWidget;
 

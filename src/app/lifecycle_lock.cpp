@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
-#include "app/router.h"
-#include "app/routes.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/widgets/overlays.h"
 
 namespace lirma {

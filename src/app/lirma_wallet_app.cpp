@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "app/route_table.h"
-#include "app/router.h"
+#include "presentation/navigation/router.h"
 
 namespace lirma {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/screen_env.h"
+#include "presentation/navigation/screen_env.h"
 
 namespace lirma {
 

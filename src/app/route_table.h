@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/router.h"
+#include "presentation/navigation/router.h"
 
 namespace lirma {
 

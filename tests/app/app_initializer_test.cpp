@@ -10,9 +10,9 @@
 #include "app/app_initializer.h"
 #include "app/lifecycle_lock.h"
 #include "app/lirma_wallet_app.h"
-#include "app/router.h"
-#include "app/routes.h"
 #include "data/services/secure_store_backend.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "support/app_harness.h"
 #include "support/temp_dir.h"
 

@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "app/lifecycle_lock.h"
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/screen_env.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
 namespace lirma {

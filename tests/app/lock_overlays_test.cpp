@@ -15,12 +15,12 @@
 #include <string>
 
 #include "app/app_initializer.h"
-#include "app/router.h"
-#include "app/routes.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/mnemonic_service.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/home/tx_detail_sheet.h"
 #include "presentation/screens/home/wallet_detail_screen.h"
 #include "presentation/widgets/bottom_sheet.h"

@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "app/route_table.h"
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/screen_env.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
 namespace lirma {
@@ -127,14 +127,35 @@ TEST_F(RouterFixture, BackControlPopsOrFallsBack) {
 // The app's table holds every location once, in the order the app declares them; the first
 // matching pattern wins, so "/send/confirm" must never be shadowed by a looser pattern before it.
 TEST(AppRouteTable, HoldsEveryRouteInDeclaredOrder) {
-    const std::vector<std::string> expected = {
-        "/onboarding/create", "/onboarding/backup", "/onboarding/import", "/onboarding/name",
-        "/onboarding/pin", "/auth/pin", "/auth/pin-verify", "/auth/pin-change", "/home",
-        "/wallet/:id", "/send", "/send/confirm", "/send/result", "/receive", "/miners",
-        "/miners/collateral", "/miners/collateral/deposit", "/miners/collateral/withdraw",
-        "/miners/collateral/confirm", "/miners/collateral/result", "/miners/grant",
-        "/miners/grant/confirm", "/miners/grant/result", "/miners/unjail", "/miners/governance",
-        "/miners/governance/:id", "/settings", "/settings/nodes", "/settings/security"};
+    const std::vector<std::string> expected = {"/onboarding/create",
+                                               "/onboarding/backup",
+                                               "/onboarding/import",
+                                               "/onboarding/name",
+                                               "/onboarding/pin",
+                                               "/auth/pin",
+                                               "/auth/pin-verify",
+                                               "/auth/pin-change",
+                                               "/home",
+                                               "/wallet/:id",
+                                               "/send",
+                                               "/send/confirm",
+                                               "/send/result",
+                                               "/receive",
+                                               "/miners",
+                                               "/miners/collateral",
+                                               "/miners/collateral/deposit",
+                                               "/miners/collateral/withdraw",
+                                               "/miners/collateral/confirm",
+                                               "/miners/collateral/result",
+                                               "/miners/grant",
+                                               "/miners/grant/confirm",
+                                               "/miners/grant/result",
+                                               "/miners/unjail",
+                                               "/miners/governance",
+                                               "/miners/governance/:id",
+                                               "/settings",
+                                               "/settings/nodes",
+                                               "/settings/security"};
     const RouteTable table = appRouteTable();
     EXPECT_EQ(table.patterns(), expected);
     const auto proposal = table.match("/miners/governance/7");

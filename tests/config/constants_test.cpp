@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "config/constants.h"
-#include "core/amount_reader.h"
+#include "core/config/amount_reader.h"
+#include "core/config/constants.h"
 #include "core/errors.h"
 
 using namespace lirma;

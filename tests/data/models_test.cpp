@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "core/network/node_model.h"
 #include "data/models/local_date_time.h"
-#include "data/models/node_model.h"
 #include "data/models/wallet_model.h"
 
 namespace lirma {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/constants.h"
-#include "core/amount_reader.h"
+#include "core/config/amount_reader.h"
+#include "core/config/constants.h"
 
 using namespace lirma;
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/route_table.h"
-#include "app/router.h"
+#include "presentation/navigation/router.h"
 
 using namespace lirma;
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "core/errors.h"
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
 #include "data/models/wallet_model.h"
 
 using namespace lirma;

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/mnemonic_service.h"
 #include "core/errors.h"

@@ -14,8 +14,8 @@
 #include <functional>
 #include <set>
 
-#include "config/constants.h"
 #include "core/bytes.h"
+#include "core/config/constants.h"
 #include "core/errors.h"
 #include "localnet/chain.h"
 #include "localnet/genesis.h"

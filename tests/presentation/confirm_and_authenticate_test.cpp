@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/routes.h"
 #include "data/services/secure_storage_service.h"
-#include "presentation/widgets/confirm_and_authenticate.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/screens/shared/confirm_and_authenticate.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "support/app_harness.h"
 #include "support/run_task.h"

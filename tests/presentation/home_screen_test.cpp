@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
-#include "app/routes.h"
 #include "core/network/node_manager.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/home/node_bar.h"
 #include "presentation/screens/home/wallet_card.h"
 #include "presentation/widgets/page_scaffold.h"

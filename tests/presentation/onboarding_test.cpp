@@ -4,8 +4,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
-#include "app/routes.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
 #include "presentation/screens/onboarding/import_wallet_screen.h"
 #include "state/providers/wallet_provider.h"

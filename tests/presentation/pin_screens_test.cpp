@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "app/routes.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/providers/auth_provider.h"
 #include "state/providers/wallet_provider.h"

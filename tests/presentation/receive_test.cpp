@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/routes.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "presentation/widgets/qr_code_widget.h"
 #include "state/providers/wallet_provider.h"

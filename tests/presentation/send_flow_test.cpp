@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/routes.h"
-#include "core/amount_reader.h"
+#include "core/config/amount_reader.h"
 #include "core/json.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/send/confirm_send_screen.h"
 #include "presentation/screens/send/send_screen.h"
 #include "presentation/widgets/wrap_anywhere_label.h"

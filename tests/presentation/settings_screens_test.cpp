@@ -5,9 +5,9 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
-#include "app/routes.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/settings/security_settings_screen.h"
 #include "presentation/screens/settings/settings_screen.h"
 #include "presentation/screens/settings/settings_tile.h"

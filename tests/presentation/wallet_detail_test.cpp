@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "app/routes.h"
 #include "core/errors.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/screens/home/wallet_detail_screen.h"
 #include "presentation/widgets/bottom_sheet.h"

@@ -1,4 +1,4 @@
-#include "state/providers/chain_queries.h"
+#include "data/repositories/chain_queries.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "data/services/biometric_service.h"
 #include "state/provider_container.h"
 #include "support/chain_script.h"

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/router.h"
-#include "app/screen_env.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/screen_env.h"
 
 namespace lirma {
 class PageScaffold;

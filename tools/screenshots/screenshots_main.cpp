@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 #include "tools/screenshots/screenshots.h"
 
 namespace lirma::shots {

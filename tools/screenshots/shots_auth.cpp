@@ -1,7 +1,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/routes.h"
+#include "presentation/navigation/routes.h"
 #include "support/app_harness.h"
 #include "tools/screenshots/screenshots.h"
 

@@ -4,9 +4,9 @@
 #include <QDateTime>
 #include <QLineEdit>
 
-#include "app/routes.h"
 #include "core/crypto/address_service.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/navigation/routes.h"
 #include "support/app_harness.h"
 #include "support/fake_node.h"
 #include "support/run_task.h"

@@ -1,6 +1,6 @@
 #include <QPlainTextEdit>
 
-#include "app/routes.h"
+#include "presentation/navigation/routes.h"
 #include "tools/screenshots/screenshots.h"
 
 namespace lirma::shots {

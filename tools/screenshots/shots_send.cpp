@@ -1,6 +1,6 @@
 #include <QLineEdit>
 
-#include "app/routes.h"
+#include "presentation/navigation/routes.h"
 #include "support/app_harness.h"
 #include "support/chain_script.h"
 #include "tools/screenshots/screenshots.h"

@@ -1,7 +1,7 @@
 #include <QLineEdit>
 
-#include "app/routes.h"
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
+#include "presentation/navigation/routes.h"
 #include "state/providers/node_provider.h"
 #include "support/app_harness.h"
 #include "tools/screenshots/screenshots.h"

@@ -2,7 +2,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "app/routes.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/screens/home/wallet_detail_screen.h"
 #include "support/app_harness.h"

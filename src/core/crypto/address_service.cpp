@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/crypto/bech32.h"
 #include "core/crypto/hd_key_service.h"
 #include "core/crypto/tx_signer.h"

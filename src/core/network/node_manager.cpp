@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "config/constants.h"
-#include "config/deployment_settings.h"
+#include "core/config/constants.h"
+#include "core/config/deployment_settings.h"
 
 namespace lirma {
 

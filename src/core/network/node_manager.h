@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/network/node_client.h"
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
 
 namespace lirma {
 

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <vector>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/hd_key_service.h"
 #include "core/crypto/tx_signer.h"

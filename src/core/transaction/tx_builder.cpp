@@ -1,6 +1,6 @@
 #include "core/transaction/tx_builder.h"
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/crypto/tx_signer.h"
 #include "core/errors.h"
 #include "core/transaction/protobuf_utils.h"

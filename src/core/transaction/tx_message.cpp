@@ -1,6 +1,6 @@
 #include "core/transaction/tx_message.h"
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/transaction/protobuf_utils.h"
 
 namespace lirma {

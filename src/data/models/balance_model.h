@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/json.h"
 
 namespace lirma {

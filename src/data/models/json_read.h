@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/json.h"
 
 namespace lirma::jsonread {

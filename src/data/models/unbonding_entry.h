@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "core/json.h"
 
 namespace lirma {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
 
 namespace lirma {
 

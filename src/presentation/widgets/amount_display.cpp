@@ -1,7 +1,7 @@
 #include "presentation/widgets/amount_display.h"
 
-#include "app/theme.h"
-#include "core/amount_reader.h"
+#include "core/config/amount_reader.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

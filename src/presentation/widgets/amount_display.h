@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 
 namespace lirma {
 

@@ -13,8 +13,8 @@
 #include <functional>
 #include <optional>
 
-#include "config/constants.h"
-#include "core/amount_reader.h"
+#include "core/config/amount_reader.h"
+#include "core/config/constants.h"
 
 class QLabel;
 class QLineEdit;

@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/amount_display.h"
 
 namespace lirma {

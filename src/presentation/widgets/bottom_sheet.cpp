@@ -10,7 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 
 namespace lirma {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

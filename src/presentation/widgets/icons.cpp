@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

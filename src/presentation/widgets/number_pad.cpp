@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 
 namespace lirma {

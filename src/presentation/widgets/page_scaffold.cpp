@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/responsive_center.h"
 
 namespace lirma {

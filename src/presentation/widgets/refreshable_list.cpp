@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

@@ -14,17 +14,16 @@
 //   BalanceCard       gradient card: total, available, vesting
 //   QrCodeWidget      QR code (level M) of a text, 220 px
 //   CopyButton        copy icon that turns into a check for 2 s
-//   ConfirmAuthButton the confirm button of every signing screen: biometrics or the PIN first
-//                     (authenticateUser alone for other guarded actions)
 //   icons.h           the app's line icons (makeIcon / iconPixmap)
-// Look and text styles: src/app/theme.h (style properties "variant", "tone", "card").
+// The confirm button of signing screens (ConfirmAuthButton, authenticateUser) navigates, so it
+// lives with the screens: presentation/screens/shared/confirm_and_authenticate.h.
+// Look and text styles: src/presentation/theme.h (style properties "variant", "tone", "card").
 #pragma once
 
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/amount_display.h"
 #include "presentation/widgets/balance_card.h"
 #include "presentation/widgets/bottom_sheet.h"
-#include "presentation/widgets/confirm_and_authenticate.h"
 #include "presentation/widgets/copy_button.h"
 #include "presentation/widgets/dialogs.h"
 #include "presentation/widgets/icons.h"

@@ -4,8 +4,8 @@
 #include "core/network/node_client.h"
 #include "core/network/node_manager.h"
 #include "data/repositories/balance_repository.h"
+#include "data/repositories/chain_queries.h"
 #include "state/providers/active_node_provider.h"
-#include "state/providers/chain_queries.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/errors.h"
 #include "core/network/node_manager.h"
+#include "data/repositories/chain_queries.h"
 #include "state/providers/action_support.h"
 #include "state/providers/active_node_provider.h"
-#include "state/providers/chain_queries.h"
 #include "state/providers/node_provider.h"
 
 namespace lirma {

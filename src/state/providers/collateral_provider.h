@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "data/models/unbonding_entry.h"
 #include "state/provider_container.h"
 

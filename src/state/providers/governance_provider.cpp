@@ -5,8 +5,8 @@
 
 #include "core/network/node_manager.h"
 #include "data/models/json_read.h"
+#include "data/repositories/chain_queries.h"
 #include "state/providers/active_node_provider.h"
-#include "state/providers/chain_queries.h"
 #include "state/providers/node_provider.h"
 
 namespace lirma {

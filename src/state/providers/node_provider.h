@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
 #include "state/provider_container.h"
 
 namespace lirma {

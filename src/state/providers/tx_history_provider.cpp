@@ -2,7 +2,7 @@
 
 #include "core/network/node_client.h"
 #include "core/network/node_manager.h"
-#include "state/providers/chain_queries.h"
+#include "data/repositories/chain_queries.h"
 #include "state/providers/node_provider.h"
 
 namespace lirma {

@@ -2,8 +2,8 @@
 
 #include "core/crypto/address_service.h"
 #include "core/network/node_manager.h"
+#include "data/repositories/chain_queries.h"
 #include "state/providers/active_node_provider.h"
-#include "state/providers/chain_queries.h"
 #include "state/providers/node_provider.h"
 
 namespace lirma {

@@ -19,7 +19,7 @@
 #include "core/transaction/msg_send.h"
 #include "core/transaction/tx_builder.h"
 #include "data/repositories/balance_repository.h"
-#include "state/providers/chain_queries.h"
+#include "data/repositories/chain_queries.h"
 #include "support/run_task.h"
 #include "support/simulated_chain.h"
 

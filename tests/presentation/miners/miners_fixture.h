@@ -14,14 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/router.h"
-#include "app/routes.h"
 #include "core/bytes.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/mnemonic_service.h"
 #include "core/network/node_manager.h"
 #include "core/transaction/broadcast_service.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/tx_action_provider.h"

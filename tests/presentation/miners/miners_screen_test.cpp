@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QUrl>
 
-#include "config/deployment_settings.h"
+#include "core/config/deployment_settings.h"
 #include "miners_fixture.h"
 
 namespace lirma {

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/secret_field.h"
 #include "presentation/widgets/spinner.h"

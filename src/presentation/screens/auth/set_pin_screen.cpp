@@ -6,14 +6,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/auth/pin_dots.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/dialogs.h"
 #include "presentation/widgets/number_pad.h"
 #include "presentation/widgets/responsive_center.h"

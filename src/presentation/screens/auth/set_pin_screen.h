@@ -5,8 +5,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "app/screen_env.h"
 #include "core/secret.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
 class QLabel;

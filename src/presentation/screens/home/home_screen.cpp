@@ -5,11 +5,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/home/node_bar.h"
 #include "presentation/screens/home/wallet_card.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/refreshable_list.h"
 #include "state/provider_container.h"

@@ -6,9 +6,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "app/screen_env.h"
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
 #include "data/models/wallet_model.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/state_notifier.h"
 

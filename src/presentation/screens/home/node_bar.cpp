@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 
 namespace lirma {

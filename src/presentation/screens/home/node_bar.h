@@ -4,7 +4,7 @@
 
 #include "presentation/widgets/clickable_frame.h"
 
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
 
 namespace lirma {
 

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
 #include "core/display_text.h"
 #include "presentation/screens/home/tx_history_tile.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/bottom_sheet.h"
 #include "presentation/widgets/copy_button.h"
 #include "presentation/widgets/wrap_anywhere_label.h"

@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <QWheelEvent>
 
-#include "app/theme.h"
 #include "presentation/screens/home/tx_history_tile.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

@@ -1,6 +1,6 @@
 #include "presentation/screens/home/tx_history_tile.h"
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 
 namespace lirma {
 

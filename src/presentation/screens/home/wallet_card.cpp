@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "app/theme.h"
-#include "config/constants.h"
+#include "core/config/constants.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/spinner.h"
 #include "state/provider_container.h"

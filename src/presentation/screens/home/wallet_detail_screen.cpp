@@ -14,17 +14,17 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
 #include "core/bytes.h"
 #include "core/detached_task.h"
 #include "core/errors.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/home/tx_detail_sheet.h"
 #include "presentation/screens/home/tx_history_list.h"
+#include "presentation/screens/shared/confirm_and_authenticate.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/balance_card.h"
-#include "presentation/widgets/confirm_and_authenticate.h"
 #include "presentation/widgets/dialogs.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/refreshable_list.h"

@@ -7,10 +7,10 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "app/screen_env.h"
 #include "data/models/balance_model.h"
 #include "data/models/tx_history_model.h"
 #include "data/models/wallet_model.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/async_value.h"
 #include "state/state_notifier.h"

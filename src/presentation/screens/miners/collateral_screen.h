@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "presentation/widgets/amount_input.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/state_notifier.h"

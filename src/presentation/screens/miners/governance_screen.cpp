@@ -11,11 +11,11 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/screen_env.h"
-#include "app/theme.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/screens/miners/miners_widgets.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
 #include "state/providers/governance_provider.h"

@@ -11,15 +11,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/screen_env.h"
-#include "app/theme.h"
 #include "core/crypto/address_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/screens/miners/miners_widgets.h"
+#include "presentation/screens/shared/confirm_and_authenticate.h"
+#include "presentation/screens/shared/tx_action_screen.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/address_display.h"
-#include "presentation/widgets/confirm_and_authenticate.h"
-#include "presentation/widgets/tx_action_screen.h"
 #include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 

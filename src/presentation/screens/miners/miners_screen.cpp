@@ -4,10 +4,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/screen_env.h"
-#include "config/deployment_settings.h"
+#include "core/config/deployment_settings.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/screens/miners/miners_widgets.h"
 
 namespace lirma {

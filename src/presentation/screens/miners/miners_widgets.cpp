@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/theme.h"
+#include "presentation/navigation/router.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "presentation/widgets/responsive_center.h"

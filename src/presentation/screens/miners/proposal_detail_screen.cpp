@@ -10,15 +10,15 @@
 
 #include <charconv>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/screen_env.h"
-#include "app/theme.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/screens/miners/miners_widgets.h"
-#include "presentation/widgets/confirm_and_authenticate.h"
+#include "presentation/screens/shared/confirm_and_authenticate.h"
+#include "presentation/screens/shared/tx_action_screen.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
-#include "presentation/widgets/tx_action_screen.h"
 #include "state/providers/governance_provider.h"
 #include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 
 namespace lirma {
 

@@ -12,11 +12,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
 #include "core/bytes.h"
 #include "core/crypto/mnemonic_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/secret_field.h"

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "app/screen_env.h"
 #include "core/secret.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
 class QLabel;

@@ -7,9 +7,9 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/theme.h"
 
 // The assets are compiled into the static UI library, whose resource initialiser the linker drops
 // unless something refers to it.

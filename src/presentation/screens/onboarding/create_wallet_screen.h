@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen_env.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
 namespace lirma {

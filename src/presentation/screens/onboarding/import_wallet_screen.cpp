@@ -12,11 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
 #include "core/crypto/bip39_wordlist.h"
 #include "core/crypto/mnemonic_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/secret_field.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/screen_env.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/screen_env.h"
 #include "core/secret.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
 class QLabel;

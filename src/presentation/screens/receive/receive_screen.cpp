@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/qr_code_widget.h"
 #include "presentation/widgets/responsive_center.h"

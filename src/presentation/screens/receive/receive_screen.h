@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/screen_env.h"
 #include "data/models/wallet_model.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/state_notifier.h"
 

@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/theme.h"
+#include "presentation/navigation/router.h"
+#include "presentation/screens/shared/confirm_and_authenticate.h"
+#include "presentation/screens/shared/tx_action_screen.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/amount_display.h"
-#include "presentation/widgets/confirm_and_authenticate.h"
-#include "presentation/widgets/tx_action_screen.h"
 #include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/routes.h"
-#include "app/screen_env.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/state_notifier.h"
 

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/theme.h"
+#include "presentation/navigation/router.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/wrap_anywhere_label.h"

@@ -9,9 +9,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
 #include "core/crypto/address_service.h"
 #include "presentation/widgets/amount_input.h"
 #include "presentation/widgets/icons.h"

@@ -3,9 +3,9 @@
 #include <QString>
 #include <optional>
 
-#include "app/screen_env.h"
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "data/models/balance_model.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/async_value.h"
 #include "state/state_notifier.h"

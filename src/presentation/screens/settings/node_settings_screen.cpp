@@ -10,12 +10,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/theme.h"
 #include "core/network/node_url.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/settings/settings_screen.h"
 #include "presentation/screens/settings/settings_tile.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/dialogs.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/spinner.h"

@@ -4,12 +4,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
 #include "core/errors.h"
 #include "core/log_categories.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/settings/settings_tile.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/toggle_switch.h"

@@ -3,8 +3,8 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-#include "app/router.h"
-#include "app/routes.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
 #include "presentation/screens/settings/settings_tile.h"
 #include "state/providers/node_provider.h"
 

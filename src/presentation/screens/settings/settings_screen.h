@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "app/screen_env.h"
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/state_notifier.h"
 

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "presentation/theme.h"
 
 namespace lirma {
 

@@ -1,4 +1,4 @@
-#include "core/amount_reader.h"
+#include "core/config/amount_reader.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "config/constants.h"
+#include "core/config/constants.h"
 
 #include <algorithm>
 
-#include "core/amount_reader.h"
+#include "core/config/amount_reader.h"
 #include "core/errors.h"
 
 namespace lirma {

@@ -1,4 +1,4 @@
-#include "state/providers/chain_queries.h"
+#include "data/repositories/chain_queries.h"
 
 #include "core/errors.h"
 #include "core/log_categories.h"

@@ -1,6 +1,7 @@
 // The router: how screens are reached.
 //
-//   * Every location of the app is declared once in src/app/routes.h as a `RouteDef<Args>`:
+//   * Every location of the app is declared once in src/presentation/navigation/routes.h as a
+//   `RouteDef<Args>`:
 //     a path pattern ("/wallet/:id") plus the C++ type of its argument. `NoArgs` routes take
 //     none; path-parameter routes build their path from the argument; the others carry the
 //     argument object along. Navigation is typed: `router.push(routes::nameWallet,

@@ -1,17 +1,17 @@
-#include "presentation/widgets/confirm_and_authenticate.h"
+#include "presentation/screens/shared/confirm_and_authenticate.h"
 
 #include <QEvent>
 #include <QPushButton>
 
 #include <algorithm>
 
-#include "app/router.h"
-#include "app/routes.h"
-#include "app/screen_env.h"
 #include "core/errors.h"
 #include "core/log_categories.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "presentation/widgets/spinner.h"
 #include "state/provider_container.h"

@@ -1,4 +1,4 @@
-#include "app/router.h"
+#include "presentation/navigation/router.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QTimer>

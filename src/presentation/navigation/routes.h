@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/router.h"
 #include "core/secret.h"
+#include "presentation/navigation/router.h"
 
 namespace lirma {
 

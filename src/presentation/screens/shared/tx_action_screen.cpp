@@ -1,9 +1,9 @@
-#include "presentation/widgets/tx_action_screen.h"
+#include "presentation/screens/shared/tx_action_screen.h"
 
 #include <QStackedWidget>
 
-#include "app/router.h"
-#include "app/screen_env.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/page_scaffold.h"
 

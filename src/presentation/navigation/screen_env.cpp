@@ -1,8 +1,8 @@
-#include "app/screen_env.h"
+#include "presentation/navigation/screen_env.h"
 
 #include <QDesktopServices>
 
-#include "config/deployment_settings.h"
+#include "core/config/deployment_settings.h"
 
 namespace lirma {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config/constants.h"
+#include "core/config/constants.h"
 #include "data/models/proposal_model.h"
 #include "data/models/tx_history_model.h"
 #include "data/models/unbonding_entry.h"

@@ -1,4 +1,4 @@
-#include "app/theme.h"
+#include "presentation/theme.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "data/models/node_model.h"
+#include "core/network/node_model.h"
 
 #include "core/errors.h"
 
