@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/crypto/address_service.h"
+#include "presentation/navigation/router.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/amount_input.h"
 #include "presentation/widgets/icons.h"
 #include "state/providers/balance_provider.h"
