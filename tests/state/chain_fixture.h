@@ -45,22 +45,7 @@ protected:
     // The node knows the account and accepts every transaction with `code`, naming it by its
     // hash (kept in `lastTxHash`), and finds it when looked up.
     void acceptTransactions(const std::string& address, int code = 0) {
-        node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + address,
-                FakeResponse::json({{"account",
-                                     {{"@type", "/cosmos.auth.v1beta1.BaseAccount"},
-                                      {"address", address},
-                                      {"account_number", "7"},
-                                      {"sequence", "3"}}}}));
-        node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs", [this, code](const RecordedRequest& r) {
-            lastTxHash = txHashOf(r);
-            const Json response = {{"tx_response",
-                                    {{"code", code},
-                                     {"txhash", lastTxHash},
-                                     {"raw_log", code ? "insufficient funds" : ""}}}};
-            node.on("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + lastTxHash,
-                    FakeResponse::json(response));
-            return FakeResponse::json(response);
-        });
+        test::acceptTransactions(node, address, code, &lastTxHash);
     }
 
     std::string lastTxHash;

@@ -177,6 +177,12 @@ private:
 // the TxRaw bytes in its "tx_bytes".
 std::string txHashOf(const RecordedRequest& broadcast);
 
+// Scripts `node` as the chain of `address`: it knows the account (number 7, sequence 3) and
+// answers every broadcast, and the lookup of its hash, with `code`, naming the transaction by its
+// own hash, which is kept in `*lastHash`.
+void acceptTransactions(FakeNode& node, const std::string& address, int code,
+                        std::string* lastHash);
+
 // A loopback host name for index i: "127.0.0.<i>" (i from 1 to 254).
 std::string loopbackHost(int i);
 

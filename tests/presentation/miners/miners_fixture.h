@@ -111,22 +111,7 @@ public:
     // The node knows the account and answers every broadcast (and its lookup) with `code`,
     // naming the transaction by its hash (kept in `lastTxHash`).
     void acceptTransactions(int code = 0) {
-        node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + address,
-                FakeResponse::json({{"account",
-                                     {{"@type", "/cosmos.auth.v1beta1.BaseAccount"},
-                                      {"address", address},
-                                      {"account_number", "7"},
-                                      {"sequence", "3"}}}}));
-        node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs", [this, code](const RecordedRequest& r) {
-            lastTxHash = test::txHashOf(r);
-            const Json response = {{"tx_response",
-                                    {{"code", code},
-                                     {"txhash", lastTxHash},
-                                     {"raw_log", code ? "insufficient funds" : ""}}}};
-            node.on("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + lastTxHash,
-                    FakeResponse::json(response));
-            return FakeResponse::json(response);
-        });
+        test::acceptTransactions(node, address, code, &lastTxHash);
     }
 
     std::string lastTxHash;
