@@ -70,32 +70,6 @@ std::optional<Amount> parseDigits(const std::string& digits) {
 
 Json coin(const Amount& amount) { return {{"denom", kDenom}, {"amount", amount.str()}}; }
 
-}  // namespace
-
-bool nestingWithin(const std::string& text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-namespace {
-
 ChainAnswer answerJson(Json body, int status = 200) { return {status, std::move(body)}; }
 
 // A node-style error: {"code": <code>, "message": <message>, "details": []}.
@@ -702,7 +676,7 @@ ChainAnswer Chain::search(const std::string& query) const {
 ChainAnswer Chain::broadcast(const std::string& requestBody) {
     Bytes raw;
     try {
-        if (!nestingWithin(requestBody, 16)) throw LirmaException("nested too deeply");
+        if (!jsonNestingWithin(requestBody, 16)) throw LirmaException("nested too deeply");
         const Json body = Json::parse(requestBody);
         raw = fromBase64(body.at("tx_bytes").get<std::string>());
     } catch (const std::exception&) {

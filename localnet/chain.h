@@ -92,10 +92,6 @@ struct ChainMessage {
     Json json;
 };
 
-// Request bodies nest a few levels: refusing deeper nesting (outside strings) before parsing keeps
-// the recursive JSON parser from running out of stack.
-bool nestingWithin(const std::string& text, int maxDepth);
-
 // What `handle` answers: an HTTP status and a JSON body.
 struct ChainAnswer {
     int status = 200;

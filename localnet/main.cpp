@@ -76,7 +76,7 @@ HttpReply fund(Chain& chain, const std::string& faucet, const HttpRequest& reque
     std::string amountText;
     try {
         // The body is an object of two strings: anything nested is refused before parsing.
-        if (!nestingWithin(request.body, 1)) throw LirmaException("nested");
+        if (!jsonNestingWithin(request.body, 1)) throw LirmaException("nested");
         const Json body = Json::parse(request.body);
         address = body.at("address").get<std::string>();
         amountText = body.at("amount_lrm").get<std::string>();

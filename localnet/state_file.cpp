@@ -38,7 +38,7 @@ void loadState(Chain& chain, const QString& path) {
     Json state;
     try {
         // Our own files nest six levels; a deeper one would only exhaust the parser's stack.
-        if (!nestingWithin(data.toStdString(), 64)) throw LirmaException("nested too deeply");
+        if (!jsonNestingWithin(data.toStdString(), 64)) throw LirmaException("nested too deeply");
         state = Json::parse(data.begin(), data.end());
     } catch (const LirmaException& error) {
         throw LirmaException(where + " is not a chain state: " + error.message());

@@ -76,6 +76,10 @@ TEST(WalletModelTest, DecodingIsStrict) {
     for (const char* text : bad) {
         EXPECT_THROW(WalletModel::fromJsonText(text), LirmaException) << text;
     }
+    // A planted record nested a million levels deep is refused, not parsed into a stack overflow.
+    EXPECT_THROW(WalletModel::fromJsonText(std::string(1'000'000, '[')), LirmaException);
+    EXPECT_THROW(NodeModel::fromJsonText("{\"url\":" + std::string(1'000'000, '[')),
+                 LirmaException);
 }
 
 TEST(NodeModelTest, JsonOrderDefaultsAndCopies) {

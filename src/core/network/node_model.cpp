@@ -93,7 +93,9 @@ NodeModel NodeModel::fromJson(const Json& json) {
 }
 
 NodeModel NodeModel::fromJsonText(const std::string& text) {
-    Json json = Json::parse(text, nullptr, false);
+    // A record of ours nests two levels; deeper text is refused before the parser recurses.
+    Json json = jsonNestingWithin(text) ? Json::parse(text, nullptr, false)
+                                        : Json(Json::value_t::discarded);
     if (json.is_discarded()) throw LirmaException("Node record is not valid JSON");
     return fromJson(json);
 }

@@ -47,7 +47,9 @@ WalletModel WalletModel::fromJson(const Json& json) {
 }
 
 WalletModel WalletModel::fromJsonText(const std::string& text) {
-    Json json = Json::parse(text, nullptr, false);
+    // A record of ours nests two levels; deeper text is refused before the parser recurses.
+    Json json = jsonNestingWithin(text) ? Json::parse(text, nullptr, false)
+                                        : Json(Json::value_t::discarded);
     if (json.is_discarded()) throw LirmaException("Wallet record is not valid JSON");
     return fromJson(json);
 }
