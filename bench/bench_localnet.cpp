@@ -108,7 +108,7 @@ void BM_LocalChainStatusRequests(benchmark::State& state) {
 
 void BM_LocalChainBroadcastToInclusion(benchmark::State& state) {
     const GenesisAddresses addresses = genesisAddresses();
-    const Bytes key = HDKeyService::derivePrivateKey(kDemoPhrase);
+    const auto key = HDKeyService::derivePrivateKey(kDemoPhrase);
     const Bytes publicKey = HDKeyService::derivePublicKey(kDemoPhrase);
     double inclusionMs = 0;
     double totalMs = 0;
