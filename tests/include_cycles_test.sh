@@ -11,9 +11,9 @@ failures=0
 case_() {
   local name=$1 want=$2 text=$3; shift 3
   rm -rf "${tree:?}"/*
-  for spec in "$@"; do
-    mkdir -p "$tree/$(dirname "${spec%%:*}")"
-    echo "#include \"${spec#*:}\"" >> "$tree/${spec%%:*}"
+  for entry in "$@"; do
+    mkdir -p "$tree/$(dirname "${entry%%:*}")"
+    echo "#include \"${entry#*:}\"" >> "$tree/${entry%%:*}"
   done
   local out status
   out=$("$check" "$tree" 2>&1) && status=0 || status=$?
