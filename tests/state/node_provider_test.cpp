@@ -46,6 +46,18 @@ protected:
         return container({nodeManagerProvider.overrideWithValue(manager)}).read(nodesProvider);
     }
 
+    // The list loaded from a store holding nodes 1 and 2, node 1 active, once its probes settled;
+    // null when they never do.
+    std::shared_ptr<NodesNotifier> loadedWithTwoStoredNodes() {
+        test::awaitTask(
+            nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true)}));
+        test::awaitTask(nodes->saveActiveUrl(urlOf(1)));
+        auto list = notifier();
+        list->load();
+        if (!test::waitUntil([&] { return settled(list->state()); })) return nullptr;
+        return list;
+    }
+
     bool settled(const NodeState& s) {
         if (s.isScanning || s.nodes.empty()) return false;
         for (const auto& n : s.nodes) {
@@ -132,12 +144,8 @@ TEST_F(NodeListTest, SetActiveStoresTheUrlAndRemoveNodeStoresTheList) {
 }
 
 TEST_F(NodeListTest, AScanKeepsTheStoredListAndStaysBusyUntilItEnds) {
-    test::awaitTask(
-        nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true)}));
-    test::awaitTask(nodes->saveActiveUrl(urlOf(1)));
-    auto list = notifier();
-    list->load();
-    ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
+    auto list = loadedWithTwoStoredNodes();
+    ASSERT_TRUE(list);
     const auto storedBefore = nodes->loadNodes();
 
     group[0].on("GET", "/v1/epochs/current/participants",
@@ -174,12 +182,8 @@ TEST_F(NodeListTest, ARefreshDuringAScanStartsNoSecondScan) {
 // A failover after repeated errors is the manager's own decision: the node bar and the store
 // follow it at once, not at the next probe.
 TEST_F(NodeListTest, AFailoverIsPublishedAndStored) {
-    test::awaitTask(
-        nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true)}));
-    test::awaitTask(nodes->saveActiveUrl(urlOf(1)));
-    auto list = notifier();
-    list->load();
-    ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
+    auto list = loadedWithTwoStoredNodes();
+    ASSERT_TRUE(list);
     ASSERT_EQ(list->state().activeNode->url(), urlOf(1));
     std::vector<std::string> shown;
     Subscription sub = list->listen([&](const NodeState& s) {
@@ -196,12 +200,8 @@ TEST_F(NodeListTest, AFailoverIsPublishedAndStored) {
 // A refresh rebuilds the discovered part of the list only: the node the user added and the
 // node the user chose stay, in memory and in the store.
 TEST_F(NodeListTest, ARefreshKeepsTheUsersNodeAndChoice) {
-    test::awaitTask(
-        nodes->saveNodes({NodeModel(urlOf(1), "one", true), NodeModel(urlOf(2), "two", true)}));
-    test::awaitTask(nodes->saveActiveUrl(urlOf(1)));
-    auto list = notifier();
-    list->load();
-    ASSERT_TRUE(test::waitUntil([&] { return settled(list->state()); }));
+    auto list = loadedWithTwoStoredNodes();
+    ASSERT_TRUE(list);
 
     const std::string mine = "http://127.0.0.9:1";  // nothing listens there
     for (const char* invalid : {"ftp://127.0.0.9:1", "127.0.0.9:8000", "http://", "https:///x",
