@@ -96,11 +96,15 @@ void HttpServer::read(QTcpSocket* socket) {
     if (found == connections_.end()) return;
     Connection& connection = found->second;
     connection.idle->start();
-    // Read no more than one request can hold; the rest waits in the socket.
-    connection.buffer +=
-        socket->read(kMaxHeaderBytes + kMaxBodyBytes + 4 - connection.buffer.size());
+    take(socket, connection);
     while (connections_.count(socket) && serveOne(socket, connection)) {
     }
+}
+
+void HttpServer::take(QTcpSocket* socket, Connection& connection) {
+    // No more than one request can hold; the rest waits in the socket.
+    const qsizetype room = kMaxHeaderBytes + kMaxBodyBytes + 4 - connection.buffer.size();
+    if (room > 0 && socket->bytesAvailable() > 0) connection.buffer += socket->read(room);
 }
 
 bool HttpServer::serveOne(QTcpSocket* socket, Connection& connection) {
@@ -161,10 +165,7 @@ bool HttpServer::serveOne(QTcpSocket* socket, Connection& connection) {
     reply(socket, answer, keepAlive);
     if (!keepAlive) return false;
     // Bytes that waited in the socket while the buffer was full.
-    if (socket->bytesAvailable() > 0) {
-        connection.buffer +=
-            socket->read(kMaxHeaderBytes + kMaxBodyBytes + 4 - connection.buffer.size());
-    }
+    take(socket, connection);
     return !connection.buffer.isEmpty();
 }
 

@@ -60,6 +60,8 @@ private:
 
     void accept();
     void read(QTcpSocket* socket);
+    // Moves what the socket holds into the connection's buffer, up to one request's bound.
+    void take(QTcpSocket* socket, Connection& connection);
     // Handles one complete request from the front of the buffer; false when more bytes are needed
     // or the connection was closed.
     bool serveOne(QTcpSocket* socket, Connection& connection);
