@@ -9,6 +9,7 @@
 
 #include "core/bytes.h"
 #include "data/services/auth_service.h"
+#include "data/services/in_memory_secure_store_backend.h"
 #include "support/await_task.h"
 
 namespace {
@@ -31,9 +32,9 @@ void BM_VerifyPin(benchmark::State& state) {
     auto storage =
         std::make_shared<SecureStorageService>(std::make_shared<InMemorySecureStoreBackend>());
     AuthService auth(storage);
-    lirma::test::await(auth.createPin("482916"));
+    lirma::test::awaitTask(auth.createPin("482916"));
     for (auto _ : state) {
-        bool ok = lirma::test::await(auth.verifyPin("482916"));
+        bool ok = lirma::test::awaitTask(auth.verifyPin("482916"));
         if (!ok) state.SkipWithError("the right PIN did not verify");
         benchmark::DoNotOptimize(ok);
     }

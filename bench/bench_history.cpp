@@ -15,10 +15,10 @@
 
 #include "best_cpu_reporter.h"
 #include "core/network/node_manager.h"
-#include "state/event_wait.h"
 #include "state/providers/tx_history_provider.h"
-#include "state/search_answers.h"
+#include "support/event_wait.h"
 #include "support/fake_node.h"
+#include "support/search_answers.h"
 
 using namespace lirma;
 

@@ -27,14 +27,15 @@
 #include "data/repositories/box_store.h"
 #include "data/repositories/node_repository.h"
 #include "data/repositories/wallet_repository.h"
+#include "data/services/in_memory_secure_store_backend.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
 #include "presentation/navigation/router.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/wallet_provider.h"
 #include "support/app_harness.h"
+#include "support/await_task.h"
 #include "support/fake_node.h"
-#include "support/run_task.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -145,12 +146,13 @@ int main(int argc, char** argv) {
     {
         auto store = lirma::BoxStore::open(dir.path());
         lirma::WalletRepository wallets(store);
-        lirma::test::runTask(wallets.init());
-        lirma::test::runTask(wallets.createWallet(lirma::WalletModel(kWalletId, "Main", kAddress)));
+        lirma::test::awaitTask(wallets.init());
+        lirma::test::awaitTask(
+            wallets.createWallet(lirma::WalletModel(kWalletId, "Main", kAddress)));
         // One stored node, the fake one: start-up probes it instead of scanning the built-ins.
         lirma::NodeRepository nodes(store);
-        lirma::test::runTask(nodes.init());
-        lirma::test::runTask(nodes.saveNodes({lirma::NodeModel(node.url(), node.host(), true)}));
+        lirma::test::awaitTask(nodes.init());
+        lirma::test::awaitTask(nodes.saveNodes({lirma::NodeModel(node.url(), node.host(), true)}));
     }
     g_folder = dir.path();
 

@@ -24,11 +24,11 @@
 #include "localnet/chain.h"
 #include "localnet/genesis.h"
 #include "localnet/http_server.h"
-#include "support/run_task.h"
+#include "support/await_task.h"
 
 using namespace lirma;
 using namespace lirma::localnet;
-using lirma::test::runTask;
+using lirma::test::awaitTask;
 using namespace std::chrono_literals;
 
 namespace {
@@ -80,10 +80,10 @@ private:
 
 double statusRequestsMs(const std::string& url) {
     NodeClient client(url, true);
-    runTask(client.getNodeStatus());  // the connection is open before the clock starts
+    awaitTask(client.getNodeStatus());  // the connection is open before the clock starts
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < kStatusRequests; ++i) runTask(client.getNodeStatus());
+    for (int i = 0; i < kStatusRequests; ++i) awaitTask(client.getNodeStatus());
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -133,12 +133,12 @@ void BM_LocalChainBroadcastToInclusion(benchmark::State& state) {
         for (const std::string& tx : signed_) {
             QElapsedTimer clock;
             clock.start();
-            const BroadcastResult result = runTask(client.broadcastTx(tx));
+            const BroadcastResult result = awaitTask(client.broadcastTx(tx));
             if (result.code != 0) {
                 state.SkipWithError(result.rawLog.c_str());
                 return;
             }
-            while (!runTask(client.getTxByHash(result.txhash))) {
+            while (!awaitTask(client.getTxByHash(result.txhash))) {
                 QEventLoop nap;
                 QTimer::singleShot(5, &nap, &QEventLoop::quit);
                 nap.exec();

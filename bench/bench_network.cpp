@@ -9,8 +9,8 @@
 #include <QElapsedTimer>
 
 #include "core/network/node_manager.h"
+#include "support/await_task.h"
 #include "support/fake_node.h"
-#include "support/run_task.h"
 
 using namespace lirma;
 using namespace lirma::test;
@@ -45,7 +45,7 @@ void BM_FullScan30Nodes(benchmark::State& state) {
         manager.init({});
         QElapsedTimer clock;
         clock.start();
-        runTask(manager.performFullScan());
+        awaitTask(manager.performFullScan());
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         totalMs += ms;

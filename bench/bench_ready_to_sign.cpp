@@ -53,6 +53,7 @@
 #include "core/network/node_manager.h"
 #include "data/repositories/box_store.h"
 #include "data/repositories/wallet_repository.h"
+#include "data/services/in_memory_secure_store_backend.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
 #include "presentation/navigation/router.h"
@@ -61,8 +62,8 @@
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
 #include "support/app_harness.h"
+#include "support/await_task.h"
 #include "support/fake_node.h"
-#include "support/run_task.h"
 #include "support/screen_harness.h"
 #include "support/temp_dir.h"
 
@@ -151,13 +152,13 @@ public:
         {
             auto store = BoxStore::open(dir_.path());
             WalletRepository wallets(store);
-            runTask(wallets.init());
-            runTask(wallets.createWallet(WalletModel(kWalletId, "Main", address_)));
+            awaitTask(wallets.init());
+            awaitTask(wallets.createWallet(WalletModel(kWalletId, "Main", address_)));
         }
         auto secrets = std::make_shared<InMemorySecureStoreBackend>();
         auto storage = std::make_shared<SecureStorageService>(secrets);
-        runTask(storage->saveMnemonic(kWalletId, kPhrase));
-        runTask(storage->setBiometricEnabled(true));
+        awaitTask(storage->saveMnemonic(kWalletId, kPhrase));
+        awaitTask(storage->setBiometricEnabled(true));
         auto biometrics = std::make_shared<ScriptedBiometrics>();
         biometrics->available = true;
         biometrics->succeed = true;

@@ -26,10 +26,11 @@
 #include "app/lirma_wallet_app.h"
 #include "data/repositories/box_store.h"
 #include "data/repositories/wallet_repository.h"
+#include "data/services/in_memory_secure_store_backend.h"
 #include "data/services/secure_store_backend.h"
 #include "presentation/navigation/router.h"
 #include "presentation/widgets/page_scaffold.h"
-#include "support/run_task.h"
+#include "support/await_task.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -154,9 +155,9 @@ int main(int argc, char** argv) {
     {
         auto store = lirma::BoxStore::open(dir.path());
         lirma::WalletRepository wallets(store);
-        lirma::test::runTask(wallets.init());
+        lirma::test::awaitTask(wallets.init());
         for (int i = 0; i < kWallets; ++i) {
-            lirma::test::runTask(wallets.createWallet(lirma::WalletModel(
+            lirma::test::awaitTask(wallets.createWallet(lirma::WalletModel(
                 std::to_string(1700000000000 + i), "Wallet " + std::to_string(i + 1),
                 "lirma1" + std::string(32, char('a' + i)) + "q8mz7e")));
         }

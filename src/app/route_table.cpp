@@ -6,13 +6,17 @@
 #include "presentation/screens/auth/set_pin_screen.h"
 #include "presentation/screens/home/home_screen.h"
 #include "presentation/screens/home/wallet_detail_screen.h"
-#include "presentation/screens/miners/collateral_confirm_screen.h"
-#include "presentation/screens/miners/collateral_screen.h"
-#include "presentation/screens/miners/governance_screen.h"
-#include "presentation/screens/miners/grant_screens.h"
-#include "presentation/screens/miners/miners_screen.h"
-#include "presentation/screens/miners/proposal_detail_screen.h"
-#include "presentation/screens/miners/unjail_screen.h"
+#include "presentation/screens/host/collateral_amount_screen.h"
+#include "presentation/screens/host/collateral_confirm_screen.h"
+#include "presentation/screens/host/collateral_result_screen.h"
+#include "presentation/screens/host/collateral_screen.h"
+#include "presentation/screens/host/governance_screen.h"
+#include "presentation/screens/host/grant_confirm_screen.h"
+#include "presentation/screens/host/grant_result_screen.h"
+#include "presentation/screens/host/grant_screen.h"
+#include "presentation/screens/host/host_screen.h"
+#include "presentation/screens/host/proposal_detail_screen.h"
+#include "presentation/screens/host/unjail_screen.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
 #include "presentation/screens/onboarding/create_wallet_screen.h"
 #include "presentation/screens/onboarding/import_wallet_screen.h"
@@ -56,7 +60,7 @@ RouteTable appRouteTable() {
     t.add(routes::sendResult,
           [](ScreenEnv& e, const SendResultArgs& a) { return new SendResultScreen(e, a); });
     t.add(routes::receive, [](ScreenEnv& e, NoArgs) { return new ReceiveScreen(e); });
-    t.add(routes::miners, [](ScreenEnv& e, NoArgs) { return new MinersScreen(e); });
+    t.add(routes::host, [](ScreenEnv& e, NoArgs) { return new HostScreen(e); });
     t.add(routes::collateral, [](ScreenEnv& e, NoArgs) { return new CollateralScreen(e); });
     t.add(routes::collateralDeposit,
           [](ScreenEnv& e, NoArgs) { return new CollateralAmountScreen(e, true); });

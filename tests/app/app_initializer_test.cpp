@@ -10,6 +10,7 @@
 #include "app/app_initializer.h"
 #include "app/lifecycle_lock.h"
 #include "app/lirma_wallet_app.h"
+#include "data/services/in_memory_secure_store_backend.h"
 #include "data/services/secure_store_backend.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"

@@ -26,7 +26,7 @@
 #include "presentation/widgets/bottom_sheet.h"
 #include "state/providers/wallet_provider.h"
 #include "support/app_harness.h"
-#include "support/run_task.h"
+#include "support/await_task.h"
 
 namespace lirma {
 namespace {
@@ -86,7 +86,7 @@ TEST(LockOverlays, LockingClosesEveryDialogAndSheetAndEndsTheirFlowsAsCancelled)
         AppHarness app;
         app.addWallet("1700000000000", "Main", address, phrase);
         app.setPin("246810");
-        test::runTask(app.storage().setBiometricEnabled(true));
+        test::awaitTask(app.storage().setBiometricEnabled(true));
         app.biometrics().available = true;
         app.biometrics().succeed = true;
         app.startApp("/home");
@@ -110,7 +110,7 @@ TEST(LockOverlays, LockingClosesEveryDialogAndSheetAndEndsTheirFlowsAsCancelled)
         // Whatever the flow would have done after its dialog, it did not: the wallet is whole
         // and the PIN screen stays.
         EXPECT_EQ(app.container().read(walletsProvider)->state().size(), 1u);
-        EXPECT_TRUE(test::runTask(app.storage().getMnemonic("1700000000000")).has_value());
+        EXPECT_TRUE(test::awaitTask(app.storage().getMnemonic("1700000000000")).has_value());
         EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
     }
 }

@@ -43,8 +43,8 @@ TEST(SingleInstanceChild, ClaimsTheFolderOrHandsOver) {
     }
     // The one writer: only the instance holding the folder opens the stores.
     auto store = BoxStore::open(folder.toStdString());
-    auto box = test::await(store->openBox("writers"));
-    test::await(box->put(std::to_string(getpid()), "wrote"));
+    auto box = test::awaitTask(store->openBox("writers"));
+    test::awaitTask(box->put(std::to_string(getpid()), "wrote"));
     QWidget window;
     window.show();
     window.showMinimized();
@@ -89,7 +89,7 @@ struct Instance {
 };
 
 std::vector<std::string> writers(const std::string& folder) {
-    auto box = test::await(BoxStore::open(folder)->openBox("writers"));
+    auto box = test::awaitTask(BoxStore::open(folder)->openBox("writers"));
     return box->keys();
 }
 

@@ -11,7 +11,8 @@
 
 #include "core/bytes.h"
 #include "data/services/auth_service.h"
-#include "store_fixture.h"
+#include "data/services/in_memory_secure_store_backend.h"
+#include "support/store_fixture.h"
 
 namespace lirma {
 namespace {
@@ -41,9 +42,9 @@ TEST(DurabilityTest, KilledDuringSaveNodesLeavesOneWholeList) {
     {
         auto store = BoxStore::open(dir.path());
         NodeRepository nodes(store);
-        test::await(nodes.init());
-        test::await(nodes.saveActiveUrl("http://127.0.0.1:1001"));
-        test::await(nodes.saveNodes(nodeList("a", sizes.at('a'))));
+        test::awaitTask(nodes.init());
+        test::awaitTask(nodes.saveActiveUrl("http://127.0.0.1:1001"));
+        test::awaitTask(nodes.saveNodes(nodeList("a", sizes.at('a'))));
     }
     std::mt19937 random(std::random_device{}());
     for (int round = 0; round < 6; ++round) {
@@ -75,7 +76,7 @@ TEST(DurabilityTest, KilledDuringSaveNodesLeavesOneWholeList) {
 
         auto store = BoxStore::open(dir.path());
         NodeRepository nodes(store);
-        test::await(nodes.init());
+        test::awaitTask(nodes.init());
         expectWholeList(nodes.loadNodes(), sizes);
         EXPECT_EQ(nodes.loadActiveUrl(), "http://127.0.0.1:1001");
     }
@@ -100,14 +101,14 @@ TEST(DurabilityTest, NoSecretReachesTheDatabaseFile) {
         "pilot violin harvest wisdom oyster cradle marble jungle walnut sponsor toddler eagle";
     const std::string pin = "482916";
     WalletModel wallet("1718000000000", "Main", "lirma1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq");
-    test::await(stores.wallets->createWallet(wallet));
-    test::await(storage->saveMnemonic(wallet.id(), phrase));
-    test::await(stores.wallets->setActiveWallet(wallet.id()));
-    test::await(auth.createPin(pin));
-    ASSERT_FALSE(test::await(auth.verifyPin("111111")));
-    ASSERT_TRUE(test::await(auth.verifyPin(pin)));
-    test::await(stores.wallets->renameWallet(wallet.id(), "Everyday"));
-    test::await(stores.nodes->saveNodes(nodeList("n", 3)));
+    test::awaitTask(stores.wallets->createWallet(wallet));
+    test::awaitTask(storage->saveMnemonic(wallet.id(), phrase));
+    test::awaitTask(stores.wallets->setActiveWallet(wallet.id()));
+    test::awaitTask(auth.createPin(pin));
+    ASSERT_FALSE(test::awaitTask(auth.verifyPin("111111")));
+    ASSERT_TRUE(test::awaitTask(auth.verifyPin(pin)));
+    test::awaitTask(stores.wallets->renameWallet(wallet.id(), "Everyday"));
+    test::awaitTask(stores.nodes->saveNodes(nodeList("n", 3)));
 
     const std::string record = backend->items().at("pin_record");
     const auto salt = record.substr(0, record.find(':'));

@@ -50,7 +50,7 @@
 #include "state/providers/balance_provider.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
-#include "support/run_task.h"
+#include "support/await_task.h"
 #include "support/screen_harness.h"
 #include "support/simulated_chain.h"
 #include "support/temp_dir.h"
@@ -58,7 +58,7 @@
 namespace lirma {
 namespace {
 
-using test::runTask;
+using test::awaitTask;
 using test::SimulatedChain;
 
 constexpr const char* kPin = "730418";
@@ -128,7 +128,7 @@ protected:
         // The app's own credential store, as the running app uses it.
         SecureStorageService store;
         try {
-            if (runTask(store.hasPin())) {
+            if (awaitTask(store.hasPin())) {
                 GTEST_SKIP() << "This session's credential store already holds a PIN; the "
                                 "end-to-end run needs the private keyring of "
                                 "scripts/run-tests.sh";
@@ -156,7 +156,7 @@ protected:
         app.reset();
         entry.reset();
         // Leaves the session's store as it was found: the PIN and preferences go too.
-        if (ownsStore_) runTask(SecureStorageService().eraseAll());
+        if (ownsStore_) awaitTask(SecureStorageService().eraseAll());
     }
 
     std::string nodeUrl(const std::string& host) const {
@@ -286,7 +286,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     EXPECT_EQ(stored[0].address(), address);
     walletId = stored[0].id();
     // The phrase lives in the Secret Service, under the wallet's id.
-    EXPECT_EQ(runTask(SecureStorageService().getMnemonic(walletId)), phrase);
+    EXPECT_EQ(awaitTask(SecureStorageService().getMnemonic(walletId)), phrase);
     EXPECT_FALSE(chain.hasAccount(address));
     EXPECT_TRUE(chain.transactions().empty());
 
@@ -312,7 +312,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
         payersNodes.init({});
         BroadcastService payersWallet(payersNodes, std::chrono::milliseconds(1));
         const BroadcastResult paid =
-            runTask(payersWallet.send(payer, address, "25000000000", payerPhrase));
+            awaitTask(payersWallet.send(payer, address, "25000000000", payerPhrase));
         ASSERT_EQ(paid.code, 0) << paid.rawLog;
     }
     ASSERT_EQ(chain.account(address).balance, Amount(25'000'000'000));
@@ -359,11 +359,11 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
 
     // ---- vote ------------------------------------------------------------------------------
     ASSERT_TRUE(app->press("forHostButton"));
-    ASSERT_TRUE(app->reach("/miners"));
+    ASSERT_TRUE(app->reach("/host"));
     ASSERT_TRUE(app->press("entry_governance"));
-    ASSERT_TRUE(app->reach("/miners/governance"));
+    ASSERT_TRUE(app->reach("/host/governance"));
     ASSERT_TRUE(app->press(QString("proposalCard_%1").arg(kProposalId)));
-    ASSERT_TRUE(app->reach("/miners/governance/" + std::to_string(kProposalId)));
+    ASSERT_TRUE(app->reach("/host/governance/" + std::to_string(kProposalId)));
     ASSERT_TRUE(app->press("voteOption_yes"));
     ASSERT_TRUE(app->press("submitVoteButton"));
     app->confirmWithPin();
@@ -373,7 +373,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     expectIncluded(2, std::string(MsgVote::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(broadcastsTo(*firstNode), payersBroadcasts + 2);
     ASSERT_TRUE(app->press("doneButton"));
-    ASSERT_TRUE(app->reach("/miners/governance"));
+    ASSERT_TRUE(app->reach("/host/governance"));
     ASSERT_TRUE(app->press("backButton"));
     ASSERT_TRUE(app->press("backButton"));
     ASSERT_TRUE(app->reach("/wallet/" + walletId));
@@ -401,55 +401,55 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
 
     // ---- deposit and withdraw collateral ----------------------------------------------------
     ASSERT_TRUE(app->press("forHostButton"));
-    ASSERT_TRUE(app->reach("/miners"));
+    ASSERT_TRUE(app->reach("/host"));
     ASSERT_TRUE(app->press("entry_collateral"));
-    ASSERT_TRUE(app->reach("/miners/collateral"));
+    ASSERT_TRUE(app->reach("/host/collateral"));
     ASSERT_TRUE(app->press("depositButton"));
-    ASSERT_TRUE(app->reach("/miners/collateral/deposit"));
+    ASSERT_TRUE(app->reach("/host/collateral/deposit"));
     app->fill("amountField", "3");
     ASSERT_TRUE(app->press("continueButton"));
-    ASSERT_TRUE(app->reach("/miners/collateral/confirm"));
+    ASSERT_TRUE(app->reach("/host/collateral/confirm"));
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
-    ASSERT_TRUE(app->reach("/miners/collateral/result"));
+    ASSERT_TRUE(app->reach("/host/collateral/result"));
     EXPECT_EQ(app->label("resultHeading"), "Deposit Successful!");
     expectIncluded(3, std::string(MsgDepositCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(3'000'000'000));
     EXPECT_EQ(chain.account(address).balance, Amount(18'000'000'000));
     EXPECT_EQ(broadcastsTo(*secondNode), secondNodeBroadcasts + 1);
     ASSERT_TRUE(app->press("doneButton"));
-    ASSERT_TRUE(app->reach("/miners/collateral"));
+    ASSERT_TRUE(app->reach("/host/collateral"));
     EXPECT_TRUE(app->waitUntil([&] { return app->label("collateralAmount") == "3 LRM"; }));
 
     ASSERT_TRUE(app->press("withdrawButton"));
-    ASSERT_TRUE(app->reach("/miners/collateral/withdraw"));
+    ASSERT_TRUE(app->reach("/host/collateral/withdraw"));
     app->fill("amountField", "1");
     ASSERT_TRUE(app->press("continueButton"));
-    ASSERT_TRUE(app->reach("/miners/collateral/confirm"));
+    ASSERT_TRUE(app->reach("/host/collateral/confirm"));
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
-    ASSERT_TRUE(app->reach("/miners/collateral/result"));
+    ASSERT_TRUE(app->reach("/host/collateral/result"));
     EXPECT_EQ(app->label("resultHeading"), "Withdrawal Successful!");
     expectIncluded(4, std::string(MsgWithdrawCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(2'000'000'000));
     ASSERT_EQ(chain.account(address).unbonding.size(), 1u);
     EXPECT_EQ(chain.account(address).unbonding[0].amount, Amount(1'000'000'000));
     ASSERT_TRUE(app->press("doneButton"));
-    ASSERT_TRUE(app->reach("/miners/collateral"));
+    ASSERT_TRUE(app->reach("/host/collateral"));
     EXPECT_TRUE(app->await("unbondingEntry"));
     ASSERT_TRUE(app->press("backButton"));
-    ASSERT_TRUE(app->reach("/miners"));
+    ASSERT_TRUE(app->reach("/host"));
 
     // ---- grant the ML operations permissions ------------------------------------------------
     const std::string mlKey = AddressService::fromMnemonic(MnemonicService::generate());
     ASSERT_TRUE(app->press("entry_grant"));
-    ASSERT_TRUE(app->reach("/miners/grant"));
+    ASSERT_TRUE(app->reach("/host/grant"));
     app->fill("granteeField", QString::fromStdString(mlKey));
     ASSERT_TRUE(app->press("continueButton"));
-    ASSERT_TRUE(app->reach("/miners/grant/confirm"));
+    ASSERT_TRUE(app->reach("/host/grant/confirm"));
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
-    ASSERT_TRUE(app->reach("/miners/grant/result"));
+    ASSERT_TRUE(app->reach("/host/grant/result"));
     EXPECT_EQ(app->label("resultHeading"), "Permissions Granted!");
     expectIncluded(5, std::string(MsgGrant::kTypeUrl), app->label("resultHash"));
     ASSERT_EQ(chain.grants().size(), kMlOpsGrantTypeUrls.size());
@@ -458,20 +458,20 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
         EXPECT_EQ(grant.grantee, mlKey);
     }
     ASSERT_TRUE(app->press("doneButton"));
-    ASSERT_TRUE(app->reach("/miners"));
+    ASSERT_TRUE(app->reach("/host"));
 
     // ---- unjail ----------------------------------------------------------------------------
     const std::string valoper = AddressService::toValoperAddress(address);
     chain.addValidator(valoper, true);
     ASSERT_TRUE(app->press("entry_unjail"));
-    ASSERT_TRUE(app->reach("/miners/unjail"));
+    ASSERT_TRUE(app->reach("/host/unjail"));
     ASSERT_TRUE(app->press("unjailButton"));
     app->confirmWithPin();
     EXPECT_EQ(app->label("resultHeading", 15000), "Unjail Successful");
     expectIncluded(6, std::string(MsgUnjail::kTypeUrl), app->label("resultHash"));
     EXPECT_FALSE(chain.isJailed(valoper));
     ASSERT_TRUE(app->press("doneButton"));
-    ASSERT_TRUE(app->reach("/miners"));
+    ASSERT_TRUE(app->reach("/host"));
     app->backHome();
     // Every transaction after the failover went through the second node.
     EXPECT_EQ(broadcastsTo(*secondNode), secondNodeBroadcasts + 4);
@@ -559,7 +559,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("dialogButton_delete"));
     ASSERT_TRUE(app->reach("/onboarding/create"));
     EXPECT_TRUE(container().read(walletRepositoryProvider)->getWallets().empty());
-    EXPECT_FALSE(runTask(SecureStorageService().getMnemonic(walletId)).has_value());
+    EXPECT_FALSE(awaitTask(SecureStorageService().getMnemonic(walletId)).has_value());
     // The chain keeps what was done.
     EXPECT_EQ(chain.account(address).balance, Amount(18'000'000'000));
     EXPECT_EQ(chain.transactions().size(), 7u);

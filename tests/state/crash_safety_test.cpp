@@ -45,19 +45,19 @@ std::vector<NodeModel> nodeList(char tag, int count) {
         auto store = BoxStore::open(storeFolder);
         auto wallets = std::make_shared<WalletRepository>(store);
         auto nodes = std::make_shared<NodeRepository>(store);
-        test::await(wallets->init());
-        test::await(nodes->init());
+        test::awaitTask(wallets->init());
+        test::awaitTask(nodes->init());
         auto backend = std::make_shared<test::FileSecureStoreBackend>(secretsFolder);
         WalletsNotifier notifier(wallets, std::make_shared<SecureStorageService>(backend));
         const auto listA = nodeList('a', 40);
         const auto listB = nodeList('b', 60);
         if (write(ready, "r", 1) != 1) _exit(2);
         for (std::size_t i = 0;; ++i) {
-            test::await(
+            test::awaitTask(
                 notifier.importWallet("W" + std::to_string(i), phrases[i % phrases.size()]));
             const auto list = wallets->getWallets();
-            if (list.size() > 3) test::await(notifier.deleteWallet(list.front().id()));
-            test::await(nodes->saveNodes(i % 2 ? listA : listB));
+            if (list.size() > 3) test::awaitTask(notifier.deleteWallet(list.front().id()));
+            test::awaitTask(nodes->saveNodes(i % 2 ? listA : listB));
         }
     } catch (...) {
         _exit(3);
@@ -106,11 +106,11 @@ TEST(CrashSafetyTest, StartUpAfterAKillFindsEveryWalletWithItsPhrase) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << WEXITSTATUS(status);
 
         auto backend = std::make_shared<test::FileSecureStoreBackend>(secretsFolder);
-        const StartupOutcome outcome = test::await(runStartup({storeFolder, backend}));
+        const StartupOutcome outcome = test::awaitTask(runStartup({storeFolder, backend}));
         ASSERT_TRUE(outcome.result) << outcome.errorText;
         SecureStorageService secrets(backend);
         for (const WalletModel& wallet : outcome.result->walletRepository->getWallets()) {
-            const auto phrase = test::await(secrets.getMnemonic(wallet.id()));
+            const auto phrase = test::awaitTask(secrets.getMnemonic(wallet.id()));
             ASSERT_TRUE(phrase) << "wallet " << wallet.id() << " has no phrase";
             EXPECT_EQ(AddressService::fromMnemonic(*phrase), wallet.address()) << wallet.id();
             ++walletsSeen;

@@ -8,8 +8,8 @@
 
 #include "core/errors.h"
 #include "state/async_value.h"
-#include "state/event_wait.h"
 #include "state/future_notifier.h"
+#include "support/event_wait.h"
 
 namespace lirma {
 namespace {

@@ -10,12 +10,13 @@
 #include "data/repositories/node_repository.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/auth_service.h"
+#include "data/services/in_memory_secure_store_backend.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
 #include "state/providers/auth_provider.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
-#include "support/run_task.h"
+#include "support/await_task.h"
 
 namespace lirma::test {
 
@@ -30,11 +31,11 @@ QCoro::Task<bool> ScriptedBiometrics::authenticate(BiometricPromptOptions) {
 AppHarness::AppHarness() {
     store_ = BoxStore::open(dir_.path());
     wallets_ = std::make_shared<WalletRepository>(store_);
-    runTask(wallets_->init());
+    awaitTask(wallets_->init());
     nodes_ = std::make_shared<NodeRepository>(store_);
-    runTask(nodes_->init());
+    awaitTask(nodes_->init());
     // One stored node, so that loading the node list probes it instead of scanning.
-    runTask(nodes_->saveNodes({NodeModel(node_.url(), node_.host(), true)}));
+    awaitTask(nodes_->saveNodes({NodeModel(node_.url(), node_.host(), true)}));
     setStatus(statusAnswer());
     chain_.install(node_);
     manager_ = std::make_shared<NodeManager>(std::vector<std::string>{node_.host()}, node_.port());
@@ -88,13 +89,13 @@ bool AppHarness::checkNodes() {
 
 void AppHarness::addWallet(const std::string& id, const std::string& name,
                            const std::string& address, const std::string& phrase) {
-    runTask(wallets_->createWallet(WalletModel(id, name, address)));
-    if (!phrase.empty()) runTask(storage_->saveMnemonic(id, phrase));
+    awaitTask(wallets_->createWallet(WalletModel(id, name, address)));
+    if (!phrase.empty()) awaitTask(storage_->saveMnemonic(id, phrase));
     if (container_->exists(walletsProvider)) container_->read(walletsProvider)->load();
 }
 
 void AppHarness::setPin(const std::string& pin) {
-    runTask(container_->read(authServiceProvider)->createPin(pin));
+    awaitTask(container_->read(authServiceProvider)->createPin(pin));
 }
 
 void AppHarness::start(const std::string& path, int width, int height) {

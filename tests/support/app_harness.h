@@ -23,6 +23,7 @@
 
 #include "core/config/constants.h"
 #include "data/services/biometric_service.h"
+#include "data/services/in_memory_secure_store_backend.h"
 #include "state/provider_container.h"
 #include "support/chain_script.h"
 #include "support/fake_node.h"

@@ -4,7 +4,7 @@
 
 namespace lirma::test {
 
-// Reads a committed fixture file from tests/data.
+// Reads a committed fixture file from tests/fixtures.
 std::string readFixture(const std::string& relativePath);
 
 }  // namespace lirma::test

@@ -1,5 +1,6 @@
+#include "data/services/in_memory_secure_store_backend.h"
+
 #include "core/bytes.h"
-#include "data/services/secure_store_backend.h"
 
 namespace lirma {
 

@@ -6,7 +6,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,24 +25,6 @@ public:
     virtual QCoro::Task<> eraseAll() = 0;
     // The keys of every item this application keeps in the store; values are not read.
     virtual QCoro::Task<std::vector<std::string>> keys() = 0;
-};
-
-// Values kept in memory, wiped when replaced or erased; for tests and benchmarks.
-class InMemorySecureStoreBackend : public SecureStoreBackend {
-public:
-    ~InMemorySecureStoreBackend() override;
-
-    QCoro::Task<std::optional<std::string>> read(std::string key) override;
-    QCoro::Task<> write(std::string key, std::string value) override;
-    QCoro::Task<> remove(std::string key) override;
-    QCoro::Task<> eraseAll() override;
-    QCoro::Task<std::vector<std::string>> keys() override;
-
-    // Direct access for tests.
-    const std::map<std::string, std::string>& items() const { return items_; }
-
-private:
-    std::map<std::string, std::string> items_;
 };
 
 // The platform's store for this application: the Secret Service on Linux. `service` names the

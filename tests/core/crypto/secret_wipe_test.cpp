@@ -20,10 +20,11 @@
 #include "data/repositories/box_store.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/auth_service.h"
+#include "data/services/in_memory_secure_store_backend.h"
 #include "data/services/secure_storage_service.h"
 #include "state/providers/wallet_provider.h"
+#include "support/await_task.h"
 #include "support/fake_node.h"
-#include "support/run_task.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST(SecretWipe, TheSendPathReleasesNoSecretOnAnyOutcome) {
                                   // The caller's copy, as a state holder has it from the store.
                                   std::string phrase = kPhrase;
                                   try {
-                                      test::runTask(service.send(sender, sender, "1", phrase));
+                                      test::awaitTask(service.send(sender, sender, "1", phrase));
                                   } catch (const std::exception&) {
                                   }
                                   EXPECT_EQ(phrase.find("hamster"), std::string::npos)
@@ -209,13 +210,13 @@ TEST(SecretWipe, TheImportPathReleasesNoSecret) {
     secrets.push_back(toBytes(kPhrase));
     test::TempDir dir;
     auto wallets = std::make_shared<WalletRepository>(BoxStore::open(dir.path()));
-    test::runTask(wallets->init());
+    test::awaitTask(wallets->init());
     auto backend = std::make_shared<InMemorySecureStoreBackend>();
     WalletsNotifier notifier(wallets, std::make_shared<SecureStorageService>(backend));
     EXPECT_EQ(leaksDuring(secrets,
                           [&] {
                               std::string phrase = kPhrase;
-                              test::runTask(notifier.importWallet("Main", phrase));
+                              test::awaitTask(notifier.importWallet("Main", phrase));
                               secureWipe(phrase);  // the caller's own copy is the caller's
                           }),
               0);
@@ -233,13 +234,13 @@ TEST(SecretWipe, ThePinPathReleasesNoPin) {
                   pins,
                   [&] {
                       std::string first = "927461";
-                      test::runTask(auth.createPin(first));
+                      test::awaitTask(auth.createPin(first));
                       std::string wrong = "538204";
-                      EXPECT_FALSE(test::runTask(auth.verifyPin(wrong)));
+                      EXPECT_FALSE(test::awaitTask(auth.verifyPin(wrong)));
                       std::string right = "927461";
-                      EXPECT_TRUE(test::runTask(auth.verifyPin(right)));
+                      EXPECT_TRUE(test::awaitTask(auth.verifyPin(right)));
                       std::string old = "927461", fresh = "538204";
-                      EXPECT_TRUE(test::runTask(auth.changePin(old, fresh)));
+                      EXPECT_TRUE(test::awaitTask(auth.changePin(old, fresh)));
                       EXPECT_TRUE(first.find('9') == std::string::npos &&
                                   right.find('9') == std::string::npos)
                           << "the typed PINs were wiped as they were handed over";

@@ -12,8 +12,8 @@
 #include "core/errors.h"
 #include "core/network/node_client.h"
 #include "core/network/node_manager.h"
+#include "support/await_task.h"
 #include "support/fake_node.h"
-#include "support/run_task.h"
 
 using namespace lirma;
 using namespace lirma::test;
@@ -84,7 +84,7 @@ struct Failure {
 template <typename T>
 std::optional<Failure> failureOf(QCoro::Task<T> task) {
     try {
-        runTask(std::move(task), 20s);
+        awaitTask(std::move(task), 20s);
     } catch (const HttpException& error) {
         return Failure{errorText(error), error.status(), true};
     } catch (const std::exception& error) {
@@ -168,8 +168,8 @@ TEST(HostileNode, EveryAnswerIsBoundedInTimeSizeAndNesting) {
         EXPECT_EQ(node.requests().size(), 1u);
 
         // The operations that never fail still end, with nothing.
-        EXPECT_TRUE(runTask(client.fetchParticipantHosts(), 20s).empty());
-        EXPECT_EQ(runTask(client.getTxByHash("AB"), 20s), std::nullopt);
+        EXPECT_TRUE(awaitTask(client.fetchParticipantHosts(), 20s).empty());
+        EXPECT_EQ(awaitTask(client.getTxByHash("AB"), 20s), std::nullopt);
     }
     std::cout << "[ peak RSS ] " << peakRssKiB() / 1024 << " MiB for the whole process\n";
     RecordProperty("peak_rss_kib", static_cast<int>(peakRssKiB()));
@@ -219,7 +219,7 @@ TEST(HostileNode, FullScanEndsWithinItsDeadlineWithTheOthersOnline) {
     manager.init({});
     QElapsedTimer clock;
     clock.start();
-    runTask(manager.performFullScan(), 60s);
+    awaitTask(manager.performFullScan(), 60s);
     const qint64 elapsed = clock.elapsed();
 
     // The participant list names 254 distinct hosts; the first 200 are taken, the six built-in
@@ -252,6 +252,6 @@ TEST(HostileNode, FullScanEndsWithinItsDeadlineWithTheOthersOnline) {
     group[0].on("GET", kParticipantsPath, FakeResponse::withStatus(404));
     group[1].on("GET", kParticipantsPath, FakeResponse::withStatus(404));
     group[2].on("GET", kParticipantsPath, FakeResponse::withStatus(404));
-    runTask(manager.performFullScan(), 60s);
+    awaitTask(manager.performFullScan(), 60s);
     EXPECT_EQ(group[0].count("GET", kParticipantsPath), asked + 1);
 }

@@ -13,8 +13,8 @@
 
 #include "core/errors.h"
 #include "core/network/http.h"
+#include "support/await_task.h"
 #include "support/fake_node.h"
-#include "support/run_task.h"
 
 using namespace lirma;
 using namespace lirma::test;
@@ -50,7 +50,7 @@ struct Outcome {
 Outcome run(QCoro::Task<Json> task) {
     Outcome outcome;
     try {
-        outcome.body = runTask(std::move(task));
+        outcome.body = awaitTask(std::move(task));
     } catch (...) {
         outcome.error = std::current_exception();
     }

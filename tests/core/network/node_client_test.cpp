@@ -4,8 +4,8 @@
 
 #include "core/errors.h"
 #include "core/network/node_client.h"
+#include "support/await_task.h"
 #include "support/fake_node.h"
-#include "support/run_task.h"
 
 using namespace lirma;
 using namespace lirma::test;
@@ -149,7 +149,7 @@ std::vector<Endpoint> endpoints() {
 
 void runQuietly(const Call& run, const NodeClient& client) {
     try {
-        runTask(run(client));
+        awaitTask(run(client));
     } catch (...) {
     }
 }
@@ -198,7 +198,7 @@ TEST(NodeClient, BroadcastPostsTheTransactionInSyncMode) {
                                   {"code", 5},
                                   {"raw_log", "insufficient funds"}}}}));
     NodeClient client(node.url(), true);
-    BroadcastResult result = runTask(client.broadcastTx("CgQKAgoA"));
+    BroadcastResult result = awaitTask(client.broadcastTx("CgQKAgoA"));
     EXPECT_EQ(result.code, 5);
     EXPECT_EQ(result.txhash, "AB12");
     EXPECT_EQ(result.rawLog, "insufficient funds");
@@ -268,13 +268,13 @@ TEST(NodeClient, ErrorConventionsPerRequest) {
             std::string(c.endpoint) + " " + (c.status ? std::to_string(*c.status) : "refused");
         if (c.expect == Fails) {
             try {
-                runTask(endpoint->run(client));
+                awaitTask(endpoint->run(client));
                 ADD_FAILURE() << label << " did not fail";
             } catch (const HttpException& error) {
                 EXPECT_EQ(error.status(), c.status) << label;
             }
         } else {
-            EXPECT_NO_THROW(runTask(endpoint->run(client))) << label;
+            EXPECT_NO_THROW(awaitTask(endpoint->run(client))) << label;
         }
     }
 }
@@ -289,17 +289,17 @@ TEST(NodeClient, FailuresThatPassGiveNothingOrEmpty) {
             FakeResponse::raw("{broken", 200));
     NodeClient client(node.url(), true);
 
-    EXPECT_EQ(runTask(client.getVesting(kAddress)), std::nullopt);
-    EXPECT_EQ(runTask(client.getCollateral(kAddress)), std::nullopt);
-    EXPECT_EQ(runTask(client.getUnbondingCollateral(kAddress)), std::nullopt);
-    EXPECT_EQ(runTask(client.getProposal("3")), std::nullopt);
-    EXPECT_EQ(runTask(client.getProposals(2)), std::nullopt);
-    EXPECT_EQ(runTask(client.getTxByHash("AB")), std::nullopt);
-    EXPECT_TRUE(runTask(client.fetchParticipantHosts()).empty());
+    EXPECT_EQ(awaitTask(client.getVesting(kAddress)), std::nullopt);
+    EXPECT_EQ(awaitTask(client.getCollateral(kAddress)), std::nullopt);
+    EXPECT_EQ(awaitTask(client.getUnbondingCollateral(kAddress)), std::nullopt);
+    EXPECT_EQ(awaitTask(client.getProposal("3")), std::nullopt);
+    EXPECT_EQ(awaitTask(client.getProposals(2)), std::nullopt);
+    EXPECT_EQ(awaitTask(client.getTxByHash("AB")), std::nullopt);
+    EXPECT_TRUE(awaitTask(client.fetchParticipantHosts()).empty());
     // A malformed validator answer is nothing as well.
-    EXPECT_EQ(runTask(client.getValidatorInfo(kValoper)), std::nullopt);
+    EXPECT_EQ(awaitTask(client.getValidatorInfo(kValoper)), std::nullopt);
     // The failed first bank search is skipped; the second still counts.
-    std::vector<Json> bank = runTask(client.getTxHistory(kAddress));
+    std::vector<Json> bank = awaitTask(client.getTxHistory(kAddress));
     ASSERT_EQ(bank.size(), 1u);
     EXPECT_TRUE(bank[0].contains("tx_responses"));
 }
@@ -341,14 +341,14 @@ TEST(NodeClient, StatusMeasuresLatencyAndFailsOnRefusal) {
             FakeResponse::json({{"result", {{"node_info", {{"network", "lirma-mainnet"}}}}}})
                 .after(120ms));
     NodeClient client(node.url(), true);
-    NodeStatus status = runTask(client.getNodeStatus());
+    NodeStatus status = awaitTask(client.getNodeStatus());
     EXPECT_EQ(status.network, "lirma-mainnet");
     EXPECT_GE(status.latencyMs, 119);
     EXPECT_LT(status.latencyMs, 5000);
 
     node.refuse();
-    EXPECT_THROW(runTask(client.getNodeStatus(), 15s), HttpException);
-    EXPECT_TRUE(runTask(client.fetchParticipantHosts()).empty());
+    EXPECT_THROW(awaitTask(client.getNodeStatus(), 15s), HttpException);
+    EXPECT_TRUE(awaitTask(client.fetchParticipantHosts()).empty());
 }
 
 TEST(NodeClient, ParticipantHostsAreDistinctAndInOrder) {
@@ -373,8 +373,8 @@ TEST(NodeClient, ParticipantHostsAreDistinctAndInOrder) {
     node.on("GET", "/v1/epochs/current/participants", FakeResponse::json(answer));
     node.on("GET", "/bad/v1/epochs/current/participants",
             FakeResponse::json({{"active_participants", {{"participants", {1, 2}}}}}));
-    EXPECT_EQ(runTask(NodeClient(node.url(), true).fetchParticipantHosts()).size(), 3u);
-    EXPECT_TRUE(runTask(NodeClient(node.url() + "/bad", true).fetchParticipantHosts()).empty());
+    EXPECT_EQ(awaitTask(NodeClient(node.url(), true).fetchParticipantHosts()).size(), 3u);
+    EXPECT_TRUE(awaitTask(NodeClient(node.url() + "/bad", true).fetchParticipantHosts()).empty());
 }
 
 TEST(NodeClient, AccountCountersFromEveryAccountShape) {
@@ -442,5 +442,5 @@ TEST(NodeClient, BroadcastAndLookupAnswers) {
 
     FakeNode node;
     node.on("GET", "/chain-api/cosmos/tx/v1beta1/txs/MALFORMED", FakeResponse::raw("<html>", 200));
-    EXPECT_EQ(runTask(NodeClient(node.url(), true).getTxByHash("MALFORMED")), std::nullopt);
+    EXPECT_EQ(awaitTask(NodeClient(node.url(), true).getTxByHash("MALFORMED")), std::nullopt);
 }

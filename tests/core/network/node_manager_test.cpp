@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 
 #include "core/network/node_manager.h"
+#include "support/await_task.h"
 #include "support/fake_node.h"
-#include "support/run_task.h"
 
 using namespace lirma;
 using namespace lirma::test;
@@ -120,7 +120,7 @@ TEST(NodeManager, ProbeMarksHealthFromTheStatus) {
         int changes = 0;
         manager.setOnChange([&] { ++changes; });
         manager.init({NodeModel(fake.url(), "n", true, 77, true, "kept", true, true)});
-        const bool healthy = runTask(manager.checkActiveNode());
+        const bool healthy = awaitTask(manager.checkActiveNode());
         const NodeModel probed = manager.nodes().at(0);
         const std::string label = c.answer ? c.answer->dump() : "refused";
         EXPECT_EQ(healthy, c.healthy) << label;
@@ -144,7 +144,7 @@ TEST(NodeManager, FailedProbeOfActiveNodeMovesToQuickestHealthyNode) {
                   node("http://other-chain:1", false, 1, true)});
     auto before = manager.client();
     manager.reportError();
-    EXPECT_FALSE(runTask(manager.checkActiveNode()));
+    EXPECT_FALSE(awaitTask(manager.checkActiveNode()));
     EXPECT_EQ(manager.activeNode()->url(), "http://quick:1");
     EXPECT_EQ(manager.client()->nodeUrl(), "http://quick:1");
     EXPECT_NE(manager.client(), before);
@@ -155,7 +155,7 @@ TEST(NodeManager, FailedProbeOfActiveNodeMovesToQuickestHealthyNode) {
     NodeManager alone(std::vector<std::string>{});
     alone.init({NodeModel(down.url(), "down", true, 5, false, "", true, true),
                 node("http://off:1", false, 1, false)});
-    EXPECT_FALSE(runTask(alone.checkActiveNode()));
+    EXPECT_FALSE(awaitTask(alone.checkActiveNode()));
     EXPECT_EQ(alone.activeNode()->url(), down.url());
 }
 
@@ -265,7 +265,7 @@ TEST(NodeManager, FullScanRebuildsTheListFromBuiltInAndDiscoveredHosts) {
     manager.setActive(1);
     std::vector<std::vector<NodeModel>> published;
     manager.setOnChange([&] { published.push_back(manager.nodes()); });
-    runTask(manager.performFullScan());
+    awaitTask(manager.performFullScan());
 
     EXPECT_FALSE(manager.isScanning());
     std::vector<std::string> expectedUrls;
@@ -321,7 +321,7 @@ TEST(NodeManager, FullScanWithoutParticipantsProbesBuiltInNodesOnly) {
     group[2].on("GET", kParticipantsPath, FakeResponse::json(participants({})));
     NodeManager manager(group.hosts(), group.port());
     manager.init({});
-    runTask(manager.performFullScan());
+    awaitTask(manager.performFullScan());
     ASSERT_EQ(manager.nodes().size(), 3u);
     EXPECT_EQ(manager.activeNode()->label(), group.hosts()[1]);
     EXPECT_EQ(group[1].count("GET", kParticipantsPath), 1u);
@@ -339,7 +339,7 @@ TEST(NodeManager, SecondScanWhileOneRunsReturnsAtOnce) {
     EXPECT_TRUE(manager.isScanning());
     auto second = manager.performFullScan();
     EXPECT_TRUE(second.isReady());
-    runTask(std::move(first));
+    awaitTask(std::move(first));
     EXPECT_FALSE(manager.isScanning());
     EXPECT_EQ(group[0].count("GET", kStatusPath), 1u);
     EXPECT_EQ(group[1].count("GET", kStatusPath), 1u);
@@ -360,7 +360,7 @@ TEST(NodeManager, FullScanProbesInBatchesOfTen) {
     }
     NodeManager manager(group.hosts(), group.port());
     manager.init({});
-    runTask(manager.performFullScan());
+    awaitTask(manager.performFullScan());
     ASSERT_EQ(arrivals.size(), 12u);
     const qint64 lastOfFirstBatch = *std::max_element(arrivals.begin(), arrivals.begin() + 10);
     const qint64 firstOfSecondBatch = std::min(arrivals[10], arrivals[11]);
@@ -378,7 +378,7 @@ TEST(NodeManager, ProbeOfANodeRemovedMeanwhileIsDropped) {
     EXPECT_EQ(changes, 1);
     ASSERT_TRUE(slow.waitForRequests(1));
     manager.removeNode(0);
-    EXPECT_FALSE(runTask(std::move(check)));
+    EXPECT_FALSE(awaitTask(std::move(check)));
     EXPECT_EQ(urls(manager), std::vector<std::string>{"http://b:1"});
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(manager.nodes()[0].isOnline());
@@ -393,5 +393,5 @@ TEST(NodeManager, ManagerDestroyedDuringAProbe) {
     auto check = manager->checkActiveNode();
     ASSERT_TRUE(slow.waitForRequests(1));
     manager.reset();
-    EXPECT_FALSE(runTask(std::move(check)));
+    EXPECT_FALSE(awaitTask(std::move(check)));
 }

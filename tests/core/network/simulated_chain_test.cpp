@@ -20,7 +20,7 @@
 #include "core/transaction/tx_builder.h"
 #include "data/repositories/balance_repository.h"
 #include "data/repositories/chain_queries.h"
-#include "support/run_task.h"
+#include "support/await_task.h"
 #include "support/simulated_chain.h"
 
 using namespace lirma;
@@ -78,7 +78,7 @@ protected:
 
     void runAllOperations() {
         for (auto& [name, operation] : operations()) {
-            const BroadcastResult result = runTask(operation());
+            const BroadcastResult result = awaitTask(operation());
             ASSERT_EQ(result.code, 0) << name << ": " << result.rawLog;
         }
     }
@@ -131,7 +131,7 @@ TEST_F(SimulatedChainTest, EveryOperationIsAcceptedAndChangesTheChain) {
     std::uint64_t sequence = 0;
     for (auto& [name, operation] : operations()) {
         const std::int64_t height = chain.height();
-        const BroadcastResult result = runTask(operation());
+        const BroadcastResult result = awaitTask(operation());
         ASSERT_EQ(result.code, 0) << name << ": " << result.rawLog;
         ASSERT_EQ(chain.transactions().size(), sequence + 1) << name;
         const SimTx& tx = chain.transactions().back();
@@ -145,7 +145,7 @@ TEST_F(SimulatedChainTest, EveryOperationIsAcceptedAndChangesTheChain) {
 
     // An account with a non-zero account number signs it into the document.
     const BroadcastResult back =
-        runTask(service->send(bob.address, alice.address, "250", bob.phrase));
+        awaitTask(service->send(bob.address, alice.address, "250", bob.phrase));
     EXPECT_EQ(back.code, 0) << back.rawLog;
     EXPECT_EQ(chain.account(alice.address).balance, Amount(5'500'000'250));
     EXPECT_EQ(manager->errorCount(), 0);
@@ -160,7 +160,7 @@ TEST_F(SimulatedChainTest, ReadersSeeTheChainsState) {
     auto history = [&](const std::string& address) {
         TxSearchResults results;
         auto run = [&](chain::Search which) {
-            return runTask(chain::search(client, which, address));
+            return awaitTask(chain::search(client, which, address));
         };
         results.bank = run(chain::Search::bank);
         results.vesting = run(chain::Search::vesting);
@@ -201,35 +201,35 @@ TEST_F(SimulatedChainTest, ReadersSeeTheChainsState) {
     EXPECT_EQ(bobs[0].type, TxType::receive);
     EXPECT_EQ(bobs[0].from, alice.address);
 
-    const auto lookup = runTask(client->getTxByHash(reward.hash));
+    const auto lookup = awaitTask(client->getTxByHash(reward.hash));
     ASSERT_TRUE(lookup);
     EXPECT_EQ(lookup->txhash, reward.hash);
-    EXPECT_FALSE(runTask(client->getTxByHash("00FF")));
+    EXPECT_FALSE(awaitTask(client->getTxByHash("00FF")));
 
-    EXPECT_EQ(runTask(chain::spendableBalance(client, alice.address)), Amount(5'500'000'000));
-    EXPECT_EQ(runTask(chain::vesting(client, alice.address)), Amount(900));
-    EXPECT_EQ(runTask(chain::vesting(client, bob.address)), Amount(0));
-    EXPECT_EQ(runTask(chain::collateral(client, alice.address)), Amount(2'000'000'000));
-    EXPECT_EQ(runTask(chain::collateral(client, bob.address)), Amount(0));
-    const auto unbonding = runTask(chain::unbonding(client, alice.address));
+    EXPECT_EQ(awaitTask(chain::spendableBalance(client, alice.address)), Amount(5'500'000'000));
+    EXPECT_EQ(awaitTask(chain::vesting(client, alice.address)), Amount(900));
+    EXPECT_EQ(awaitTask(chain::vesting(client, bob.address)), Amount(0));
+    EXPECT_EQ(awaitTask(chain::collateral(client, alice.address)), Amount(2'000'000'000));
+    EXPECT_EQ(awaitTask(chain::collateral(client, bob.address)), Amount(0));
+    const auto unbonding = awaitTask(chain::unbonding(client, alice.address));
     ASSERT_EQ(unbonding.size(), 1u);
     EXPECT_EQ(unbonding[0].completionEpoch, 121);
-    const auto validator = runTask(chain::validatorInfo(client, aliceValoper));
+    const auto validator = awaitTask(chain::validatorInfo(client, aliceValoper));
     ASSERT_TRUE(validator);
     EXPECT_FALSE(validator->jailed);
     EXPECT_FALSE(
-        runTask(chain::validatorInfo(client, AddressService::toValoperAddress(bob.address))));
-    const auto voting = runTask(chain::proposals(client, 2));
+        awaitTask(chain::validatorInfo(client, AddressService::toValoperAddress(bob.address))));
+    const auto voting = awaitTask(chain::proposals(client, 2));
     ASSERT_EQ(voting.size(), 1u);
     EXPECT_EQ(voting[0].id, "7");
     EXPECT_EQ(voting[0].status, "PROPOSAL_STATUS_VOTING_PERIOD");
-    EXPECT_EQ(runTask(chain::proposal(client, "8"))->status, "PROPOSAL_STATUS_PASSED");
-    EXPECT_FALSE(runTask(chain::proposal(client, "99")));
+    EXPECT_EQ(awaitTask(chain::proposal(client, "8"))->status, "PROPOSAL_STATUS_PASSED");
+    EXPECT_FALSE(awaitTask(chain::proposal(client, "99")));
 }
 
 // What the chain refuses comes back as a result with its code and log, and changes nothing.
 TEST_F(SimulatedChainTest, RefusalsCarryTheChainsCodeAndChangeNothing) {
-    ASSERT_EQ(runTask(service->send(alice.address, bob.address, "1", alice.phrase)).code, 0);
+    ASSERT_EQ(awaitTask(service->send(alice.address, bob.address, "1", alice.phrase)).code, 0);
     struct Case {
         const char* name;
         std::function<BroadcastResult()> run;
@@ -238,18 +238,18 @@ TEST_F(SimulatedChainTest, RefusalsCarryTheChainsCodeAndChangeNothing) {
     };
     const std::vector<Case> cases = {
         {"foreign signer",
-         [&] { return runTask(service->send(alice.address, bob.address, "1", mallory.phrase)); }, 8,
-         "pubKey does not match signer address " + alice.address},
+         [&] { return awaitTask(service->send(alice.address, bob.address, "1", mallory.phrase)); },
+         8, "pubKey does not match signer address " + alice.address},
         {"stale sequence",
          [&] {
              chain.skewAccountAnswers(alice.address, 0, -1);
-             return runTask(service->vote(alice.address, alice.phrase, 7, VoteOption::yes));
+             return awaitTask(service->vote(alice.address, alice.phrase, 7, VoteOption::yes));
          },
          32, "account sequence mismatch, expected 1, got 0"},
         {"wrong account number",
          [&] {
              chain.skewAccountAnswers(alice.address, 3, 0);
-             return runTask(service->depositCollateral(alice.address, "5", alice.phrase));
+             return awaitTask(service->depositCollateral(alice.address, "5", alice.phrase));
          },
          4, "signature verification failed; please verify account number (0), sequence (1)"},
         {"tampered signature",
@@ -259,7 +259,7 @@ TEST_F(SimulatedChainTest, RefusalsCarryTheChainsCodeAndChangeNothing) {
              const MsgSend message(alice.address, bob.address, "nlirma", "1");
              Bytes raw = fromBase64(TxBuilder::buildAndSign(0, message, key, publicKey, 1));
              raw[raw.size() - 5] ^= 0x01;  // inside the signature, the last field
-             return runTask(manager->client()->broadcastTx(toBase64(raw)));
+             return awaitTask(manager->client()->broadcastTx(toBase64(raw)));
          },
          4, "signature verification failed"},
     };
@@ -275,31 +275,31 @@ TEST_F(SimulatedChainTest, RefusalsCarryTheChainsCodeAndChangeNothing) {
             EXPECT_EQ(chain.account(address).sequence, account.sequence) << c.name;
             EXPECT_EQ(chain.account(address).balance, account.balance) << c.name;
         }
-        EXPECT_FALSE(runTask(manager->client()->getTxByHash(result.txhash))) << c.name;
+        EXPECT_FALSE(awaitTask(manager->client()->getTxByHash(result.txhash))) << c.name;
     }
     EXPECT_EQ(manager->errorCount(), 0) << "a refusal is an answer";
 
     // A message the chain cannot carry out is still included, with its code: the unjail's
     // confirmation lookup reports it.
     chain.addValidator(aliceValoper, false);
-    const BroadcastResult unjail = runTask(service->unjail(alice.address, alice.phrase));
+    const BroadcastResult unjail = awaitTask(service->unjail(alice.address, alice.phrase));
     EXPECT_EQ(unjail.code, 5);
     EXPECT_NE(unjail.rawLog.find("validator not jailed"), std::string::npos) << unjail.rawLog;
     EXPECT_EQ(chain.account(alice.address).sequence, 2u);
     EXPECT_TRUE(chain.findTx(unjail.txhash));
     EXPECT_TRUE(
-        runTask(chain::search(manager->client(), chain::Search::unjails, alice.address)).empty());
+        awaitTask(chain::search(manager->client(), chain::Search::unjails, alice.address)).empty());
 }
 
 // The active node stops between the account lookup and the broadcast: the send fails, nothing
 // reaches the chain, and after the third error in a row the manager moves to another node of the
 // same chain, through which the next send goes.
 TEST_F(SimulatedChainTest, FailsOverWhenTheActiveNodeDiesHalfway) {
-    runTask(manager->performFullScan());
+    awaitTask(manager->performFullScan());
     const auto nodes = manager->nodes();
     ASSERT_EQ(nodes.size(), chain.nodeCount());
     for (const NodeModel& node : nodes) EXPECT_TRUE(node.isHealthy()) << node.url();
-    ASSERT_EQ(runTask(service->send(alice.address, bob.address, "10", alice.phrase)).code, 0);
+    ASSERT_EQ(awaitTask(service->send(alice.address, bob.address, "10", alice.phrase)).code, 0);
 
     const std::string deadUrl = manager->client()->nodeUrl();
     std::size_t dead = 0;
@@ -309,23 +309,23 @@ TEST_F(SimulatedChainTest, FailsOverWhenTheActiveNodeDiesHalfway) {
             chain.node(dead).refuse();
         }
     };
-    EXPECT_THROW(runTask(service->send(alice.address, bob.address, "20", alice.phrase)),
+    EXPECT_THROW(awaitTask(service->send(alice.address, bob.address, "20", alice.phrase)),
                  HttpException);
     EXPECT_EQ(chain.transactions().size(), 1u);
     EXPECT_EQ(manager->errorCount(), 1);
 
     BalanceRepository balances(manager);
-    runTask(balances.getBalance(alice.address));
+    awaitTask(balances.getBalance(alice.address));
     EXPECT_EQ(manager->client()->nodeUrl(), deadUrl);
-    runTask(balances.getBalance(alice.address));
+    awaitTask(balances.getBalance(alice.address));
     ASSERT_NE(manager->client()->nodeUrl(), deadUrl) << "no failover after three errors";
 
     const BroadcastResult retry =
-        runTask(service->send(alice.address, bob.address, "20", alice.phrase));
+        awaitTask(service->send(alice.address, bob.address, "20", alice.phrase));
     EXPECT_EQ(retry.code, 0) << retry.rawLog;
     EXPECT_EQ(chain.account(alice.address).sequence, 2u);
     EXPECT_EQ(chain.account(bob.address).balance, Amount(2'000'000'030));
-    EXPECT_EQ(runTask(balances.getBalance(bob.address)).spendable, Amount(2'000'000'030));
+    EXPECT_EQ(awaitTask(balances.getBalance(bob.address)).spendable, Amount(2'000'000'030));
     std::size_t served = 0;
     for (std::size_t i = 0; i < chain.nodeCount(); ++i) {
         if (i != dead) served += chain.node(i).count("POST", "/chain-api/cosmos/tx/v1beta1/txs");

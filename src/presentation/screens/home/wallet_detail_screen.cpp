@@ -238,7 +238,7 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     host->setProperty("variant", "outlined");
     host->setFixedHeight(48);
     host->setCursor(Qt::PointingHandCursor);
-    connect(host, &QPushButton::clicked, this, [this] { env_.router->push(routes::miners); });
+    connect(host, &QPushButton::clicked, this, [this] { env_.router->push(routes::host); });
     column->addWidget(host);
 
     auto* heading = new QLabel(tr("Transaction History"));

@@ -1,0 +1,167 @@
+#include "presentation/screens/host/tx_result_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "presentation/navigation/router.h"
+#include "presentation/screens/host/proposal_presentation.h"
+#include "presentation/theme.h"
+#include "presentation/widgets/clickable_frame.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/notice.h"
+#include "presentation/widgets/page_scaffold.h"
+#include "presentation/widgets/responsive_center.h"
+
+namespace lirma {
+
+namespace {
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
+// The hash box: small monospace text, a copy sign, the whole box copies on a click.
+class HashBox : public ClickableFrame {
+public:
+    HashBox(const QString& hash, const QString& notice, bool copyMark, QWidget* parent)
+        : ClickableFrame(parent), hash_(hash), notice_(notice) {
+        connect(this, &ClickableFrame::activated, this, [this] { copy(); });
+        setObjectName("resultHashBox");
+        setProperty("card", "flat");
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setToolTip(tr("Copy the transaction hash"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 12, 16, 12);
+        row->setSpacing(8);
+        auto* text = new QLabel(hash, this);
+        text->setObjectName("resultHash");
+        text->setFont(Theme::monospaceFont(9));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        text->setTextFormat(Qt::PlainText);
+        // Break anywhere: a hash has no spaces.
+        text->setText(hash);
+        text->setMinimumWidth(0);
+        row->addWidget(text, 1);
+        if (copyMark) {
+            auto* mark = new QLabel(this);
+            mark->setPixmap(iconPixmap(Icon::Copy, 18, Theme::scheme().onSurfaceVariant));
+            row->addWidget(mark);
+        }
+    }
+
+private:
+    void copy() {
+        QApplication::clipboard()->setText(hash_);
+        showNotice(this, notice_, 4000);
+    }
+    QString hash_;
+    QString notice_;
+};
+
+}  // namespace
+
+TxResultView::TxResultView(QWidget* parent) : QWidget(parent) {
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(24, 24, 24, 24);
+    layout_->setSpacing(16);
+}
+
+void TxResultView::setOutcome(const Options& o) {
+    clearLayout(layout_);
+    layout_->addStretch(1);
+
+    const QColor signColor = o.success ? toneColor(ChipTone::Green) : Theme::scheme().error;
+    auto* icon = new QLabel(this);
+    icon->setObjectName("resultIcon");
+    icon->setProperty("success", o.success);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(iconPixmap(o.success ? Icon::Success : Icon::Error, 80, signColor));
+    layout_->addWidget(icon);
+
+    auto* heading = new QLabel(o.heading, this);
+    heading->setObjectName("resultHeading");
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    setTextStyle(heading, TextStyle::HeadlineSmall);
+    layout_->addWidget(heading);
+
+    if (o.success && !o.txhash.isEmpty()) {
+        auto* caption = new QLabel(tr("Transaction Hash"), this);
+        caption->setAlignment(Qt::AlignCenter);
+        setTextStyle(caption, TextStyle::LabelLarge, "muted");
+        layout_->addWidget(caption);
+        layout_->addWidget(new HashBox(o.txhash, o.copiedNotice, o.copyMark, this));
+    }
+    if (!o.success && !o.error.isEmpty()) {
+        auto* error = new QLabel(o.error, this);
+        error->setObjectName("resultError");
+        error->setWordWrap(true);
+        error->setAlignment(Qt::AlignCenter);
+        error->setTextFormat(Qt::PlainText);
+        error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        if (o.errorInBox) {
+            auto* box = new QFrame(this);
+            box->setProperty("card", "error");
+            auto* inner = new QVBoxLayout(box);
+            inner->setContentsMargins(16, 12, 16, 12);
+            error->setParent(box);
+            setTextStyle(error, TextStyle::BodyMedium, "onError");
+            inner->addWidget(error);
+            layout_->addWidget(box);
+        } else {
+            setTextStyle(error, TextStyle::BodyMedium, "error");
+            layout_->addWidget(error);
+        }
+    }
+    layout_->addStretch(1);
+
+    auto* done = new QPushButton(tr("Done"), this);
+    done->setObjectName("doneButton");
+    done->setProperty("buttonSize", "large");
+    done->setCursor(Qt::PointingHandCursor);
+    connect(done, &QPushButton::clicked, this, &TxResultView::done);
+    layout_->addWidget(done);
+    if (!o.success) {
+        auto* retry = new QPushButton(tr("Retry"), this);
+        retry->setObjectName("retryButton");
+        retry->setProperty("buttonSize", "large");
+        retry->setProperty("variant", "outlined");
+        retry->setCursor(Qt::PointingHandCursor);
+        connect(retry, &QPushButton::clicked, this, &TxResultView::retry);
+        layout_->addWidget(retry);
+    }
+}
+
+void showFlowResult(PageScaffold* screen, Router* router, const QString& objectName,
+                    const TxResultView::Options& outcome) {
+    screen->setTitleBarVisible(false);
+    screen->setBackMode(PageScaffold::BackMode::Hidden);
+    auto* view = new TxResultView;
+    view->setObjectName(objectName);
+    view->setOutcome(outcome);
+    QObject::connect(view, &TxResultView::done, screen, [router] {
+        for (int i = 0; i < 3; ++i) router->pop();
+    });
+    QObject::connect(view, &TxResultView::retry, screen, [router] {
+        router->pop();
+        router->pop();
+    });
+    screen->bodyLayout()->addWidget(new ResponsiveCenter(view, Theme::kMaxContentWidth, 0, screen),
+                                    1);
+}
+
+}  // namespace lirma

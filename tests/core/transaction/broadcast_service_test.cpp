@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <secp256k1.h>
+#include <QByteArray>
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+#include "core/crypto/address_service.h"
+#include "core/crypto/hd_key_service.h"
+#include "core/crypto/secp256k1_context.h"
+#include "core/crypto/tx_signer.h"
+#include "core/errors.h"
+#include "core/network/node_manager.h"
+#include "core/transaction/broadcast_service.h"
+#include "core/transaction/tx_builder.h"
+#include "support/await_task.h"
+#include "support/fake_node.h"
+
+using namespace lirma;
+using namespace lirma::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string testPhrase() {
+    std::string phrase;
+    for (int i = 0; i < 23; ++i) phrase += "abandon ";
+    return phrase + "art";
+}
+
+const std::string kRecipient = "lirma1qypqxpq9qcrsszg2pvxq6rs0zqg3yyc5z5tpwp";
+const std::string kBroadcastPath = "/chain-api/cosmos/tx/v1beta1/txs";
+
+// Reads the length-delimited fields of one protobuf message level: field number -> values.
+std::multimap<int, Bytes> protoFields(const Bytes& data) {
+    std::multimap<int, Bytes> fields;
+    std::size_t at = 0;
+    auto varint = [&] {
+        std::uint64_t value = 0;
+        for (int shift = 0; at < data.size(); shift += 7) {
+            const std::uint8_t byte = data[at++];
+            value |= std::uint64_t(byte & 0x7f) << shift;
+            if (!(byte & 0x80)) break;
+        }
+        return value;
+    };
+    while (at < data.size()) {
+        const std::uint64_t key = varint();
+        if ((key & 7) == 0) {
+            varint();
+            continue;
+        }
+        EXPECT_EQ(key & 7, 2u);
+        const std::uint64_t length = varint();
+        fields.emplace(int(key >> 3), Bytes(data.begin() + at, data.begin() + at + length));
+        at += length;
+    }
+    return fields;
+}
+
+bool contains(const Bytes& haystack, const std::string& needle) {
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
+           haystack.end();
+}
+
+// Stands for the received transaction's hash in scripted look-up answers.
+const std::string kHashPlaceholder = "HASH_OF_THE_TX";
+
+// A node that knows the sender's account and accepts every transaction, naming it by its hash.
+struct ChainFixture {
+    FakeNode node;
+    NodeManager manager{std::vector<std::string>{}};
+    std::string phrase = testPhrase();
+    std::string sender = AddressService::fromMnemonic(phrase);
+    std::vector<Bytes> wipedKeys;
+    BroadcastService service{manager, 20ms};
+    std::string hash;  // of the last transaction the node received
+
+    ChainFixture() {
+        node.on(
+            "GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + sender,
+            FakeResponse::json(
+                {{"account", {{"base_account", {{"account_number", "12"}, {"sequence", "3"}}}}}}));
+        accept(0, "");
+        answerLookups({FakeResponse::withStatus(404)});
+        manager.init({NodeModel(node.url(), "fake")});
+        service.setWipedKeyObserver([this](std::span<const std::uint8_t> key) {
+            wipedKeys.emplace_back(key.begin(), key.end());
+        });
+    }
+    // Broadcasts get `code` and `log`, under the transaction's hash or the one `named`.
+    void accept(int code, const std::string& log, std::optional<std::string> named = {}) {
+        node.on("POST", kBroadcastPath, [this, code, log, named](const RecordedRequest& r) {
+            hash = txHashOf(r);
+            return FakeResponse::json(
+                {{"tx_response",
+                  {{"code", code}, {"txhash", named.value_or(hash)}, {"raw_log", log}}}});
+        });
+    }
+    // Look-ups of the received transaction get these answers in turn (the last one repeats).
+    void answerLookups(std::vector<FakeResponse> script) {
+        auto next = std::make_shared<std::size_t>(0);
+        node.setDefault([this, script, next](const RecordedRequest& r) {
+            if (r.method != "GET" || r.path != kBroadcastPath + "/" + hash) {
+                return FakeResponse::withStatus(404);
+            }
+            FakeResponse answer = script[std::min((*next)++, script.size() - 1)];
+            for (std::size_t at; (at = answer.body.find(kHashPlaceholder)) != std::string::npos;) {
+                answer.body.replace(at, kHashPlaceholder.size(), hash);
+            }
+            return answer;
+        });
+    }
+    std::size_t lookups() const { return node.count("GET", kBroadcastPath + "/" + hash); }
+};
+
+using Operation = std::function<QCoro::Task<BroadcastResult>(BroadcastService&, const std::string&,
+                                                             const std::string&)>;
+
+std::vector<std::pair<const char*, Operation>> operations() {
+    return {
+        {"send", [](BroadcastService& s, const std::string& a,
+                    const std::string& p) { return s.send(a, kRecipient, "1500000000", p); }},
+        {"vote", [](BroadcastService& s, const std::string& a,
+                    const std::string& p) { return s.vote(a, p, 7, VoteOption::yes); }},
+        {"unjail", [](BroadcastService& s, const std::string& a,
+                      const std::string& p) { return s.unjail(a, p); }},
+        {"grant", [](BroadcastService& s, const std::string& a,
+                     const std::string& p) { return s.grantMlOpsPermissions(a, kRecipient, p); }},
+        {"deposit", [](BroadcastService& s, const std::string& a,
+                       const std::string& p) { return s.depositCollateral(a, "42", p); }},
+        {"withdraw", [](BroadcastService& s, const std::string& a,
+                        const std::string& p) { return s.withdrawCollateral(a, "42", p); }},
+    };
+}
+
+bool allZero(const Bytes& key) {
+    return std::all_of(key.begin(), key.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+}  // namespace
+
+TEST(BroadcastService, WithoutActiveNodeNothingIsSent) {
+    NodeManager manager{std::vector<std::string>{}};
+    manager.init({});
+    BroadcastService service(manager);
+    for (const auto& [name, operation] : operations()) {
+        try {
+            awaitTask(operation(service, kRecipient, testPhrase()));
+            ADD_FAILURE() << name;
+        } catch (const std::exception& error) {
+            EXPECT_EQ(errorText(error), "Exception: No active node") << name;
+        }
+    }
+}
+
+// Every operation signs a transaction the chain can check: the body the node received decodes
+// and its signature verifies over the sign document rebuilt from it.
+TEST(BroadcastService, EveryOperationBroadcastsAVerifiableTransaction) {
+    struct Expect {
+        const char* typeUrl;
+        std::vector<std::string> fragments;
+        std::size_t lookups;
+    };
+    const std::map<std::string, Expect> expected = {
+        {"send", {"/cosmos.bank.v1beta1.MsgSend", {kRecipient, "1500000000", "nlirma"}, 0}},
+        {"vote", {"/cosmos.gov.v1.MsgVote", {}, 1}},
+        {"unjail", {"/cosmos.slashing.v1beta1.MsgUnjail", {"lirmavaloper1"}, 1}},
+        {"grant", {"/cosmos.authz.v1beta1.MsgGrant", {kRecipient}, 0}},
+        {"deposit", {"/inference.collateral.MsgDepositCollateral", {"42"}, 0}},
+        {"withdraw", {"/inference.collateral.MsgWithdrawCollateral", {"42"}, 0}},
+    };
+    for (const auto& [name, operation] : operations()) {
+        ChainFixture chain;
+        chain.answerLookups(
+            {FakeResponse::json({{"tx_response", {{"code", 0}, {"txhash", kHashPlaceholder}}}})});
+        const Expect& expect = expected.at(name);
+        BroadcastResult result = awaitTask(operation(chain.service, chain.sender, chain.phrase));
+        EXPECT_EQ(result.code, 0) << name;
+        EXPECT_EQ(result.txhash, chain.hash) << name;
+        EXPECT_EQ(chain.lookups(), expect.lookups) << name;
+
+        const auto posts = chain.node.requestsTo("POST", kBroadcastPath);
+        ASSERT_EQ(posts.size(), 1u) << name;
+        const Json body = posts[0].json();
+        EXPECT_EQ(body["mode"], "BROADCAST_MODE_SYNC");
+        const Bytes raw = fromBase64(body["tx_bytes"].get<std::string>());
+        auto txRaw = protoFields(raw);
+        ASSERT_EQ(txRaw.count(1), 1u);
+        ASSERT_EQ(txRaw.count(3), 1u);
+        const Bytes bodyBytes = txRaw.find(1)->second;
+        const Bytes authInfo = txRaw.find(2)->second;
+        const Bytes signature = txRaw.find(3)->second;
+        EXPECT_TRUE(contains(bodyBytes, expect.typeUrl)) << name;
+        for (const auto& fragment : expect.fragments) {
+            EXPECT_TRUE(contains(bodyBytes, fragment)) << name << " " << fragment;
+        }
+
+        const Bytes digest = TxSigner::sha256Hash(TxBuilder::buildSignDoc(12, authInfo, bodyBytes));
+        const Bytes publicKey = HDKeyService::derivePublicKey(chain.phrase);
+        secp256k1_pubkey key;
+        secp256k1_ecdsa_signature sig;
+        ASSERT_EQ(signature.size(), 64u);
+        ASSERT_TRUE(secp256k1_ec_pubkey_parse(secp256k1Context(), &key, publicKey.data(),
+                                              publicKey.size()));
+        ASSERT_TRUE(
+            secp256k1_ecdsa_signature_parse_compact(secp256k1Context(), &sig, signature.data()));
+        EXPECT_TRUE(secp256k1_ecdsa_verify(secp256k1Context(), &sig, digest.data(), &key)) << name;
+        // The auth info carries the sequence the node reported.
+        EXPECT_TRUE(contains(authInfo, std::string("\x18\x03", 2))) << name;
+
+        ASSERT_EQ(chain.wipedKeys.size(), 1u) << name;
+        EXPECT_EQ(chain.wipedKeys[0].size(), 32u);
+        EXPECT_TRUE(allZero(chain.wipedKeys[0])) << name;
+        EXPECT_EQ(chain.manager.errorCount(), 0);
+    }
+}
+
+// A refusal by the node is a result: the node answered, so it counts as a success.
+TEST(BroadcastService, NonZeroCodeIsAResultNotAFailure) {
+    ChainFixture chain;
+    chain.accept(5, "insufficient funds");
+    chain.manager.reportError();
+    chain.manager.reportError();
+    BroadcastResult result =
+        awaitTask(chain.service.vote(chain.sender, chain.phrase, 3, VoteOption::no));
+    EXPECT_EQ(result.code, 5);
+    EXPECT_EQ(result.rawLog, "insufficient funds");
+    EXPECT_EQ(chain.manager.errorCount(), 0);
+    EXPECT_EQ(chain.lookups(), 0u);
+    ASSERT_EQ(chain.wipedKeys.size(), 1u);
+    EXPECT_TRUE(allZero(chain.wipedKeys[0]));
+}
+
+TEST(BroadcastService, ThreeFailedBroadcastsSwitchNodes) {
+    ChainFixture chain;
+    chain.node.on("POST", kBroadcastPath, FakeResponse::dropConnection());
+    chain.manager.addNode(NodeModel("http://127.0.0.1:1", "spare"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(chain.manager.activeNode()->label(), "fake") << i;
+        try {
+            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+            ADD_FAILURE() << "broadcast " << i << " succeeded";
+        } catch (const HttpException& error) {
+            EXPECT_EQ(error.status(), std::nullopt);
+        }
+    }
+    EXPECT_EQ(chain.manager.activeNode()->label(), "spare");
+    EXPECT_EQ(chain.manager.client()->nodeUrl(), "http://127.0.0.1:1");
+    EXPECT_EQ(chain.wipedKeys.size(), 3u);
+    for (const Bytes& key : chain.wipedKeys) EXPECT_TRUE(allZero(key));
+}
+
+// Failures before the broadcast are not the node's fault and are not counted, except a failure
+// to build the transaction; every failure reaches the caller unchanged.
+TEST(BroadcastService, FailuresBeforeTheBroadcast) {
+    {
+        ChainFixture chain;  // the sender's account is unknown to the chain
+        chain.node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + chain.sender,
+                      FakeResponse::error(404, "account not found", 5));
+        chain.manager.reportError();
+        try {
+            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+            ADD_FAILURE();
+        } catch (const HttpException& error) {
+            EXPECT_EQ(error.status(), 404);
+        }
+        EXPECT_EQ(chain.manager.errorCount(), 1);
+        EXPECT_TRUE(chain.wipedKeys.empty());
+        EXPECT_EQ(chain.node.count("POST", kBroadcastPath), 0u);
+    }
+    {
+        ChainFixture chain;  // an account address that is not bech32 cannot name a validator
+        const std::string odd = "not-bech32";
+        chain.node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + odd,
+                      FakeResponse::json({{"account", {{"account_number", "1"}}}}));
+        EXPECT_THROW(awaitTask(chain.service.unjail(odd, chain.phrase)), LirmaException);
+        EXPECT_EQ(chain.manager.errorCount(), 1);
+        ASSERT_EQ(chain.wipedKeys.size(), 1u);
+        EXPECT_TRUE(allZero(chain.wipedKeys[0]));
+        EXPECT_EQ(chain.node.count("POST", kBroadcastPath), 0u);
+    }
+}
+
+// Votes and unjails wait for inclusion: the first lookup that finds the transaction gives the
+// result, whatever its code; without one after six lookups the broadcast result stands.
+TEST(BroadcastService, ConfirmationLookups) {
+    struct Case {
+        std::vector<FakeResponse> lookups;
+        std::size_t expectedLookups;
+        std::int64_t code;
+        std::string rawLog;
+    };
+    const Json included = {
+        {"tx_response", {{"code", 0}, {"txhash", kHashPlaceholder}, {"raw_log", "in block"}}}};
+    const Json failed = {{"tx_response", {{"code", 11}, {"raw_log", "out of gas"}}}};
+    const std::vector<Case> cases = {
+        {{FakeResponse::withStatus(404), FakeResponse::withStatus(404),
+          FakeResponse::json(included)},
+         3,
+         0,
+         "in block"},
+        // (a dropped connection would be resent at once by the network stack, within one lookup)
+        {{FakeResponse::withStatus(500), FakeResponse::json(failed)}, 2, 11, "out of gas"},
+        {{FakeResponse::withStatus(404)}, 6, 0, "accepted"},
+    };
+    for (const Case& c : cases) {
+        ChainFixture chain;
+        chain.accept(0, "accepted");
+        chain.answerLookups(c.lookups);
+        QElapsedTimer clock;
+        clock.start();
+        BroadcastResult result = awaitTask(chain.service.unjail(chain.sender, chain.phrase));
+        EXPECT_GE(clock.elapsed(), static_cast<qint64>(c.expectedLookups) * 19);
+        EXPECT_EQ(chain.lookups(), c.expectedLookups);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.rawLog, c.rawLog);
+        EXPECT_EQ(result.txhash, chain.hash);
+        ASSERT_EQ(chain.wipedKeys.size(), 1u);
+        EXPECT_TRUE(allZero(chain.wipedKeys[0]));
+    }
+}
+
+// The wallet knows its transaction's hash: a node that names another one has not taken this
+// transaction (or lies about it) and its answer is a failure counted against it; the hash's
+// case does not matter, a missing one is filled in, and a look-up naming another transaction
+// is no confirmation.
+TEST(BroadcastService, TheNodeCannotRenameTheTransaction) {
+    {
+        ChainFixture chain;
+        chain.accept(0, "", std::string(64, 'A'));
+        try {
+            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+            ADD_FAILURE() << "another hash was accepted";
+        } catch (const LirmaException& error) {
+            EXPECT_EQ(errorText(error), "Exception: The node reported another transaction hash");
+        }
+        EXPECT_EQ(chain.manager.errorCount(), 1);
+        ASSERT_EQ(chain.wipedKeys.size(), 1u);
+        EXPECT_TRUE(allZero(chain.wipedKeys[0]));
+    }
+    for (const bool lowerCase : {true, false}) {
+        ChainFixture chain;
+        chain.node.on("POST", kBroadcastPath, [&](const RecordedRequest& r) {
+            chain.hash = txHashOf(r);
+            Json response = {{"code", 0}};
+            if (lowerCase)
+                response["txhash"] = QByteArray::fromStdString(chain.hash).toLower().toStdString();
+            return FakeResponse::json({{"tx_response", response}});
+        });
+        const BroadcastResult result =
+            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+        EXPECT_EQ(result.txhash, chain.hash) << lowerCase;
+        EXPECT_EQ(chain.manager.errorCount(), 0);
+    }
+    {
+        ChainFixture chain;
+        chain.accept(0, "accepted");
+        chain.answerLookups({FakeResponse::json(
+            {{"tx_response", {{"code", 7}, {"txhash", std::string(64, 'B')}}}})});
+        const BroadcastResult result = awaitTask(chain.service.unjail(chain.sender, chain.phrase));
+        EXPECT_EQ(chain.lookups(), std::size_t(BroadcastService::kConfirmationAttempts));
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.rawLog, "accepted");
+        EXPECT_EQ(result.txhash, chain.hash);
+    }
+}

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "core/errors.h"
+#include "data/services/in_memory_secure_store_backend.h"
+#include "data/services/secure_storage_service.h"
+#include "data/services/secure_store_backend.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/screens/home/tx_history_list.h"
+#include "presentation/screens/home/wallet_detail_screen.h"
+#include "presentation/widgets/bottom_sheet.h"
+#include "presentation/widgets/copy_button.h"
+#include "presentation/widgets/refreshable_list.h"
+#include "presentation/widgets/wrap_anywhere_label.h"
+#include "state/providers/wallet_provider.h"
+#include "support/app_harness.h"
+#include "support/await_task.h"
+#include "support/chain_script.h"
+#include "support/known_wallet.h"
+
+namespace lirma {
+namespace {
+
+using test::AppHarness;
+using test::ChainScript;
+using S = ChainScript::Search;
+
+const std::string& kPhrase = test::kKnownPhrase;
+const std::string& kAddress = test::kKnownAddress;
+const std::string& kOther = test::kOtherAddress;
+const std::string kId = "1700000000000";
+
+struct DetailFixture : ::testing::Test {
+    DetailFixture() {
+        for (const auto* route : {&routes::home, &routes::send, &routes::host})
+            app.addRoute(route->pattern);
+        app.addWallet(kId, "Main", kAddress, kPhrase);
+    }
+    WalletDetailScreen* open(const std::string& id = kId) {
+        // From the home stand-in, as a user comes: the node list is loaded by then.
+        if (!started_) app.start("/home");
+        started_ = true;
+        app.router().go("/wallet/" + id);
+        app.settle();
+        return dynamic_cast<WalletDetailScreen*>(app.page());
+    }
+    TxHistoryList* waitForHistory() {
+        app.waitUntil([&] { return app.find<TxHistoryList>("txHistoryList") != nullptr; });
+        return app.find<TxHistoryList>("txHistoryList");
+    }
+    static int rowTitled(TxHistoryList* list, const QString& title) {
+        for (int r = 0; r < list->historyModel()->rowCount(); ++r)
+            if (list->historyModel()->index(r).data().toString() == title) return r;
+        return -1;
+    }
+    BottomSheet* sheet() { return app.findIn<BottomSheet>(&app.window(), "bottomSheet"); }
+    void choose(WalletDetailScreen* screen, const char* item) {
+        screen->menu()->findChild<QAction*>(item)->trigger();
+        app.settle();
+    }
+
+    AppHarness app;
+    bool started_ = false;
+};
+
+TEST_F(DetailFixture, EveryHistoryKindShowsItsTitleSignAmountAndDate) {
+    auto& chain = app.chain();
+    chain.add(S::received, ChainScript::bankSend(kOther, kAddress, "1500000000", "", 20, 30));
+    chain.add(S::sent, ChainScript::bankSend(kAddress, kOther, "1500000000", "rent", 19, 59 * 60));
+    chain.add(S::collateralWithdraw,
+              ChainScript::collateral(false, kAddress, "2000000000", 18, 3 * 3600 + 5));
+    chain.add(S::vote,
+              ChainScript::vote(kAddress, "12", "VOTE_OPTION_NO_WITH_VETO", 17, 6 * 86400 + 5));
+    chain.add(S::vote, ChainScript::vote(kAddress, "13", "3", 16, 8 * 86400));
+    chain.add(S::vesting, ChainScript::vestingReward(kAddress, "1000000000", 42, 15));
+    chain.add(S::vesting, ChainScript::vestingReward(kAddress, "1000000000", std::nullopt, 14));
+    chain.add(S::unjail,
+              ChainScript::unjail("lirmavaloper13wm6a6sea08j7auq63wy42l8fsrwd9jkkseske", 13));
+    chain.add(S::grant, ChainScript::grant(kAddress, kOther, 12));
+    chain.add(S::contract, ChainScript::contract(kAddress, kOther, "withdraw", "300", 11));
+    open();
+    TxHistoryList* list = waitForHistory();
+    ASSERT_NE(list, nullptr);
+    auto* model = list->historyModel();
+    ASSERT_EQ(model->rowCount(), 10);
+
+    struct Row {
+        QString title, subtitle, amount, date;
+    };
+    const QString eightDaysAgo =
+        QDateTime::currentDateTime().addSecs(-8 * 86400).toString("dd.MM.yyyy");
+    const Row rows[] = {
+        {"Received", "lirma1mjwm...mf84zx", "+1.50 LRM", "Just now"},
+        {"Sent", "lirma1mjwm...mf84zx", "-1.50 LRM", "59m ago"},
+        {"Collateral Withdraw", "", "-2 LRM", "3h ago"},
+        {"Vote: No with Veto", "Proposal #12", "", "6d ago"},
+        {"Vote: 3", "Proposal #13", "", eightDaysAgo},
+        {"Epoch 42 Reward", "", "+1 LRM", "1m ago"},
+        {"Vesting Reward", "", "+1 LRM", "1m ago"},
+        {"Unjail", "", "", "1m ago"},
+        {"Grant Permissions", "lirma1mjwm...mf84zx", "", "1m ago"},
+        {"Withdraw", "lirma1mjwm...mf84zx", "+0.0000003 LRM", "1m ago"},
+    };
+    for (int i = 0; i < 10; ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.title.toStdString());
+        const QModelIndex index = model->index(i);  // newest (highest) first
+        EXPECT_EQ(index.data().toString(), r.title);
+        EXPECT_EQ(index.data(TxHistoryListModel::SubtitleRole).toString(), r.subtitle);
+        EXPECT_EQ(index.data(TxHistoryListModel::AmountRole).toString(), r.amount);
+        EXPECT_EQ(index.data(TxHistoryListModel::DateRole).toString(), r.date);
+    }
+    // One view paints every row: no widget per entry.
+    EXPECT_LT(app.find("historyArea")->findChildren<QWidget*>().size(), 10);
+}
+
+TEST_F(DetailFixture, DetailSheetShowsTheRowsOfEachKindAndCopiesTheHash) {
+    app.chain().add(S::received, ChainScript::bankSend(kOther, kAddress, "1500000000", "", 20));
+    app.chain().add(S::sent, ChainScript::bankSend(kAddress, kOther, "100", "thanks", 19));
+    app.chain().add(S::vote, ChainScript::vote(kAddress, "12", "VOTE_OPTION_YES", 18));
+    open();
+    TxHistoryList* list = waitForHistory();
+    ASSERT_NE(list, nullptr);
+
+    auto openRow = [&](const QString& title) {
+        const int row = rowTitled(list, title);
+        EXPECT_GE(row, 0) << title.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
+        app.settle();
+        return sheet();
+    };
+    auto labels = [](BottomSheet* s) {
+        QStringList out;
+        for (QWidget* w : s->findChildren<QWidget*>(QRegularExpression("^detailRow_")))
+            out << w->objectName().mid(10);
+        return out;
+    };
+    auto value = [](BottomSheet* s, const QString& label) {
+        auto* v = s->findChild<WrapAnywhereLabel*>("detailValue_" + label);
+        return v ? v->value() : QString("<none>");
+    };
+
+    BottomSheet* received = openRow("Received");
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->findChild<QLabel*>("bottomSheetTitle")->text(), "Transaction Details");
+    EXPECT_EQ(labels(received),
+              QStringList({"Status", "Type", "Amount", "From", "To", "Height", "Time", "Hash"}));
+    EXPECT_EQ(value(received, "Status"), "Success");
+    EXPECT_EQ(value(received, "Type"), "Received");
+    EXPECT_EQ(value(received, "Amount"), "1.50 LRM");
+    EXPECT_EQ(value(received, "From"), QString::fromStdString(kOther));  // never shortened
+    EXPECT_EQ(value(received, "Height"), "20");
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}$)")
+                    .match(value(received, "Time"))
+                    .hasMatch())
+        << value(received, "Time").toStdString();
+
+    auto* copy = received->findChild<CopyButton*>("copyButton");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(app.waitUntil([&] { return copy->isVisible() && !copy->rect().isEmpty(); }));
+    QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
+    EXPECT_TRUE(copy->copied());
+    EXPECT_EQ(QApplication::clipboard()->text(), value(received, "Hash"));
+    QTest::qWait(1800);
+    EXPECT_TRUE(copy->copied());
+    EXPECT_TRUE(app.waitUntil([&] { return !copy->copied(); }, 700));
+    received->close();
+    app.settle();
+
+    BottomSheet* sent = openRow("Sent");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(labels(sent), QStringList({"Status", "Type", "Amount", "From", "To", "Height", "Time",
+                                         "Memo", "Hash"}));
+    EXPECT_EQ(value(sent, "Memo"), "thanks");
+    sent->close();
+    app.settle();
+
+    BottomSheet* vote = openRow("Vote: Yes");
+    ASSERT_NE(vote, nullptr);
+    EXPECT_EQ(vote->findChild<QLabel*>("bottomSheetTitle")->text(), "Vote");
+    EXPECT_EQ(labels(vote),
+              QStringList({"Type", "Status", "Proposal", "Option", "Height", "Time", "Hash"}));
+    EXPECT_EQ(value(vote, "Option"), "Yes");
+}
+
+TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
+    app.chain().spendable[kAddress] = "1000000000";
+    app.chain().vesting[kAddress] = "500000000";
+    // Long enough that a loaded machine still sees the loading state after opening the screen.
+    app.chain().balanceDelayMs = 2500;
+    open();
+    auto total = [&] { return app.text("balanceTotal"); };
+    EXPECT_EQ(total(), "0 LRM");
+    app.click("balanceArea");
+    EXPECT_EQ(total(), "0 LRM");  // loading ignores the unit
+
+    // The loaded card replaces the loading one: between the two there is no total at all.
+    app.waitUntil([&] { return total() != "0 LRM" && app.find("balanceTotal"); }, 15000);
+    EXPECT_EQ(total(), "1,500,000,000 nlirma");
+    app.click("balanceArea");
+    EXPECT_EQ(total(), "1.50 LRM");
+}
+
+TEST_F(DetailFixture, FailedFetchesShowEmptyFormsAndPullToRefreshFetchesAgain) {
+    app.chain().searchStatus = 500;  // every search fails: an empty history, not an error
+    app.chain().balanceStatus = 500;
+    open();
+    ASSERT_TRUE(app.waitUntil([&] { return app.find("historyEmpty") != nullptr; }));
+    EXPECT_EQ(app.text("historyEmptyText"), "No transactions yet");
+    // A failed balance reads as the last good one, here none: the zero card, no error.
+    EXPECT_EQ(app.text("balanceTotal"), "0 LRM");
+    EXPECT_EQ(app.find("balanceErrorText"), nullptr);
+
+    app.chain().searchStatus.reset();
+    app.chain().balanceStatus.reset();
+    app.chain().spendable[kAddress] = "5000000000";
+    app.chain().add(S::received, ChainScript::bankSend(kOther, kAddress, "5", "", 30));
+    app.find<RefreshableList>("refreshableList")->triggerRefresh();
+    TxHistoryList* list = waitForHistory();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->historyModel()->rowCount(), 1);
+    EXPECT_EQ(app.text("balanceTotal"), "5 LRM");
+}
+
+TEST_F(DetailFixture, UnknownWalletShowsNotFoundAlone) {
+    open("42");
+    EXPECT_EQ(app.page()->title(), "Wallet");
+    EXPECT_EQ(app.text("walletNotFound"), "Wallet not found");
+    EXPECT_EQ(app.find("balanceArea"), nullptr);
+    EXPECT_EQ(app.find("walletMenuButton"), nullptr);
+}
+
+TEST_F(DetailFixture, RenameTrimsTheNameAndIgnoresBlanks) {
+    WalletDetailScreen* screen = open();
+    EXPECT_EQ(screen->title(), "Main");
+    choose(screen, "menuRename");
+    EXPECT_EQ(app.text("dialogTitle"), "Rename Wallet");
+    auto* field = app.find<QLineEdit>("renameField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "Main");
+
+    field->setText("   ");
+    app.click("dialogButton_save");
+    EXPECT_NE(app.find("renameField"), nullptr);  // still open
+
+    field->setText("  Savings  ");
+    app.click("dialogButton_save");
+    auto wallets = app.container().read(walletsProvider);
+    ASSERT_TRUE(app.waitUntil([&] { return wallets->state().at(0).name() == "Savings"; }));
+    EXPECT_TRUE(app.waitUntil([&] { return screen->title() == "Savings"; }));
+    EXPECT_EQ(app.find("dialog"), nullptr);
+}
+
+TEST_F(DetailFixture, DeleteLandsHomeWhileOthersRemainElseOnWalletCreation) {
+    app.addWallet("1700000000001", "Second", kOther);
+    auto wallets = app.container().read(walletsProvider);
+    struct Case {
+        std::string id, name, landing;
+    };
+    for (const Case& c :
+         {Case{"1700000000001", "Second", "/home"}, Case{kId, "Main", "/onboarding/create"}}) {
+        SCOPED_TRACE(c.name);
+        WalletDetailScreen* screen = open(c.id);
+        ASSERT_NE(screen, nullptr);
+        choose(screen, "menuDelete");
+        EXPECT_EQ(app.text("dialogTitle"), "Delete Wallet");
+        EXPECT_EQ(app.text("dialogText"),
+                  QString::fromStdString("Are you sure you want to delete \"" + c.name +
+                                         "\"?\n\nThis will remove the wallet and its seed phrase "
+                                         "from this device. Make sure you have backed up your "
+                                         "seed phrase!"));
+        app.click("dialogButton_delete");
+        EXPECT_TRUE(app.waitUntil([&] { return app.path() == c.landing; }));
+        EXPECT_TRUE(app.waitUntil([&] {
+            for (const auto& w : wallets->state())
+                if (w.id() == c.id) return false;
+            return true;
+        }));
+    }
+    EXPECT_FALSE(test::awaitTask(app.storage().getMnemonic(kId)).has_value());
+}
+
+// A credential store that will not let the phrase go: the screen must not say the wallet is
+// gone, and the wallet stays whole (its record back, its phrase still there).
+TEST_F(DetailFixture, AFailedDeleteIsToldAndTheWalletStays) {
+    struct KeepsItems : InMemorySecureStoreBackend {
+        QCoro::Task<> remove(std::string) override {
+            throw LirmaException("The keyring is locked");
+            co_return;
+        }
+    };
+    auto backend = std::make_shared<KeepsItems>();
+    auto storage = std::make_shared<SecureStorageService>(backend);
+    test::awaitTask(storage->saveMnemonic(kId, kPhrase));
+    app.container().addOverride(secureStorageProvider.overrideWithValue(storage));
+
+    WalletDetailScreen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    choose(screen, "menuDelete");
+    app.click("dialogButton_delete");
+    ASSERT_TRUE(app.waitUntil([&] { return app.topWidget()->objectName() == "deleteFailed"; }));
+    EXPECT_TRUE(app.text("dialogText").contains("The keyring is locked"));
+    EXPECT_EQ(app.path(), "/wallet/" + kId);
+    app.click("dialogButton_ok");
+    auto wallets = app.container().read(walletsProvider);
+    ASSERT_EQ(wallets->state().size(), 1u);
+    EXPECT_EQ(wallets->state().at(0).id(), kId);
+    EXPECT_EQ(app.container().read(activeWalletProvider)->state()->id(), kId);
+    EXPECT_TRUE(test::awaitTask(storage->getMnemonic(kId)).has_value());
+    EXPECT_EQ(screen->title(), "Main");
+}
+
+TEST_F(DetailFixture, SeedPhraseOnlyAfterAVerifiedPinOrBiometrics) {
+    app.setPin("246810");
+    WalletDetailScreen* screen = open();
+    auto seedShown = [&] { return app.find("seedGrid") != nullptr; };
+
+    // Biometrics off: the PIN screen; leaving it unverified shows nothing.
+    choose(screen, "menuSeed");
+    ASSERT_EQ(app.path(), "/auth/pin-verify");
+    app.click("backButton");
+    app.settle(50);
+    EXPECT_EQ(app.path(), "/wallet/" + kId);
+    EXPECT_FALSE(seedShown());
+
+    choose(screen, "menuSeed");
+    ASSERT_EQ(app.path(), "/auth/pin-verify");
+    app.type("pinField", "246810");
+    ASSERT_TRUE(app.waitUntil(seedShown));
+    EXPECT_EQ(app.text("dialogTitle"), "Seed Phrase");
+    EXPECT_EQ(app.text("seedWord_1"), "1. abandon");
+    EXPECT_EQ(app.text("seedWord_24"), "24. art");
+    app.click("dialogButton_close");
+    ASSERT_TRUE(app.waitUntil([&] { return !seedShown(); }));
+
+    // Biometrics on and accepted: no PIN screen at all.
+    test::awaitTask(app.storage().setBiometricEnabled(true));
+    app.biometrics().available = true;
+    app.biometrics().succeed = true;
+    choose(screen, "menuSeed");
+    ASSERT_TRUE(app.waitUntil(seedShown));
+    EXPECT_EQ(app.stack(), std::vector<std::string>{"/wallet/" + kId});
+    EXPECT_EQ(app.biometrics().prompts, 1);
+}
+
+TEST_F(DetailFixture, AFullHistoryOf450EntriesIsOneListWidget) {
+    // 50 per single search, 100 per double search: the most a history holds.
+    int height = 100000;
+    for (int i = 0; i < 50; ++i) {
+        auto& c = app.chain();
+        c.add(S::sent, ChainScript::bankSend(kAddress, kOther, "1", "", height--));
+        c.add(S::received, ChainScript::bankSend(kOther, kAddress, "1", "", height--));
+        c.add(S::vesting, ChainScript::vestingReward(kAddress, "7", i, height--));
+        c.add(S::collateralDeposit, ChainScript::collateral(true, kAddress, "1", height--));
+        c.add(S::collateralWithdraw, ChainScript::collateral(false, kAddress, "1", height--));
+        c.add(S::grant, ChainScript::grant(kAddress, kOther, height--));
+        c.add(S::unjail, ChainScript::unjail("lirmavaloper1x", height--));
+        c.add(S::vote, ChainScript::vote(kAddress, "1", "VOTE_OPTION_YES", height--));
+        c.add(S::contract, ChainScript::contract(kAddress, kOther, "deposit", "9", height--));
+    }
+    open();
+    TxHistoryList* list = waitForHistory();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->historyModel()->rowCount(), 450);
+    EXPECT_LT(app.find("historyArea")->findChildren<QWidget*>().size(), 10);
+    // The oldest entry, at the end, opens its sheet like the first.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(449).center());
+    app.settle();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->findChild<QLabel*>("bottomSheetTitle")->text(), "Deposit");
+}
+
+}  // namespace
+}  // namespace lirma

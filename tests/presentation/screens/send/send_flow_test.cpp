@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/config/amount_reader.h"
+#include "core/json.h"
+#include "data/services/secure_storage_service.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/screens/send/confirm_send_screen.h"
+#include "presentation/screens/send/send_screen.h"
+#include "presentation/widgets/wrap_anywhere_label.h"
+#include "state/providers/balance_provider.h"
+#include "support/app_harness.h"
+#include "support/await_task.h"
+#include "support/chain_script.h"
+#include "support/known_wallet.h"
+
+namespace lirma {
+namespace {
+
+using test::AppHarness;
+
+const std::string& kPhrase = test::kKnownPhrase;
+const std::string& kAddress = test::kKnownAddress;
+const std::string& kOther = test::kOtherAddress;
+const std::string kId = "1700000000000";
+
+struct SendFixture : ::testing::Test {
+    SendFixture() {
+        app.addRoute(routes::home.pattern);
+        app.addWallet(kId, "Main", kAddress, kPhrase);
+        app.setPin("246810");
+    }
+    bool balanceLoaded() { return app.container().read(balanceProvider)->state().hasValue(); }
+    QString error(const char* name) {
+        auto* label = app.find<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+    // Fills the form and presses Continue; the confirmation's arguments when it was pushed.
+    std::optional<ConfirmSendArgs> submit(const std::string& to, const QString& amount) {
+        app.find<QLineEdit>("recipientField")->setText(QString::fromStdString(to));
+        app.find<QLineEdit>("amountField")->setText(amount);
+        app.click("continueButton");
+        auto* confirm = dynamic_cast<ConfirmSendScreen*>(app.page());
+        if (!confirm) return std::nullopt;
+        ConfirmSendArgs pushed = confirm->args();
+        app.router().pop();
+        app.settle();
+        return pushed;
+    }
+    SendScreen::Unit unit() { return dynamic_cast<SendScreen*>(app.page())->unit(); }
+    // The form over the home stand-in, as a user comes: the node list is loaded by then.
+    void openForm() {
+        app.start("/home");
+        app.router().push(routes::send);
+        app.settle();
+    }
+
+    AppHarness app;
+};
+
+TEST_F(SendFixture, FormChecksBothFieldsAndContinuesWithTheAmountInNlirma) {
+    app.chain().spendable[kAddress] = "2000000000";
+    openForm();
+    ASSERT_TRUE(app.waitUntil([&] { return balanceLoaded(); }));
+    struct Case {
+        std::string to;
+        QString amount;
+        SendScreen::Unit unit;
+        QString addressError, amountError;
+    };
+    using U = SendScreen::Unit;
+    const Case cases[] = {
+        {"", "", U::lrm, "Enter recipient address", "Enter amount"},
+        {"lirma1notanaddress", "abc", U::lrm, "Invalid Lirma address", "Invalid amount"},
+        {kAddress, "0", U::lrm, "Cannot send to yourself", "Amount must be positive"},
+        {kOther, "-1", U::nlirma, "", "Amount must be positive"},
+        {kOther, "2.01", U::lrm, "", "Insufficient balance"},
+        {kOther, "1.2.3x", U::nlirma, "", "Invalid amount"},
+        // Never read as 5, 1.2 or a truncated amount.
+        {kOther, "0,5", U::lrm, "", amount_errors::kDecimalComma},
+        {kOther, "1.2.3", U::lrm, "", amount_errors::kTwoPoints},
+        {kOther, "1.0000000001", U::lrm, "", amount_errors::kTooManyDecimals},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount.toStdString());
+        if (unit() != c.unit) app.click(c.unit == U::lrm ? "chipLrm" : "chipNlirma");
+        EXPECT_FALSE(submit(c.to, c.amount).has_value());
+        EXPECT_EQ(error("recipientError"), c.addressError);
+        EXPECT_EQ(error("amountError"), c.amountError);
+    }
+    app.click("chipLrm");
+    const auto pushed = submit("  " + kOther + " ", " 1.5 ");
+    ASSERT_TRUE(pushed.has_value());
+    EXPECT_EQ(pushed->toAddress, kOther);
+    EXPECT_EQ(pushed->amountNlirma, "1500000000");
+    // The all-positive amount in nlirma with grouping commas.
+    app.click("chipNlirma");
+    const auto grouped = submit(kOther, "1,000,000,000");
+    ASSERT_TRUE(grouped.has_value());
+    EXPECT_EQ(grouped->amountNlirma, "1000000000");
+}
+
+TEST_F(SendFixture, AnAmountAboveTheBalancePassesWhileTheBalanceLoads) {
+    app.chain().spendable[kAddress] = "1";
+    app.chain().balanceDelayMs = 3000;
+    openForm();
+    ASSERT_FALSE(balanceLoaded());
+    const auto pushed = submit(kOther, "5");
+    ASSERT_TRUE(pushed.has_value());
+    EXPECT_EQ(pushed->amountNlirma, "5000000000");
+}
+
+TEST_F(SendFixture, UnitSwitchConvertsPasteTrimsAndMaxFillsTheAvailableAmount) {
+    app.chain().spendable[kAddress] = "1234567890";
+    app.chain().vesting[kAddress] = "5000000000";  // vesting is not spendable
+    openForm();
+    auto* amount = app.find<QLineEdit>("amountField");
+    EXPECT_EQ(app.text("unitLabel"), "LRM");
+    amount->setText("1.5");
+    app.click("chipNlirma");
+    EXPECT_EQ(amount->text(), "1,500,000,000");
+    EXPECT_EQ(app.text("unitLabel"), "nlirma");
+    app.click("chipLrm");
+    EXPECT_EQ(amount->text(), "1.50");
+    amount->setText("abc");
+    app.click("chipNlirma");
+    EXPECT_EQ(amount->text(), "abc");
+    EXPECT_EQ(app.text("unitLabel"), "nlirma");
+
+    ASSERT_TRUE(app.waitUntil([&] { return balanceLoaded(); }));
+    app.click("maxButton");
+    EXPECT_EQ(amount->text(), "1,234,567,890");
+    app.click("chipLrm");
+    app.click("maxButton");
+    EXPECT_EQ(amount->text(), "1.23");
+
+    QApplication::clipboard()->setText("  " + QString::fromStdString(kOther) + "\n");
+    app.click("pasteButton");
+    EXPECT_EQ(app.text("recipientField"), QString::fromStdString(kOther));
+    QApplication::clipboard()->setText("");
+    app.click("pasteButton");
+    EXPECT_EQ(app.text("recipientField"), QString::fromStdString(kOther));
+}
+
+struct ConfirmSendFixture : SendFixture {
+    void expectExact(const std::string& nlirma, const QString& shortened, const QString& exact) {
+        openConfirm(nlirma);
+        EXPECT_EQ(app.text("amountDisplay"), shortened);
+        EXPECT_EQ(app.text("exactAmount"), exact) << "what is signed, to the last decimal";
+    }
+    void openConfirm(const std::string& amountNlirma = "1500000000") {
+        if (started_) {
+            app.router().go("/home");
+        } else {
+            app.start("/home");
+            started_ = true;
+        }
+        app.router().push(routes::sendConfirm, ConfirmSendArgs{kOther, amountNlirma});
+        app.settle();
+    }
+    void confirmWithPin() {
+        app.click("confirmButton");
+        ASSERT_EQ(app.path(), "/auth/pin-verify");
+        app.type("pinField", "246810");
+    }
+    bool onResult() { return app.path() == "/send/result"; }
+    bool started_ = false;
+    std::size_t broadcasts() {
+        return app.node().count("POST", "/chain-api/cosmos/tx/v1beta1/txs");
+    }
+};
+
+TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
+    openConfirm();
+    EXPECT_EQ(app.page()->title(), "Confirm Send");
+    EXPECT_EQ(app.text("amountDisplay"), "1.50 LRM");
+    EXPECT_EQ(app.text("exactAmount"), "1.5 LRM (1,500,000,000 nlirma)");
+    EXPECT_EQ(app.text("feeText"), "0 LRM");
+    app.click("confirmButton");
+    ASSERT_EQ(app.path(), "/auth/pin-verify");
+    app.type("pinField", "246810");
+    ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
+
+    EXPECT_EQ(app.text("resultTitle"), "Transaction Sent!");
+    const std::string hash = app.chain().broadcastResponse["txhash"];
+    auto* hashText = app.find<WrapAnywhereLabel>("hashText");
+    ASSERT_NE(hashText, nullptr);
+    EXPECT_EQ(hashText->value(), QString::fromStdString(hash));
+    EXPECT_EQ(broadcasts(), 1u);
+    const Json sent = app.node().requestsTo("POST", "/chain-api/cosmos/tx/v1beta1/txs")[0].json();
+    EXPECT_EQ(sent["mode"], "BROADCAST_MODE_SYNC");
+    EXPECT_EQ(app.find("retryButton"), nullptr);
+
+    app.click("hashBox");
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(hash));
+    EXPECT_EQ(app.findIn<QLabel>(&app.window(), "noticeLabel")->text(), "Hash copied");
+    app.click("doneButton");
+    EXPECT_EQ(app.stack(), std::vector<std::string>{"/home"});
+}
+
+TEST_F(ConfirmSendFixture, TheConfirmationShowsTheExactAmountBesideTheShortenedOne) {
+    expectExact("1000000001", "1 LRM", "1.000000001 LRM (1,000,000,001 nlirma)");
+    expectExact("1234567890123", "1,234.56 LRM", "1,234.567890123 LRM (1,234,567,890,123 nlirma)");
+    expectExact("7", "0.000000007 LRM", "0.000000007 LRM (7 nlirma)");
+}
+
+TEST_F(ConfirmSendFixture, FailuresEndOnTheFailedScreenWithTheirText) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString text;
+    };
+    const Case cases[] = {
+        {"refused by the node",
+         [&] {
+             app.chain().broadcastResponse = {
+                 {"code", 5}, {"txhash", "FF00"}, {"raw_log", "insufficient funds"}};
+         },
+         "insufficient funds"},
+        {"phrase missing", [&] { test::awaitTask(app.storage().deleteMnemonic(kId)); },
+         "Mnemonic not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        openConfirm();
+        confirmWithPin();
+        ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
+        EXPECT_EQ(app.text("resultTitle"), "Transaction Failed");
+        EXPECT_EQ(app.text("errorText"), c.text);
+        EXPECT_EQ(app.find("hashBox"), nullptr);
+        app.click("retryButton");
+        EXPECT_EQ(app.stack(), std::vector<std::string>{"/send"});
+        EXPECT_EQ(app.text("amountField"), "");
+    }
+}
+
+TEST_F(ConfirmSendFixture, CancellingThePinCheckSendsNothing) {
+    openConfirm();
+    app.click("confirmButton");
+    ASSERT_EQ(app.path(), "/auth/pin-verify");
+    app.click("backButton");
+    app.settle(100);
+    EXPECT_EQ(app.path(), "/send/confirm");
+    EXPECT_EQ(app.text("confirmButton"), "Confirm && Send");  // shown with one ampersand
+    EXPECT_TRUE(app.find<QPushButton>("confirmButton")->isEnabled());
+    EXPECT_EQ(broadcasts(), 0u);
+}
+
+TEST_F(ConfirmSendFixture, ASuccessWithoutHashShowsNoHashBox) {
+    app.start("/home");
+    app.router().push(routes::sendResult, SendResultArgs{true, "", ""});
+    app.settle();
+    EXPECT_EQ(app.text("resultTitle"), "Transaction Sent!");
+    EXPECT_EQ(app.find("hashBox"), nullptr);
+    EXPECT_EQ(app.find("retryButton"), nullptr);
+}
+
+}  // namespace
+}  // namespace lirma

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/services/secure_storage_service.h"
+#include "presentation/navigation/routes.h"
+#include "presentation/screens/shared/confirm_and_authenticate.h"
+#include "presentation/widgets/page_scaffold.h"
+#include "support/app_harness.h"
+#include "support/await_task.h"
+
+namespace lirma {
+namespace {
+
+using test::AppHarness;
+using test::awaitTask;
+
+// A signing screen stand-in holding the shared confirm control; its action counts its runs.
+struct ConfirmControlFixture : ::testing::Test {
+    ConfirmControlFixture() {
+        app.addRoute("/signing");
+        app.setPin("246810");
+        app.start("/signing");
+        screen = app.page();
+        confirm = new ConfirmAuthButton(&app.env(), screen, "Confirm");
+        confirm->setAction([this]() -> QCoro::Task<> {
+            ++actions;
+            co_return;
+        });
+        screen->bodyLayout()->addWidget(confirm);
+        app.settle();
+    }
+    QPushButton* button() { return confirm->button(); }
+    void enterPin(const QString& pin) {
+        auto* field = app.find<QLineEdit>("pinField");
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QTest::keyClicks(field, pin);
+    }
+
+    AppHarness app;
+    PageScaffold* screen = nullptr;
+    ConfirmAuthButton* confirm = nullptr;
+    int actions = 0;
+};
+
+TEST_F(ConfirmControlFixture, PinCheckGuardsTheActionAndTheButtonWaitsMeanwhile) {
+    app.click("confirmButton");
+    ASSERT_EQ(app.path(), "/auth/pin-verify");
+    EXPECT_EQ(button()->text(), "Authenticating...");
+    EXPECT_FALSE(button()->isEnabled());
+    button()->click();  // a second press while authenticating is ignored
+    EXPECT_EQ(app.stack().size(), 2u);
+
+    // Leaving the PIN screen unverified only restores the button.
+    app.click("backButton");
+    ASSERT_TRUE(app.waitUntil([&] { return button()->isEnabled(); }));
+    EXPECT_EQ(app.path(), "/signing");
+    EXPECT_EQ(button()->text(), "Confirm");
+    EXPECT_EQ(actions, 0);
+
+    app.click("confirmButton");
+    enterPin("246810");
+    ASSERT_TRUE(app.waitUntil([&] { return actions == 1; }));
+    EXPECT_EQ(app.path(), "/signing");
+    EXPECT_EQ(button()->text(), "Confirm");
+    EXPECT_EQ(app.biometrics().prompts, 0);  // biometrics are off: no prompt at all
+}
+
+TEST_F(ConfirmControlFixture, EnabledBiometricsReplaceThePinUnlessThePromptFails) {
+    awaitTask(app.storage().setBiometricEnabled(true));
+    app.biometrics().available = true;
+    app.biometrics().succeed = true;
+    app.click("confirmButton");
+    ASSERT_TRUE(app.waitUntil([&] { return actions == 1; }));
+    EXPECT_EQ(app.path(), "/signing");
+    EXPECT_EQ(app.biometrics().prompts, 1);
+
+    app.biometrics().succeed = false;
+    app.click("confirmButton");
+    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/auth/pin-verify"; }));
+    EXPECT_EQ(app.biometrics().prompts, 2);
+    enterPin("246810");
+    ASSERT_TRUE(app.waitUntil([&] { return actions == 2; }));
+}
+
+TEST_F(ConfirmControlFixture, WorkingShowsTheProgressInsteadOfTheButton) {
+    confirm->setWorking(true);
+    EXPECT_EQ(app.find("confirmButton"), nullptr);
+    EXPECT_NE(app.find("confirmProgress"), nullptr);
+    confirm->trigger();
+    app.settle();
+    EXPECT_EQ(app.path(), "/signing");  // nothing starts while a transaction runs
+    confirm->setWorking(false);
+    EXPECT_NE(app.find("confirmButton"), nullptr);
+    EXPECT_EQ(app.find("confirmProgress"), nullptr);
+}
+
+TEST_F(ConfirmControlFixture, AScreenLeftDuringThePromptNeverOpensThePin) {
+    awaitTask(app.storage().setBiometricEnabled(true));
+    app.biometrics().available = true;
+    app.biometrics().succeed = false;
+    app.biometrics().delay = std::chrono::milliseconds(50);
+    QPointer<PageScaffold> gone = screen;
+    auto check = authenticateUser(&app.env(), gone);
+    app.router().go("/signing");  // replaces the page before the prompt has answered
+    app.settle();
+    EXPECT_FALSE(test::awaitTask(std::move(check)));
+    EXPECT_EQ(app.stack(), std::vector<std::string>{"/signing"});
+}
+
+}  // namespace
+}  // namespace lirma
