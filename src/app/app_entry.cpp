@@ -1,10 +1,12 @@
 #include "app/app_entry.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 #include "app/app_initializer.h"
 #include "app/lirma_wallet_app.h"
+#include "core/config/app_info.h"
 #include "core/log_categories.h"
 #include "core/log_file.h"
 #include "data/repositories/box_store.h"
@@ -17,9 +19,18 @@ namespace lirma {
 
 AppEntry::AppEntry() = default;
 
+void AppEntry::describeApplication() {
+    // The name also names the data folder (no organisation name: the folder of earlier
+    // installs stays where it is).
+    QCoreApplication::setApplicationName("lirma-wallet");
+    QCoreApplication::setApplicationVersion(appinfo::kVersion);
+    QGuiApplication::setApplicationDisplayName(QObject::tr("Lirma Wallet"));
+    QGuiApplication::setDesktopFileName(appinfo::kApplicationId);
+}
+
 void AppEntry::configureApplication(QApplication& app) {
-    QApplication::setApplicationName("lirma-wallet");
-    QApplication::setApplicationDisplayName("Lirma Wallet");
+    describeApplication();
+    QApplication::setWindowIcon(QIcon(":/assets/logo.svg"));
     Theme::apply(app);
     Theme::followSystem(app);
 }

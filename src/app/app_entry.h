@@ -23,9 +23,12 @@ public:
     AppEntry();
     ~AppEntry();
 
-    // What the application object needs before the start: its names, the theme, and following
-    // the system's light or dark choice. The executable and the benchmarks that measure it call
-    // the same routine, so they measure the same start.
+    // The program's names, version and desktop id; needs no application object, so that
+    // --version and --help answer before one exists.
+    static void describeApplication();
+    // What the application object needs before the start: the description above, the window
+    // icon, the theme, and following the system's light or dark choice. The executable and the
+    // benchmarks that measure it call the same routine, so they measure the same start.
     static void configureApplication(QApplication& app);
 
     // True with the main window shown; false after the error window was closed. `overrides`
