@@ -9,6 +9,9 @@ packages=(
   libsecret-1-dev libsecp256k1-dev libssl-dev libsqlite3-dev libqrencode-dev
   nlohmann-json3-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 xvfb xauth xdotool zbar-tools imagemagick
+  # `make package` and its check: the .deb's library dependencies, the desktop entry's and the
+  # AppStream metainfo's validators.
+  dpkg-dev desktop-file-utils appstream
   # The sanitizer and fuzzing build: clang, its runtimes (libFuzzer included) and the symbolizer
   # that turns sanitizer reports into file:line.
   clang libclang-rt-14-dev llvm
