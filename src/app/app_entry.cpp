@@ -35,6 +35,25 @@ void AppEntry::configureApplication(QApplication& app) {
     Theme::followSystem(app);
 }
 
+QString AppEntry::missingCredentialStoreText() {
+#if defined(Q_OS_MACOS)
+    return QObject::tr(
+        "Lirma Wallet keeps its keys in the macOS Keychain, which did not answer. Sign in to "
+        "your user account again and start Lirma Wallet.");
+#elif defined(Q_OS_WIN)
+    return QObject::tr(
+        "Lirma Wallet keeps its keys in the Windows Credential Manager, which did not answer. "
+        "Check that the Credential Manager service is running and start Lirma Wallet again.");
+#else
+    return QObject::tr(
+        "Lirma Wallet keeps its keys in the desktop's credential store, and no Secret Service "
+        "(or KWallet) answers in this session.\n\nInstall one and sign in again, then start "
+        "Lirma Wallet: GNOME Keyring (sudo apt install gnome-keyring) on most desktops, KWallet "
+        "(sudo apt install kwalletmanager) on KDE Plasma, or KeePassXC with its Secret Service "
+        "integration turned on.");
+#endif
+}
+
 AppEntry::~AppEntry() {
     // The window's screens hold subscriptions into the container: they go first.
     initializer_.reset();
@@ -56,7 +75,9 @@ bool AppEntry::start(StartupOptions options, std::vector<Override> overrides) {
         QMessageBox box(QMessageBox::Critical, QObject::tr("Lirma Wallet"),
                         QObject::tr("Lirma Wallet could not start."), QMessageBox::Close);
         box.setObjectName("startupError");
-        box.setInformativeText(QString::fromStdString(errorText_));
+        QString text = QString::fromStdString(errorText_);
+        if (outcome.credentialStoreMissing) text = missingCredentialStoreText() + "\n\n" + text;
+        box.setInformativeText(text);
         box.exec();
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     LirmaWalletApp* window() const;
     AppInitializer* initializer() const { return initializer_.get(); }
     ProviderContainer* container() const { return container_.get(); }
+    // What the error window says, above the failure's own text, when no credential store
+    // answers: which service is missing on this platform and how to install one.
+    static QString missingCredentialStoreText();
     // The failure of the last start, as shown in the error window.
     const std::string& errorText() const { return errorText_; }
 

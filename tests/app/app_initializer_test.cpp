@@ -137,5 +137,42 @@ TEST(AppEntry, AFailedStartShowsItsTextInAnErrorWindow) {
     EXPECT_EQ(shown.toStdString(), entry.errorText());
 }
 
+// A credential store that is not there at all: every question fails as QtKeychain reports a
+// session without a Secret Service.
+class MissingStore : public InMemorySecureStoreBackend {
+public:
+    QCoro::Task<std::optional<std::string>> read(std::string) override {
+        throw CredentialStoreUnavailable("Could not connect: No such file or directory");
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::vector<std::string>> keys() override {
+        throw CredentialStoreUnavailable("Could not connect: No such file or directory");
+        co_return std::vector<std::string>{};
+    }
+};
+
+TEST(AppEntry, WithoutACredentialStoreTheErrorWindowSaysWhatToInstall) {
+    test::TempDir dir;
+    QString shown;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->informativeText();
+            box->close();
+        }
+    });
+    closer.start();
+    AppEntry entry;
+    EXPECT_FALSE(entry.start({dir.path(), std::make_shared<MissingStore>()}));
+    EXPECT_EQ(entry.errorText(), "Exception: Could not connect: No such file or directory");
+    EXPECT_TRUE(shown.startsWith(AppEntry::missingCredentialStoreText())) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QString::fromStdString(entry.errorText())));
+#if defined(Q_OS_LINUX)
+    EXPECT_TRUE(shown.contains("Secret Service"));
+    EXPECT_TRUE(shown.contains("sudo apt install gnome-keyring"));
+#endif
+}
+
 }  // namespace
 }  // namespace lirma

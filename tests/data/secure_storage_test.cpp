@@ -208,5 +208,71 @@ TEST(SecretServiceTest, EraseAllTouchesOnlyOurService) {
     test::await(theirs->eraseAll());
 }
 
+// An install of an earlier build has its items straight in the Secret Service; the first
+// operation of the keychain store moves them, so the wallets, the PIN and the counter are all
+// there, and the old place is empty.
+TEST(KeychainStoreTest, ItemsOfEarlierBuildsAreMovedAndRead) {
+    const std::string service = "lirma-wallet-test-moved-" + std::to_string(getpid());
+    auto legacy = makeLegacySecretServiceBackend(service);
+    if (!legacy) GTEST_SKIP() << "built without libsecret: no earlier items to move";
+    try {
+        test::await(legacy->read("probe"));
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "No Secret Service reachable (run through scripts/run-tests.sh): "
+                     << e.what();
+    }
+    const std::string phrase = "abandon ability able about above absent";
+    test::await(legacy->write("mnemonic_1700000000000", phrase));
+    test::await(legacy->write("mnemonic_1700000000001", phrase + " absorb"));
+    test::await(legacy->write("pin_record", "c2FsdA==:aGFzaA=="));
+    test::await(legacy->write("failed_attempts", "2"));
+
+    SecureStorageService storage(makePlatformSecureStoreBackend(service));
+    EXPECT_EQ(test::await(storage.getMnemonic("1700000000000")), phrase);
+    EXPECT_EQ(test::await(storage.getMnemonic("1700000000001")), phrase + " absorb");
+    const auto pin = test::await(storage.getPin());
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->salt, "c2FsdA==");
+    EXPECT_EQ(pin->hash, "aGFzaA==");
+    EXPECT_EQ(test::await(storage.getFailedAttempts()), 2);
+    EXPECT_EQ(test::await(storage.walletIdsWithPhrase()),
+              (std::vector<std::string>{"1700000000000", "1700000000001"}));
+    EXPECT_TRUE(test::await(legacy->keys()).empty()) << "moved, not copied";
+
+    // Another store of the same service (as the app's own after start-up) reads the same.
+    SecureStorageService again(makePlatformSecureStoreBackend(service));
+    EXPECT_EQ(test::await(again.getMnemonic("1700000000000")), phrase);
+    test::await(again.eraseAll());
+    EXPECT_FALSE(test::await(storage.getMnemonic("1700000000000")));
+    EXPECT_FALSE(test::await(storage.getPin()));
+}
+
+// QtKeychain cannot list items: the store keeps their names itself. Writes started together
+// must all end up named, and an erase must reach the fixed items even when the list is lost.
+TEST(KeychainStoreTest, ConcurrentWritesAreAllListedAndEraseReachesFixedNames) {
+    const std::string service = "lirma-wallet-test-index-" + std::to_string(getpid());
+    auto backend = makePlatformSecureStoreBackend(service);
+    try {
+        test::await(backend->read("probe"));
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "No Secret Service reachable (run through scripts/run-tests.sh): "
+                     << e.what();
+    }
+    SecureStorageService storage(backend);
+    std::vector<QCoro::Task<>> writes;
+    for (const char* id : {"1", "2", "3", "4"})
+        writes.push_back(storage.saveMnemonic(id, "phrase"));
+    writes.push_back(storage.savePin({"salt", "hash"}));
+    for (auto& write : writes) test::await(std::move(write));
+    EXPECT_EQ(test::await(storage.walletIdsWithPhrase()),
+              (std::vector<std::string>{"1", "2", "3", "4"}));
+
+    test::await(backend->remove("item_index"));
+    EXPECT_TRUE(test::await(storage.walletIdsWithPhrase()).empty());
+    test::await(storage.eraseAll());
+    EXPECT_FALSE(test::await(storage.hasPin()));
+    for (const char* id : {"1", "2", "3", "4"}) test::await(storage.deleteMnemonic(id));
+}
+
 }  // namespace
 }  // namespace lirma

@@ -89,6 +89,9 @@ QCoro::Task<StartupOutcome> runStartup(StartupOptions options) {
     StartupOutcome outcome;
     try {
         outcome.result = co_await startUp(std::move(options));
+    } catch (const CredentialStoreUnavailable& error) {
+        outcome.errorText = errorText(error);
+        outcome.credentialStoreMissing = true;
     } catch (const std::exception& error) {
         outcome.errorText = errorText(error);
     } catch (...) {

@@ -53,6 +53,9 @@ struct StartupOutcome {
     // The failure as the user sees it ("Exception: ..." for the wallet's own failures); set
     // exactly when `result` is empty.
     std::string errorText;
+    // The failure was that no credential store answers at all: the user has to install or
+    // start one, which the error window then says.
+    bool credentialStoreMissing = false;
 };
 
 // Throws whatever failed (a box that cannot be opened, a wallet record that does not decode, an
