@@ -6,6 +6,7 @@
 
 #include "app/app_initializer.h"
 #include "app/lirma_wallet_app.h"
+#include "app/main_menu.h"
 #include "core/config/app_info.h"
 #include "core/log_categories.h"
 #include "core/log_file.h"
@@ -13,6 +14,7 @@
 #include "presentation/theme.h"
 #include "state/provider_container.h"
 #include "state/providers/node_provider.h"
+#include "state/providers/preferences_provider.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
@@ -65,7 +67,9 @@ LirmaWalletApp* AppEntry::window() const { return initializer_ ? initializer_->w
 
 bool AppEntry::start(StartupOptions options, std::vector<Override> overrides) {
     // The log lives next to the boxes, so that one folder holds all the app writes.
-    LogFile::install(options.storeFolder.empty() ? BoxStore::defaultFolder() : options.storeFolder);
+    const std::string folder =
+        options.storeFolder.empty() ? BoxStore::defaultFolder() : options.storeFolder;
+    LogFile::install(folder);
     logging_ = true;
     qCInfo(lcApp) << "starting";
     StartupOutcome outcome = QCoro::waitFor(runStartup(std::move(options)));
@@ -84,10 +88,13 @@ bool AppEntry::start(StartupOptions options, std::vector<Override> overrides) {
     StartupResult& started = *outcome.result;
     overrides.push_back(walletRepositoryProvider.overrideWithValue(started.walletRepository));
     overrides.push_back(nodeRepositoryProvider.overrideWithValue(started.nodeRepository));
+    overrides.push_back(
+        preferencesRepositoryProvider.overrideWithValue(started.preferencesRepository));
     container_ = std::make_unique<ProviderContainer>(std::move(overrides));
     ScreenEnv env;
     env.container = container_.get();
     initializer_ = std::make_unique<AppInitializer>(started.firstRoute, std::move(env));
+    initializer_->mainMenu()->setDataFolder(QString::fromStdString(folder));
     initializer_->show();
     return true;
 }

@@ -72,7 +72,7 @@ TEST(AppInitializer, LocksAfterTheWindowWasHiddenOrMinimised) {
     EXPECT_FALSE(init.lifecycleLock()->wasHidden());
 }
 
-TEST(AppInitializer, AProcessStartedAtWalletCreationNeverLocks) {
+TEST(AppInitializer, AProcessStartedAtWalletCreationLocksOnceThePinIsSet) {
     AppHarness app;
     app.startApp("/onboarding/create");
     app.click("importButton");
@@ -82,6 +82,17 @@ TEST(AppInitializer, AProcessStartedAtWalletCreationNeverLocks) {
     app.window().showNormal();
     app.settle();
     EXPECT_EQ(app.stack(), (std::vector<std::string>{"/onboarding/create", "/onboarding/import"}));
+
+    // The PIN was set and the wallet is home: from now on a return locks, as in any session.
+    app.addWallet("1", "Main", kAddress);
+    app.setPin("246810");
+    app.router().go(routes::home);
+    app.settle();
+    app.window().showMinimized();
+    app.settle();
+    app.window().showNormal();
+    app.settle();
+    EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
 }
 
 TEST(AppInitializer, WarnsAboutACompromisedDeviceUntilAcknowledged) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include "presentation/screens/settings/settings_tile.h"
 #include "presentation/widgets/toggle_switch.h"
 #include "state/providers/node_provider.h"
+#include "state/providers/preferences_provider.h"
 #include "support/app_harness.h"
 #include "support/chain_script.h"
 #include "support/fake_node.h"
@@ -225,6 +227,24 @@ TEST_F(SecurityFixture, EraseSwitchGoesOffOnlyWithThePinAndBiometricsStayHiddenW
     ASSERT_TRUE(app.waitUntil([&] { return erase->isChecked(); }));
     EXPECT_EQ(app.path(), "/settings/security");
     EXPECT_EQ(stored("wipe_on_failed_attempts"), "true");
+}
+
+TEST_F(SecurityFixture, LockAfterOffersTheChoicesAndStoresThePickedOne) {
+    openSecurity();
+    auto* choice = app.find<QComboBox>("lockAfterChoice");
+    ASSERT_NE(choice, nullptr);
+    QStringList texts;
+    for (int i = 0; i < choice->count(); ++i) texts << choice->itemText(i);
+    EXPECT_EQ(texts, (QStringList{"Off", "1 minute", "5 minutes", "15 minutes", "60 minutes"}));
+    EXPECT_EQ(choice->currentText(), "5 minutes");  // the default
+
+    // Picked with the keyboard, as a user without a mouse would.
+    choice->setFocus();
+    app.key(Qt::Key_Down);
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return app.container().read(preferencesProvider)->state().lockAfterMinutes == 15; }));
+    EXPECT_EQ(choice->currentText(), "15 minutes");
+    EXPECT_EQ(app.container().read(preferencesRepositoryProvider)->load().lockAfterMinutes, 15);
 }
 
 TEST_F(SecurityFixture, BiometricSwitchIsStoredOnlyAfterASuccessfulPrompt) {

@@ -16,6 +16,7 @@
 
 #include "data/repositories/box_store.h"
 #include "data/repositories/node_repository.h"
+#include "data/repositories/preferences_repository.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_store_backend.h"
 
@@ -41,6 +42,7 @@ struct StartupResult {
     // Open instances, to be handed to the providers: nothing else opens these boxes again.
     std::shared_ptr<WalletRepository> walletRepository;
     std::shared_ptr<NodeRepository> nodeRepository;
+    std::shared_ptr<PreferencesRepository> preferencesRepository;
     // What the check of the two stores against each other found: phrases that belonged to no
     // wallet record (removed), and wallet records whose phrase is missing (logged, kept: the
     // user may still know the phrase and the address still shows the balance).

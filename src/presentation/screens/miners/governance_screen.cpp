@@ -125,6 +125,7 @@ ProposalCard::ProposalCard(const ProposalItem& proposal, const QDateTime& now, Q
 
 ProposalList::ProposalList(const QString& emptyText, Handler refresh, QWidget* parent)
     : RefreshableList(parent, 16), emptyText_(emptyText) {
+    setMaxContentWidth(kWideContentWidth);
     setRefreshHandler(std::move(refresh));
 }
 
@@ -163,6 +164,7 @@ void ProposalList::setProposals(const std::vector<ProposalItem>& proposals) {
 GovernanceScreen::GovernanceScreen(ScreenEnv& env) : env_(env) {
     setObjectName("GovernanceScreen");
     setTitle(tr("Governance"));
+    addRefreshButton();
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::miners.pattern)); });
 
