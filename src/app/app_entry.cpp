@@ -5,8 +5,12 @@
 #include <QMessageBox>
 
 #include "app/app_initializer.h"
+#include "app/desktop_color_scheme.h"
+#include "app/desktop_notifications.h"
+#include "app/funds_arrival_watch.h"
 #include "app/lirma_wallet_app.h"
 #include "app/main_menu.h"
+#include "app/theme_follower.h"
 #include "core/config/app_info.h"
 #include "core/log_categories.h"
 #include "core/log_file.h"
@@ -58,7 +62,9 @@ QString AppEntry::missingCredentialStoreText() {
 
 AppEntry::~AppEntry() {
     // The window's screens hold subscriptions into the container: they go first.
+    fundsWatch_.reset();
     initializer_.reset();
+    themeFollower_.reset();
     container_.reset();
     if (logging_) LogFile::uninstall();
 }
@@ -91,10 +97,17 @@ bool AppEntry::start(StartupOptions options, std::vector<Override> overrides) {
     overrides.push_back(
         preferencesRepositoryProvider.overrideWithValue(started.preferencesRepository));
     container_ = std::make_unique<ProviderContainer>(std::move(overrides));
+    // The chosen theme before the first page is built, so that it is drawn once.
+    desktopScheme_ = std::make_unique<DesktopColorScheme>();
+    themeFollower_ =
+        std::make_unique<ThemeFollower>(*static_cast<QApplication*>(QCoreApplication::instance()),
+                                        *container_, desktopScheme_.get());
     ScreenEnv env;
     env.container = container_.get();
     initializer_ = std::make_unique<AppInitializer>(started.firstRoute, std::move(env));
     initializer_->mainMenu()->setDataFolder(QString::fromStdString(folder));
+    fundsWatch_ =
+        std::make_unique<FundsArrivalWatch>(*container_, std::make_shared<DesktopNotifications>());
     initializer_->show();
     return true;
 }

@@ -13,6 +13,9 @@ class QApplication;
 namespace lirma {
 
 class AppInitializer;
+class DesktopColorScheme;
+class FundsArrivalWatch;
+class ThemeFollower;
 class LirmaWalletApp;
 class ProviderContainer;
 
@@ -48,7 +51,10 @@ public:
 
 private:
     std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<DesktopColorScheme> desktopScheme_;
+    std::unique_ptr<ThemeFollower> themeFollower_;
     std::unique_ptr<AppInitializer> initializer_;
+    std::unique_ptr<FundsArrivalWatch> fundsWatch_;
     std::string errorText_;
     bool logging_ = false;
 };

@@ -31,6 +31,7 @@ struct IdleFixture : ::testing::Test {
         router = std::make_unique<Router>(std::move(t), env);
         env.router = router.get();
         env.container = &container;
+        window.setCentralWidget(router->view());
         router->go(routes::home);
         router->push(routes::receive);
     }
@@ -44,6 +45,7 @@ struct IdleFixture : ::testing::Test {
     ProviderContainer container;
     ScreenEnv env;
     std::unique_ptr<Router> router;
+    QMainWindow window;
     std::chrono::system_clock::time_point now{std::chrono::hours(1000)};
     static constexpr auto kMinute = 40ms;
 };

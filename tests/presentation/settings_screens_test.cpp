@@ -185,6 +185,25 @@ TEST_F(SettingsFixture, RefreshShowsTheBusyIndicatorThenTheSortedList) {
     EXPECT_EQ(app.find<QToolButton>("refreshNodesButton")->toolTip(), "Refresh Nodes");
 }
 
+TEST_F(SettingsFixture, ThemeAndArrivalNoticeAreStoredChoices) {
+    open(routes::settings);
+    auto* theme = app.find<QComboBox>("themeChoice");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->currentText(), "System");
+    auto preferences = app.container().read(preferencesProvider);
+    theme->setFocus();
+    app.key(Qt::Key_End);
+    ASSERT_TRUE(app.waitUntil([&] { return preferences->state().theme == ThemeChoice::Dark; }));
+    EXPECT_EQ(app.container().read(preferencesRepositoryProvider)->load().theme, ThemeChoice::Dark);
+
+    auto* notify = app.find<ToggleSwitch>("notifySwitch");
+    ASSERT_NE(notify, nullptr);
+    EXPECT_TRUE(notify->isChecked());
+    app.click("notifySwitch");
+    ASSERT_TRUE(app.waitUntil([&] { return !preferences->state().notifyOnReceive; }));
+    EXPECT_FALSE(notify->isChecked());
+}
+
 struct SecurityFixture : SettingsFixture {
     SecuritySettingsScreen* openSecurity() {
         open(routes::settings);
