@@ -32,6 +32,9 @@ public:
     class LockAwaiter {
     public:
         explicit LockAwaiter(AsyncMutex* mutex) : mutex_(mutex) {}
+        // Moved (never copied) into the coroutine machinery before it is awaited; only then is
+        // it queued.
+        LockAwaiter(LockAwaiter&& other) noexcept : mutex_(other.mutex_) {}
         LockAwaiter(const LockAwaiter&) = delete;
         LockAwaiter& operator=(const LockAwaiter&) = delete;
         ~LockAwaiter();

@@ -37,6 +37,9 @@ JobPtr<JobType> makeJob(const std::string& service, const std::string& key) {
 class JobAwaiter {
 public:
     explicit JobAwaiter(QKeychain::Job* job) : job_(job) {}
+    // Moved (never copied) into the coroutine machinery before it is awaited; only then is it
+    // connected.
+    JobAwaiter(JobAwaiter&& other) noexcept : job_(other.job_) {}
     JobAwaiter(const JobAwaiter&) = delete;
     JobAwaiter& operator=(const JobAwaiter&) = delete;
     ~JobAwaiter() { QObject::disconnect(connection_); }
