@@ -56,6 +56,10 @@ RefreshableList::RefreshableList(QWidget* parent, int margin) : QScrollArea(pare
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
+void RefreshableList::setMaxContentWidth(int width) {
+    static_cast<ResponsiveCenter*>(widget())->setMaxWidth(width);
+}
+
 void RefreshableList::clear() {
     while (QLayoutItem* item = layout_->takeAt(0)) {
         if (QWidget* w = item->widget()) {

@@ -37,6 +37,7 @@ void clearLayout(QVBoxLayout* layout) {
 HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
     setObjectName("HomeScreen");
     setTitle(tr("Lirma Wallet"));
+    addRefreshButton();
     addAction(
         Icon::Settings, tr("Settings"), [this] { env_.router->push(routes::settings); },
         "settingsButton");

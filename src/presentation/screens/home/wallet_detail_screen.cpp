@@ -108,6 +108,7 @@ WalletDetailScreen::WalletDetailScreen(ScreenEnv& env, std::string walletId)
     setTitle(tr("Wallet"));
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::home.pattern)); });
+    addRefreshButton();
 
     menu_ = new QMenu(this);
     menu_->setObjectName("walletMenu");
@@ -198,6 +199,7 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     clearBody();
 
     list_ = new RefreshableList(this);
+    list_->setMaxContentWidth(RefreshableList::kWideContentWidth);
     list_->setRefreshHandler([this] { return refresh(); });
     bodyLayout()->addWidget(list_);
     QVBoxLayout* column = list_->contentLayout();

@@ -29,6 +29,7 @@ QString lrmText(const Amount& amount) {
 CollateralScreen::CollateralScreen(ScreenEnv& env) : env_(env) {
     setObjectName("CollateralScreen");
     setTitle(tr("Collateral"));
+    addRefreshButton();
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::host.pattern)); });
 

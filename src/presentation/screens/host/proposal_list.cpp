@@ -11,6 +11,7 @@ namespace lirma {
 
 ProposalList::ProposalList(const QString& emptyText, Handler refresh, QWidget* parent)
     : RefreshableList(parent, 16), emptyText_(emptyText) {
+    setMaxContentWidth(kWideContentWidth);
     setRefreshHandler(std::move(refresh));
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/screens/settings/security_settings_screen.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/toggle_switch.h"
 #include "state/providers/auth_provider.h"
+#include "state/providers/preferences_provider.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
@@ -30,6 +32,28 @@ SecuritySettingsScreen::SecuritySettingsScreen(ScreenEnv& env) : env_(env) {
     pin->setObjectName("changePinTile");
     pin->setAction([this] { changePin(); });
     column->addWidget(pin);
+
+    // Beside locking on minimise: the idle time after which the wallet locks by itself.
+    auto* lockAfter = new SettingsTile(Icon::Lock, tr("Lock after"),
+                                       tr("Minutes without input before the wallet locks"));
+    lockAfter->setObjectName("lockAfterTile");
+    lockAfter_ = new QComboBox(lockAfter);
+    lockAfter_->setObjectName("lockAfterChoice");
+    lockAfter_->setAccessibleName(tr("Lock after"));
+    for (int minutes : PreferencesRepository::kLockAfterChoices) {
+        const QString text = minutes == 0   ? tr("Off")
+                             : minutes == 1 ? tr("1 minute")
+                                            : tr("%1 minutes").arg(minutes);
+        lockAfter_->addItem(text, minutes);
+    }
+    lockAfter->addTrailing(lockAfter_);
+    column->addWidget(lockAfter);
+    lockAfterSub_ = env_.container->listen(
+        preferencesProvider,
+        [this](const Preferences& preferences) { showLockAfter(preferences.lockAfterMinutes); });
+    showLockAfter(env_.container->read(preferencesProvider)->state().lockAfterMinutes);
+    connect(lockAfter_, &QComboBox::activated, this,
+            [this](int index) { setLockAfter(lockAfter_->itemData(index).toInt()); });
 
     biometricTile_ = new SettingsTile(Icon::Fingerprint, tr("Biometric Authentication"));
     biometricTile_->setObjectName("biometricTile");
@@ -95,14 +119,6 @@ QCoro::Task<> SecuritySettingsScreen::load() {
     emit loaded();
 }
 
-QCoro::Task<> SecuritySettingsScreen::changePin() {
-    QPointer<SecuritySettingsScreen> self(this);
-    const QVariant result = co_await env_.router->push(routes::authPinChange);
-    if (!self || !isMounted()) co_return;
-    const bool changed = result.metaType() == QMetaType::fromType<bool>() && result.toBool();
-    showNotice(this, changed ? tr("PIN changed") : tr("PIN not changed"));
-}
-
 namespace {
 // A preference that could not be stored: the switch goes back to the stored value and says so.
 void failedWrite(SecuritySettingsScreen* screen, std::exception_ptr failure) {
@@ -113,6 +129,34 @@ void failedWrite(SecuritySettingsScreen* screen, std::exception_ptr failure) {
     }
 }
 }  // namespace
+
+void SecuritySettingsScreen::showLockAfter(int minutes) {
+    const int index = lockAfter_->findData(minutes);
+    if (index >= 0) lockAfter_->setCurrentIndex(index);
+}
+
+QCoro::Task<> SecuritySettingsScreen::setLockAfter(int minutes) {
+    QPointer<SecuritySettingsScreen> self(this);
+    auto preferences = env_.container->read(preferencesProvider);
+    Preferences next = preferences->state();
+    next.lockAfterMinutes = minutes;
+    try {
+        co_await preferences->update(next);
+    } catch (...) {
+        if (self) showLockAfter(preferences->state().lockAfterMinutes);
+        failedWrite(self.data(), std::current_exception());
+        co_return;
+    }
+    if (self) emit preferenceStored();
+}
+
+QCoro::Task<> SecuritySettingsScreen::changePin() {
+    QPointer<SecuritySettingsScreen> self(this);
+    const QVariant result = co_await env_.router->push(routes::authPinChange);
+    if (!self || !isMounted()) co_return;
+    const bool changed = result.metaType() == QMetaType::fromType<bool>() && result.toBool();
+    showNotice(this, changed ? tr("PIN changed") : tr("PIN not changed"));
+}
 
 void SecuritySettingsScreen::failed(QPointer<SecuritySettingsScreen> self,
                                     std::exception_ptr failure) {
