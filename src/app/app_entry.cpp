@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include "app/app_initializer.h"
 #include "app/desktop_color_scheme.h"
@@ -23,6 +27,30 @@
 
 namespace lirma {
 
+namespace {
+
+// The logo drawn at whatever size the desktop asks for, when it asks: a QIcon made from the SVG
+// file name would load the SVG icon plugin during start-up for an icon the first frame does not
+// need.
+class LogoIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        QSvgRenderer(QStringLiteral(":/assets/logo.svg")).render(painter, rect);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        painter.end();
+        return QPixmap::fromImage(image);
+    }
+    QIconEngine* clone() const override { return new LogoIconEngine; }
+};
+
+}  // namespace
+
 AppEntry::AppEntry() = default;
 
 void AppEntry::describeApplication() {
@@ -36,7 +64,7 @@ void AppEntry::describeApplication() {
 
 void AppEntry::configureApplication(QApplication& app) {
     describeApplication();
-    QApplication::setWindowIcon(QIcon(":/assets/logo.svg"));
+    QApplication::setWindowIcon(QIcon(new LogoIconEngine));
     Theme::apply(app);
     Theme::followSystem(app);
 }

@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QFileInfo>
 
 namespace lirma {
 
@@ -21,9 +22,22 @@ QVariant unwrap(QVariant value) {
     return value;
 }
 
+// Without a session bus there is no portal to ask; asking anyway makes D-Bus try to start a
+// bus of its own (a process, and a wait) on every start of the app.
+bool sessionBusLikely() {
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus");
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 DesktopColorScheme::DesktopColorScheme(QObject* parent) : QObject(parent) {
+    if (!sessionBusLikely()) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     // The whole message, so that an answer of other types than expected is looked at before it
