@@ -15,6 +15,7 @@ class QLineEdit;
 namespace lirma {
 
 class Spinner;
+struct PinCheck;
 
 enum class PinMode { login, verify, change };
 
@@ -35,10 +36,10 @@ private:
     void onTextChanged(const QString& text);
     // The typed PIN checked with the busy state shown; nothing when the check failed with an
     // error (already shown) or the screen is gone.
-    QCoro::Task<std::optional<bool>> verifyTypedPin();
+    QCoro::Task<std::optional<PinCheck>> verifyTypedPin();
     QCoro::Task<> handleVerifyPin();
     QCoro::Task<> handleChangePin();
-    QCoro::Task<> showFailure();
+    void showFailure(const PinCheck& check);
     void showError(std::exception_ptr error);
     void setBusy(bool busy);
     void setError(const QString& error);

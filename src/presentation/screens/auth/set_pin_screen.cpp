@@ -8,8 +8,6 @@
 
 #include "core/bytes.h"
 #include "core/errors.h"
-#include "data/services/auth_service.h"
-#include "data/services/secure_storage_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/auth/pin_dots.h"
@@ -18,6 +16,8 @@
 #include "presentation/widgets/number_pad.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
+#include "state/flows/biometric_flow.h"
+#include "state/flows/pin_flow.h"
 #include "state/provider_container.h"
 #include "state/providers/auth_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -93,10 +93,10 @@ SetPinScreen::~SetPinScreen() {
 
 QCoro::Task<> SetPinScreen::checkIfPinExists() {
     QPointer<SetPinScreen> self(this);
-    auto auth = env_.container->read(authServiceProvider);
+    auto pins = env_.container->read(pinFlowProvider);
     bool pinSet = false;
     try {
-        pinSet = co_await auth->isPinSet();
+        pinSet = co_await pins->isPinSet();
     } catch (...) {
         if (!self) co_return;
         error_ = QString::fromStdString(errorText(std::current_exception()));
@@ -159,20 +159,20 @@ QCoro::Task<> SetPinScreen::onPinComplete() {
     std::string phrase = mnemonic_.copy();
     const std::string name = name_;
     try {
-        auto auth = env_.container->read(authServiceProvider);
+        auto pins = env_.container->read(pinFlowProvider);
         auto wallets = env_.container->read(walletsProvider);
-        auto storage = env_.container->read(secureStorageProvider);
-        co_await auth->createPin(pin);
+        auto biometrics = env_.container->read(biometricFlowProvider);
+        co_await pins->createPin(pin);
         secureWipe(pin);
         co_await wallets->importWallet(name, phrase);
         secureWipe(phrase);
-        if (co_await auth->isBiometricAvailable() && self && self->isMounted()) {
+        if (co_await biometrics->isAvailable() && self && self->isMounted()) {
             auto* offer = new AppDialog(this, tr("Enable Biometrics?"),
                                         tr("Use Face ID / fingerprint to unlock your wallet?"));
             offer->addButton("skip", tr("Skip"));
             offer->addButton("enable", tr("Enable"), AppDialog::Kind::Filled);
             const QString answer = co_await offer->run();
-            if (answer == "enable") co_await storage->setBiometricEnabled(true);
+            if (answer == "enable") co_await biometrics->acceptOffer();
         }
         if (self && self->isMounted()) env_.router->go(routes::home);
     } catch (...) {
