@@ -3,8 +3,6 @@
 #include "data/repositories/wallet_repository.h"
 #include "data/services/auth_service.h"
 #include "data/services/biometric_service.h"
-#include "state/flows/biometric_flow.h"
-#include "state/flows/pin_flow.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
@@ -27,18 +25,5 @@ const Provider<AuthService> authServiceProvider{
                                              ref.read(biometricServiceProvider),
                                              [container] { return clearWalletBox(container); });
     }};
-
-const Provider<PinFlow> pinFlowProvider{"pinFlowProvider", [](Ref& ref) {
-                                            return std::make_shared<PinFlow>(
-                                                ref.read(authServiceProvider),
-                                                ref.read(secureStorageProvider),
-                                                ref.read(walletsProvider));
-                                        }};
-
-const Provider<BiometricFlow> biometricFlowProvider{"biometricFlowProvider", [](Ref& ref) {
-                                                        return std::make_shared<BiometricFlow>(
-                                                            ref.read(authServiceProvider),
-                                                            ref.read(secureStorageProvider));
-                                                    }};
 
 }  // namespace lirma

@@ -5,17 +5,12 @@
 namespace lirma {
 
 class AuthService;
-class BiometricFlow;
 class BiometricService;
-class PinFlow;
 
 // The platform's biometric check; tests and other platforms override it.
 extern const Provider<BiometricService> biometricServiceProvider;
 // The one AuthService: PIN checks and biometrics. When five wrong PINs erase the secure store,
 // it also empties the wallet box.
 extern const Provider<AuthService> authServiceProvider;
-// What the screens do with the PIN and with biometrics, over the service above.
-extern const Provider<PinFlow> pinFlowProvider;
-extern const Provider<BiometricFlow> biometricFlowProvider;
 
 }  // namespace lirma

@@ -11,7 +11,6 @@
 #include "core/log_categories.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_storage_service.h"
-#include "state/flows/manage_wallet_flow.h"
 
 namespace lirma {
 
@@ -153,10 +152,6 @@ const Provider<WalletsNotifier> walletsProvider{"walletsProvider", [](Ref& ref) 
                                                         ref.read(walletRepositoryProvider),
                                                         ref.read(secureStorageProvider));
                                                 }};
-
-const Provider<ManageWalletFlow> manageWalletFlowProvider{
-    "manageWalletFlowProvider",
-    [](Ref& ref) { return std::make_shared<ManageWalletFlow>(ref.read(walletsProvider)); }};
 
 const Provider<ValueNotifier<std::optional<WalletModel>>> activeWalletProvider{
     "activeWalletProvider", [](Ref& ref) {

@@ -15,7 +15,6 @@
 
 namespace lirma {
 
-class ManageWalletFlow;
 class WalletRepository;
 class SecureStorageService;
 
@@ -57,8 +56,6 @@ private:
 extern const Provider<WalletRepository> walletRepositoryProvider;
 extern const Provider<SecureStorageService> secureStorageProvider;
 extern const Provider<WalletsNotifier> walletsProvider;
-// Showing the phrase of, renaming and deleting a stored wallet, over the list above.
-extern const Provider<ManageWalletFlow> manageWalletFlowProvider;
 // The active wallet, or nothing: the stored active id among the listed wallets (the oldest
 // wallet when no id is stored). Recomputed whenever the wallet list publishes; publishes only
 // when the active wallet record changes.

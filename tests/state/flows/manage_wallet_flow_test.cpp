@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "state/flows/flow_providers.h"
 #include "state/flows/manage_wallet_flow.h"
 #include "state/providers/wallet_provider.h"
 #include "support/known_wallet.h"

@@ -7,6 +7,7 @@
 #include "data/services/auth_service.h"
 #include "data/services/biometric_service.h"
 #include "state/flows/biometric_flow.h"
+#include "state/flows/flow_providers.h"
 #include "state/flows/pin_flow.h"
 #include "state/providers/auth_provider.h"
 #include "state/providers/wallet_provider.h"

@@ -17,9 +17,9 @@
 #include "presentation/widgets/secret_field.h"
 #include "presentation/widgets/spinner.h"
 #include "state/flows/biometric_flow.h"
+#include "state/flows/flow_providers.h"
 #include "state/flows/pin_flow.h"
 #include "state/provider_container.h"
-#include "state/providers/auth_provider.h"
 
 namespace lirma {
 

@@ -17,10 +17,10 @@
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
 #include "state/flows/biometric_flow.h"
+#include "state/flows/create_wallet_flow.h"
+#include "state/flows/flow_providers.h"
 #include "state/flows/pin_flow.h"
 #include "state/provider_container.h"
-#include "state/providers/auth_provider.h"
-#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
@@ -108,8 +108,8 @@ QCoro::Task<> SetPinScreen::checkIfPinExists() {
     busy_ = true;
     render();
     try {
-        auto wallets = env_.container->read(walletsProvider);
-        co_await wallets->importWallet(name_, mnemonic_.copy());
+        auto create = env_.container->read(createWalletFlowProvider);
+        co_await create->finish(name_, mnemonic_, std::nullopt);
         if (self && self->isMounted()) env_.router->go(routes::home);
     } catch (...) {
         if (!self) co_return;
@@ -154,18 +154,13 @@ QCoro::Task<> SetPinScreen::onPinComplete() {
     QPointer<SetPinScreen> self(this);
     busy_ = true;
     render();
-    std::string pin = digits_.toStdString();
-    // Copies, so the wallet is stored even if the screen goes away while the PIN is saved.
-    std::string phrase = mnemonic_.copy();
-    const std::string name = name_;
+    SecretText pin(digits_.toStdString());
     try {
-        auto pins = env_.container->read(pinFlowProvider);
-        auto wallets = env_.container->read(walletsProvider);
+        auto create = env_.container->read(createWalletFlowProvider);
         auto biometrics = env_.container->read(biometricFlowProvider);
-        co_await pins->createPin(pin);
-        secureWipe(pin);
-        co_await wallets->importWallet(name, phrase);
-        secureWipe(phrase);
+        // The flow takes copies, so the wallet is stored even if the screen goes away while
+        // the PIN is saved.
+        co_await create->finish(name_, mnemonic_, std::move(pin));
         if (co_await biometrics->isAvailable() && self && self->isMounted()) {
             auto* offer = new AppDialog(this, tr("Enable Biometrics?"),
                                         tr("Use Face ID / fingerprint to unlock your wallet?"));
@@ -176,8 +171,6 @@ QCoro::Task<> SetPinScreen::onPinComplete() {
         }
         if (self && self->isMounted()) env_.router->go(routes::home);
     } catch (...) {
-        secureWipe(pin);
-        secureWipe(phrase);
         if (!self) co_return;
         busy_ = false;
         error_ = QString::fromStdString(errorText(std::current_exception()));

@@ -29,6 +29,7 @@
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/refreshable_list.h"
 #include "presentation/widgets/spinner.h"
+#include "state/flows/flow_providers.h"
 #include "state/flows/manage_wallet_flow.h"
 #include "state/provider_container.h"
 #include "state/providers/balance_provider.h"

@@ -6,7 +6,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/crypto/address_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
@@ -17,6 +16,7 @@
 #include "presentation/theme.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
+#include "state/flows/address_rules.h"
 #include "state/providers/tx_action_provider.h"
 #include "state/providers/unjail_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -31,11 +31,8 @@ UnjailScreen::UnjailScreen(ScreenEnv& env) : env_(env) {
 
     if (const auto wallet = env_.container->read(activeWalletProvider)->state()) {
         address_ = wallet->address();
-        try {
-            valoper_ = AddressService::toValoperAddress(address_);
-        } catch (...) {
-            valoper_.clear();  // a stored address that does not decode has no validator
-        }
+        // A stored address that does not decode has no validator.
+        valoper_ = validatorAddressOf(address_).value_or("");
     }
 
     stack_ = new QStackedWidget(this);

@@ -9,12 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/crypto/address_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/amount_input.h"
 #include "presentation/widgets/icons.h"
+#include "state/flows/address_rules.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/wallet_provider.h"
 
@@ -54,9 +54,16 @@ std::optional<Amount> SendScreen::readAmount(const QString& text, Unit unit) {
 QString SendScreen::checkAddress(const QString& text,
                                  const std::optional<std::string>& ownAddress) {
     const std::string address = text.trimmed().toStdString();
-    if (address.empty()) return tr("Enter recipient address");
-    if (!AddressService::validate(address)) return tr("Invalid Lirma address");
-    if (ownAddress && address == *ownAddress) return tr("Cannot send to yourself");
+    switch (checkRecipient(address, ownAddress)) {
+        case RecipientProblem::Empty:
+            return tr("Enter recipient address");
+        case RecipientProblem::Invalid:
+            return tr("Invalid Lirma address");
+        case RecipientProblem::Own:
+            return tr("Cannot send to yourself");
+        case RecipientProblem::None:
+            break;
+    }
     return {};
 }
 

@@ -12,9 +12,8 @@
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/toggle_switch.h"
 #include "state/flows/biometric_flow.h"
+#include "state/flows/flow_providers.h"
 #include "state/flows/pin_flow.h"
-#include "state/providers/auth_provider.h"
-#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 

@@ -13,9 +13,8 @@
 #include "presentation/widgets/page_scaffold.h"
 #include "presentation/widgets/spinner.h"
 #include "state/flows/biometric_flow.h"
+#include "state/flows/flow_providers.h"
 #include "state/provider_container.h"
-#include "state/providers/auth_provider.h"
-#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
