@@ -110,25 +110,27 @@ void PinEntryScreen::onTextChanged(const QString& text) {
     }
 }
 
-QCoro::Task<std::optional<PinCheck>> PinEntryScreen::verifyTypedPin() {
-    QPointer<PinEntryScreen> self(this);
-    auto pins = env_.container->read(pinFlowProvider);
-    std::string pin = digits_.toStdString();
+SecretText PinEntryScreen::takeTypedPin() {
+    SecretText pin(digits_.toStdString());
     // Taken: the field keeps no copy while the PIN is checked.
     {
         const QSignalBlocker quiet(field_);
         clearSecretField(field_);
     }
     setBusy(true);
+    return pin;
+}
+
+QCoro::Task<std::optional<PinCheck>> PinEntryScreen::verifyTypedPin() {
+    QPointer<PinEntryScreen> self(this);
+    auto pins = env_.container->read(pinFlowProvider);
     PinCheck check;
     try {
-        check = co_await pins->verifyPin(pin);
+        check = co_await pins->verifyPin(takeTypedPin());
     } catch (...) {
-        secureWipe(pin);
         if (self) showError(std::current_exception());
         co_return std::nullopt;
     }
-    secureWipe(pin);
     if (!self) co_return std::nullopt;
     setBusy(false);
     co_return check;
@@ -167,24 +169,14 @@ QCoro::Task<> PinEntryScreen::handleChangePin() {
     }
     QPointer<PinEntryScreen> self(this);
     auto pins = env_.container->read(pinFlowProvider);
-    std::string pin = digits_.toStdString();
-    {
-        const QSignalBlocker quiet(field_);
-        clearSecretField(field_);
-    }
-    setBusy(true);
-    std::string current = currentPin_.toStdString();
+    SecretText pin = takeTypedPin();
     bool changed = false;
     try {
-        changed = co_await pins->changePin(current, pin);
+        changed = co_await pins->changePin(SecretText(currentPin_.toStdString()), std::move(pin));
     } catch (...) {
-        secureWipe(current);
-        secureWipe(pin);
         if (self) showError(std::current_exception());
         co_return;
     }
-    secureWipe(current);
-    secureWipe(pin);
     if (!self) co_return;
     setBusy(false);
     if (isMounted()) env_.router->pop(changed);

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/secret.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
@@ -33,6 +34,8 @@ public:
 
 private:
     QCoro::Task<> tryBiometric();
+    // The typed PIN, taken out of the field, with the busy state shown.
+    SecretText takeTypedPin();
     void onTextChanged(const QString& text);
     // The typed PIN checked with the busy state shown; nothing when the check failed with an
     // error (already shown) or the screen is gone.

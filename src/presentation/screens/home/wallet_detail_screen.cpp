@@ -23,6 +23,7 @@
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/screens/shared/confirm_and_authenticate.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/balance_card.h"
 #include "presentation/widgets/dialogs.h"
@@ -182,10 +183,7 @@ void WalletDetailScreen::onWallets(const std::vector<WalletModel>& wallets) {
 }
 
 void WalletDetailScreen::clearBody() {
-    while (QLayoutItem* item = bodyLayout()->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(bodyLayout());
     list_ = nullptr;
     historyList_ = nullptr;
     balanceLayout_ = nullptr;
@@ -271,10 +269,7 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
 
 void WalletDetailScreen::showBalance() {
     if (!balanceLayout_) return;
-    while (QLayoutItem* item = balanceLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(balanceLayout_);
     balance_.when(
         [&](const BalanceModel& b) {
             balanceLayout_->addWidget(new BalanceCard(b.spendable, b.vesting, showLrm_));
@@ -305,10 +300,7 @@ void WalletDetailScreen::showHistory() {
     const std::vector<TxHistoryItem>* items = history_.valueOrNull();
     if (items && !items->empty()) {
         if (!historyList_) {
-            while (QLayoutItem* item = historyLayout_->takeAt(0)) {
-                if (QWidget* w = item->widget()) w->deleteLater();
-                delete item;
-            }
+            clearLayout(historyLayout_);
             historyList_ = new TxHistoryList;
             connect(historyList_, &TxHistoryList::entryClicked, this,
                     &WalletDetailScreen::openEntry);
@@ -317,10 +309,7 @@ void WalletDetailScreen::showHistory() {
         historyList_->setEntries(*items, historyAddress_);
         return;
     }
-    while (QLayoutItem* item = historyLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(historyLayout_);
     historyList_ = nullptr;
     if (history_.isLoading()) {
         auto* spinner = new Spinner(32);

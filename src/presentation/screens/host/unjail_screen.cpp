@@ -14,6 +14,7 @@
 #include "presentation/screens/shared/confirm_and_authenticate.h"
 #include "presentation/screens/shared/tx_action_screen.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
 #include "state/flows/address_rules.h"
@@ -61,13 +62,7 @@ UnjailScreen::UnjailScreen(ScreenEnv& env) : env_(env) {
 void UnjailScreen::showCheck() {
     button_ = nullptr;
     progress_ = nullptr;
-    while (QLayoutItem* item = confirmLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(confirmLayout_);
     const auto& answer = env_.container->read(validatorJailedProvider(address_))->state();
     if (answer.isLoading()) {
         auto* spinner = new Spinner(40, confirmHost_);

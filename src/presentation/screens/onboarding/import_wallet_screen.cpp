@@ -15,6 +15,7 @@
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/secret_field.h"
 #include "state/flows/create_wallet_flow.h"
@@ -215,10 +216,7 @@ void ImportWalletScreen::onWordChanged(int index, const QString& text) {
 }
 
 void ImportWalletScreen::renderSuggestions() {
-    while (QLayoutItem* item = chips_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(chips_);
     const bool show = showSuggestions_ && mode_ == Mode::WordByWord && !suggestions_.isEmpty();
     if (show) {
         for (const QString& word : suggestions_) {
