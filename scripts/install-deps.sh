@@ -10,8 +10,8 @@ packages=(
   nlohmann-json3-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 xvfb xauth xdotool zbar-tools imagemagick
   # The sanitizer and fuzzing build: clang, its runtimes (libFuzzer included) and the symbolizer
-  # that turns sanitizer reports into file:line.
-  clang libclang-rt-14-dev llvm
+  # that turns sanitizer reports into file:line, and lld, which links those executables fast.
+  clang libclang-rt-14-dev llvm lld
 )
 
 missing=()
