@@ -13,8 +13,8 @@ packages=(
   # AppStream metainfo's validators.
   dpkg-dev desktop-file-utils appstream
   # The sanitizer and fuzzing build: clang, its runtimes (libFuzzer included) and the symbolizer
-  # that turns sanitizer reports into file:line.
-  clang libclang-rt-14-dev llvm
+  # that turns sanitizer reports into file:line, and lld, which links those executables fast.
+  clang libclang-rt-14-dev llvm lld
 )
 
 missing=()

@@ -7,16 +7,15 @@
 
 #include "core/errors.h"
 #include "core/log_categories.h"
-#include "data/services/auth_service.h"
-#include "data/services/secure_storage_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/settings/settings_tile.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/toggle_switch.h"
-#include "state/providers/auth_provider.h"
+#include "state/flows/biometric_flow.h"
+#include "state/flows/flow_providers.h"
+#include "state/flows/pin_flow.h"
 #include "state/providers/preferences_provider.h"
-#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
@@ -97,13 +96,13 @@ void SecuritySettingsScreen::showValues() {
 
 QCoro::Task<> SecuritySettingsScreen::load() {
     QPointer<SecuritySettingsScreen> self(this);
-    auto storage = env_.container->read(secureStorageProvider);
-    auto auth = env_.container->read(authServiceProvider);
+    auto biometrics = env_.container->read(biometricFlowProvider);
+    auto pins = env_.container->read(pinFlowProvider);
     bool enabled = false, available = false, erase = true;
     try {
-        enabled = co_await storage->isBiometricEnabled();
-        available = co_await auth->isBiometricAvailable();
-        erase = co_await storage->isWipeOnFailedAttempts();
+        enabled = co_await biometrics->isEnabled();
+        available = co_await biometrics->isAvailable();
+        erase = co_await pins->erasesOnFailedAttempts();
     } catch (...) {
         // An unreadable store leaves the defaults shown; nothing was changed.
         qCWarning(lcUi) << "security settings unreadable:"
@@ -166,12 +165,10 @@ void SecuritySettingsScreen::failed(QPointer<SecuritySettingsScreen> self,
 
 QCoro::Task<> SecuritySettingsScreen::setBiometric(bool on) {
     QPointer<SecuritySettingsScreen> self(this);
-    auto storage = env_.container->read(secureStorageProvider);
-    auto auth = env_.container->read(authServiceProvider);
+    auto biometrics = env_.container->read(biometricFlowProvider);
     try {
         // Turning it on must prove the biometric works first; turning it off needs no prompt.
-        if (on && !co_await auth->authenticateBiometric()) co_return;
-        co_await storage->setBiometricEnabled(on);
+        if (!co_await biometrics->setEnabled(on)) co_return;
     } catch (...) {
         failed(self, std::current_exception());
         co_return;
@@ -184,12 +181,11 @@ QCoro::Task<> SecuritySettingsScreen::setBiometric(bool on) {
 
 QCoro::Task<> SecuritySettingsScreen::setErase(bool on) {
     QPointer<SecuritySettingsScreen> self(this);
-    auto storage = env_.container->read(secureStorageProvider);
-    auto auth = env_.container->read(authServiceProvider);
+    auto pins = env_.container->read(pinFlowProvider);
     try {
         // Switching the erase off weakens the wallet against someone guessing PINs: only the
         // owner of the PIN may do it. Switching it on needs no proof.
-        if (!on && co_await auth->isPinSet()) {
+        if (!on && co_await pins->isPinSet()) {
             if (!self) co_return;
             const QVariant result = co_await env_.router->push(routes::authPinVerify);
             if (!self) co_return;
@@ -197,7 +193,7 @@ QCoro::Task<> SecuritySettingsScreen::setErase(bool on) {
                 result.metaType() == QMetaType::fromType<bool>() && result.toBool();
             if (!verified) co_return;
         }
-        co_await storage->setWipeOnFailedAttempts(on);
+        co_await pins->setErasesOnFailedAttempts(on);
     } catch (...) {
         failed(self, std::current_exception());
         co_return;
