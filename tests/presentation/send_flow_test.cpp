@@ -12,6 +12,7 @@
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/send/confirm_send_screen.h"
 #include "presentation/screens/send/send_screen.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
 #include "state/providers/balance_provider.h"
 #include "support/app_harness.h"
@@ -23,6 +24,8 @@ namespace lirma {
 namespace {
 
 using test::AppHarness;
+using test::FakeResponse;
+using test::runTask;
 
 const std::string& kPhrase = test::kKnownPhrase;
 const std::string& kAddress = test::kKnownAddress;
@@ -250,6 +253,63 @@ TEST_F(ConfirmSendFixture, CancellingThePinCheckSendsNothing) {
     EXPECT_EQ(app.text("confirmButton"), "Confirm && Send");  // shown with one ampersand
     EXPECT_TRUE(app.find<QPushButton>("confirmButton")->isEnabled());
     EXPECT_EQ(broadcasts(), 0u);
+}
+
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The account query goes out as soon as the send starts; a repaint of the whole page at that
+// moment holds up its answer and everything after it. Going in flight only swaps the button for
+// the progress and blocks back, wherever the focus was.
+TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
+    runTask(app.storage().setBiometricEnabled(true));
+    app.biometrics().available = true;
+    app.biometrics().succeed = true;
+    const std::string account = "/chain-api/cosmos/auth/v1beta1/accounts/" + kAddress;
+    // Slow enough to look at the page in flight; the failure then ends each send.
+    app.node().on("GET", account, FakeResponse::error(500).after(std::chrono::milliseconds(600)));
+    const auto button = [&] { return app.find<QPushButton>("confirmButton"); };
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"clicked", [&] { QTest::mouseClick(button(), Qt::LeftButton); }},
+        {"Space on the focused button",
+         [&] {
+             button()->setFocus();
+             QTest::keyClick(button(), Qt::Key_Space);
+         }},
+        {"pressed while back holds the focus",
+         [&] {
+             app.find("backButton")->setFocus();
+             button()->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openConfirm();
+        // The app's own style: its see-through backgrounds decide what a repaint reaches.
+        app.window().setStyleSheet(Theme::styleSheet(Theme::scheme()));
+        app.settle(50);
+        PaintCounter counter;
+        for (QLabel* label : app.page()->findChildren<QLabel*>())
+            label->installEventFilter(&counter);
+        const std::size_t asked = app.node().count("GET", account);
+        c.press();
+        ASSERT_TRUE(app.waitUntil([&] { return app.node().count("GET", account) > asked; }));
+        app.settle(100);
+        EXPECT_NE(app.find("confirmProgress"), nullptr);
+        EXPECT_FALSE(app.find("backButton")->isEnabled());
+        EXPECT_EQ(counter.paints, 0);
+        ASSERT_TRUE(app.waitUntil([&] { return onResult(); }));
+    }
 }
 
 TEST_F(ConfirmSendFixture, ASuccessWithoutHashShowsNoHashBox) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "presentation/theme.h"
+#include "presentation/widgets/page_scroll_area.h"
 #include "presentation/widgets/responsive_center.h"
 
 namespace lirma {
@@ -125,9 +126,8 @@ void PageScaffold::setBackBlocked(bool blocked) {
 }
 
 ScrollingColumn makeScrollingColumn(int margin) {
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PageScrollArea;
     scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
