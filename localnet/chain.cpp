@@ -341,6 +341,11 @@ IncludedTx& Chain::include(IncludedTx tx) {
     return txs_.back();
 }
 
+const IncludedTx& Chain::recordPast(IncludedTx tx) {
+    txs_.push_back(std::move(tx));
+    return txs_.back();
+}
+
 namespace {
 
 // A transaction the chain makes itself (a reward claim, a faucet payment): no signature.

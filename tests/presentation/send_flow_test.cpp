@@ -16,7 +16,6 @@
 #include "presentation/widgets/wrap_anywhere_label.h"
 #include "state/providers/balance_provider.h"
 #include "support/app_harness.h"
-#include "support/chain_script.h"
 #include "support/known_wallet.h"
 #include "support/run_task.h"
 
@@ -67,7 +66,7 @@ struct SendFixture : ::testing::Test {
 };
 
 TEST_F(SendFixture, FormChecksBothFieldsAndContinuesWithTheAmountInNlirma) {
-    app.chain().spendable[kAddress] = "2000000000";
+    app.setBalance(kAddress, Amount(2'000'000'000));
     openForm();
     ASSERT_TRUE(app.waitUntil([&] { return balanceLoaded(); }));
     struct Case {
@@ -109,8 +108,10 @@ TEST_F(SendFixture, FormChecksBothFieldsAndContinuesWithTheAmountInNlirma) {
 }
 
 TEST_F(SendFixture, AnAmountAboveTheBalancePassesWhileTheBalanceLoads) {
-    app.chain().spendable[kAddress] = "1";
-    app.chain().balanceDelayMs = 3000;
+    app.setBalance(kAddress, Amount(1));
+    app.setBalanceFault(kAddress, [](FakeResponse chainAnswer) {
+        return chainAnswer.after(std::chrono::milliseconds(3000));
+    });
     openForm();
     ASSERT_FALSE(balanceLoaded());
     const auto pushed = submit(kOther, "5");
@@ -119,8 +120,8 @@ TEST_F(SendFixture, AnAmountAboveTheBalancePassesWhileTheBalanceLoads) {
 }
 
 TEST_F(SendFixture, UnitSwitchConvertsPasteTrimsAndMaxFillsTheAvailableAmount) {
-    app.chain().spendable[kAddress] = "1234567890";
-    app.chain().vesting[kAddress] = "5000000000";  // vesting is not spendable
+    app.setBalance(kAddress, Amount(1'234'567'890),
+                   Amount(5'000'000'000));  // vesting is not spendable
     openForm();
     auto* amount = app.find<QLineEdit>("amountField");
     EXPECT_EQ(app.text("unitLabel"), "LRM");
@@ -151,6 +152,7 @@ TEST_F(SendFixture, UnitSwitchConvertsPasteTrimsAndMaxFillsTheAvailableAmount) {
 }
 
 struct ConfirmSendFixture : SendFixture {
+    ConfirmSendFixture() { app.setBalance(kAddress, Amount(5'000'000'000)); }
     void expectExact(const std::string& nlirma, const QString& shortened, const QString& exact) {
         openConfirm(nlirma);
         EXPECT_EQ(app.text("amountDisplay"), shortened);
@@ -190,7 +192,12 @@ TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
     ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
 
     EXPECT_EQ(app.text("resultTitle"), "Transaction Sent!");
-    const std::string hash = app.chain().broadcastResponse["txhash"];
+    // The chain checked the signature and applied the transfer.
+    ASSERT_EQ(app.chain().transactions().size(), 1u);
+    EXPECT_EQ(app.chain().transactions()[0].code, 0);
+    EXPECT_EQ(app.chain().account(kOther).balance, Amount(1'500'000'000));
+    EXPECT_EQ(app.chain().account(kAddress).balance, Amount(3'500'000'000));
+    const std::string hash = app.chain().transactions()[0].hash;
     auto* hashText = app.find<WrapAnywhereLabel>("hashText");
     ASSERT_NE(hashText, nullptr);
     EXPECT_EQ(hashText->value(), QString::fromStdString(hash));
@@ -219,12 +226,8 @@ TEST_F(ConfirmSendFixture, FailuresEndOnTheFailedScreenWithTheirText) {
         QString text;
     };
     const Case cases[] = {
-        {"refused by the node",
-         [&] {
-             app.chain().broadcastResponse = {
-                 {"code", 5}, {"txhash", "FF00"}, {"raw_log", "insufficient funds"}};
-         },
-         "insufficient funds"},
+        {"refused by the chain", [&] { app.setBalance(kAddress, Amount(1)); },
+         "spendable balance 1nlirma is smaller than 1500000000nlirma: insufficient funds"},
         {"phrase missing", [&] { test::runTask(app.storage().deleteMnemonic(kId)); },
          "Mnemonic not found"},
     };
@@ -297,10 +300,16 @@ TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
         openConfirm();
         // The app's own style: its see-through backgrounds decide what a repaint reaches.
         app.window().setStyleSheet(Theme::styleSheet(Theme::scheme()));
-        app.settle(50);
         PaintCounter counter;
         for (QLabel* label : app.page()->findChildren<QLabel*>())
             label->installEventFilter(&counter);
+        // The page is laid out and painted when a while passes without a paint.
+        for (int quiet = 0, round = 0; quiet < 2 && round < 100; ++round) {
+            const int before = counter.paints;
+            app.settle(50);
+            quiet = counter.paints == before ? quiet + 1 : 0;
+        }
+        counter.paints = 0;
         const std::size_t asked = app.node().count("GET", account);
         c.press();
         ASSERT_TRUE(app.waitUntil([&] { return app.node().count("GET", account) > asked; }));
