@@ -109,7 +109,7 @@ TEST_F(SendFixture, FormChecksBothFieldsAndContinuesWithTheAmountInNlirma) {
 
 TEST_F(SendFixture, AnAmountAboveTheBalancePassesWhileTheBalanceLoads) {
     app.setBalance(kAddress, Amount(1));
-    app.setBalanceFault(kAddress, [](FakeResponse chainAnswer) {
+    app.chain().setFault("GET", AppHarness::spendablePath(kAddress), [](FakeResponse chainAnswer) {
         return chainAnswer.after(std::chrono::milliseconds(3000));
     });
     openForm();

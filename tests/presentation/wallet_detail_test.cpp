@@ -187,7 +187,7 @@ TEST_F(DetailFixture, DetailSheetShowsTheRowsOfEachKindAndCopiesTheHash) {
 TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
     app.setBalance(kAddress, Amount(1'000'000'000), Amount(500'000'000));
     // Long enough that a loaded machine still sees the loading state after opening the screen.
-    app.setBalanceFault(kAddress, [](FakeResponse chainAnswer) {
+    app.chain().setFault("GET", AppHarness::spendablePath(kAddress), [](FakeResponse chainAnswer) {
         return chainAnswer.after(std::chrono::milliseconds(2500));
     });
     open();

@@ -76,10 +76,14 @@ void AppHarness::setBalance(const std::string& address, const Amount& spendable,
 namespace {
 const std::string kSearchPath = "/chain-api/cosmos/tx/v1beta1/txs";
 std::vector<std::string> balancePaths(const std::string& address) {
-    return {"/chain-api/cosmos/bank/v1beta1/spendable_balances/" + address,
+    return {AppHarness::spendablePath(address),
             "/chain-api/brevicore/inference/streamvesting/total_vesting/" + address};
 }
 }  // namespace
+
+std::string AppHarness::spendablePath(const std::string& address) {
+    return "/chain-api/cosmos/bank/v1beta1/spendable_balances/" + address;
+}
 
 void AppHarness::setBalanceFault(const std::string& address, SimulatedChain::Fault fault) {
     for (const std::string& path : balancePaths(address)) chain_.setFault("GET", path, fault);

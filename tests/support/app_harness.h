@@ -77,6 +77,8 @@ public:
     // The chain's spendable and vesting balances of an address (its account made if new); from
     // now on the node answers them from the chain, whatever was scripted for them before.
     void setBalance(const std::string& address, const Amount& spendable, const Amount& vesting = 0);
+    // The path of an address's spendable balance (proxy mode), for a fault on it alone.
+    static std::string spendablePath(const std::string& address);
     // Both balance answers of an address (spendable and vesting) pass through `fault`; the
     // chain answers them again after `clearBalanceFault`.
     void setBalanceFault(const std::string& address, SimulatedChain::Fault fault);
