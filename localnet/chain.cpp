@@ -26,6 +26,8 @@ const std::string kChainId = "lirma-mainnet";
 const std::string kDenom = "nlirma";
 const std::string kTxsPath = "/cosmos/tx/v1beta1/txs";
 const std::string kPubKeyType = "/cosmos.crypto.secp256k1.PubKey";
+// The auth module's default max_memo_characters, which it compares with the memo's byte length.
+constexpr std::size_t kMaxMemoBytes = 256;
 
 // A refusal or failure with the chain's code, codespace and log.
 struct ChainError {
@@ -728,6 +730,14 @@ ChainAnswer Chain::broadcast(const std::string& requestBody) {
             fail(4, "sdk",
                  "wrong number of signers; expected " + std::to_string(signers.size()) + ", got " +
                      std::to_string(signatures.size()) + ": unauthorized");
+        }
+        // The memo check of the ante chain, before any account is looked at; the limit is the
+        // chain's default, counted in bytes.
+        if (const std::string memo = body.string(2); memo.size() > kMaxMemoBytes) {
+            fail(12, "sdk",
+                 "maximum number of characters is " + std::to_string(kMaxMemoBytes) +
+                     " but received " + std::to_string(memo.size()) +
+                     " characters: memo too large");
         }
         if (signerInfos.size() != signers.size()) {
             fail(4, "sdk",

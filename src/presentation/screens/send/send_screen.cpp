@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/crypto/address_service.h"
+#include "core/transaction/tx_memo.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/theme.h"
@@ -58,6 +59,11 @@ QString SendScreen::checkAddress(const QString& text,
     if (!AddressService::validate(address)) return tr("Invalid Lirma address");
     if (ownAddress && address == *ownAddress) return tr("Cannot send to yourself");
     return {};
+}
+
+QString SendScreen::checkMemo(const QString& text) {
+    const std::optional<std::string> problem = TxMemo::problem(text.toStdString());
+    return problem ? QString::fromStdString(*problem) : QString();
 }
 
 QString SendScreen::checkAmount(const QString& text, Unit unit,
@@ -139,6 +145,28 @@ SendScreen::SendScreen(ScreenEnv& env) : env_(env) {
     connect(chipNlirma_, &QPushButton::clicked, this, [this] { setUnit(Unit::nlirma); });
     column->addSpacing(8);
     column->addLayout(chips);
+    column->addSpacing(16);
+
+    column->addWidget(fieldLabel(tr("Memo (optional)")));
+    memo_ = new QLineEdit;
+    memo_->setObjectName("memoField");
+    memo_->setAccessibleName(tr("Memo"));
+    memo_->setAccessibleDescription(
+        tr("Exchanges often require a memo to credit a deposit to your account"));
+    memo_->setPlaceholderText(tr("Optional"));
+    column->addWidget(memo_);
+    auto* memoHint = new QLabel(
+        tr("Sending to an exchange? Exchanges often require a memo: copy it from their deposit "
+           "page. It is public on the chain."));
+    memoHint->setObjectName("memoHint");
+    memoHint->setWordWrap(true);
+    setTextStyle(memoHint, TextStyle::BodySmall, "muted");
+    column->addWidget(memoHint);
+    memoError_ = errorLabel("memoError");
+    column->addWidget(memoError_);
+    // The limit shows while typing, so a pasted memo that is too long is seen at once.
+    connect(memo_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { showError(memoError_, memo_, checkMemo(text)); });
     column->addStretch(1);
 
     auto* next = new QPushButton(tr("Continue"));
@@ -200,12 +228,16 @@ void SendScreen::submit() {
         own = active->address();
     const QString addressError = checkAddress(recipient_->text(), own);
     const QString amountError = checkAmount(amount_->text(), unit_, balance_);
+    const QString memoError = checkMemo(memo_->text());
     showError(recipientError_, recipient_, addressError);
     showError(amountError_, amount_, amountError);
-    if (!addressError.isEmpty() || !amountError.isEmpty()) return;
+    showError(memoError_, memo_, memoError);
+    if (!addressError.isEmpty() || !amountError.isEmpty() || !memoError.isEmpty()) return;
     const std::optional<Amount> amount = readAmount(amount_->text().trimmed(), unit_);
+    // The memo is sent as typed: an exchange matches it exactly.
     env_.router->push(routes::sendConfirm,
-                      ConfirmSendArgs{recipient_->text().trimmed().toStdString(), amount->str()});
+                      ConfirmSendArgs{recipient_->text().trimmed().toStdString(), amount->str(),
+                                      memo_->text().toStdString()});
 }
 
 }  // namespace lirma

@@ -34,6 +34,8 @@ public:
     static QString checkAddress(const QString& text, const std::optional<std::string>& ownAddress);
     static QString checkAmount(const QString& text, Unit unit,
                                const AsyncValue<BalanceModel>& balance);
+    // The chain's refusal of the memo in words; empty when it is fine (or empty).
+    static QString checkMemo(const QString& text);
     // The amount in nlirma, or nothing when the text does not read in that unit.
     static std::optional<Amount> readAmount(const QString& text, Unit unit);
 
@@ -46,6 +48,8 @@ private:
     QLineEdit* amount_;
     QLabel* recipientError_;
     QLabel* amountError_;
+    QLineEdit* memo_;
+    QLabel* memoError_;
     QLabel* unitLabel_;
     QPushButton* chipLrm_;
     QPushButton* chipNlirma_;
