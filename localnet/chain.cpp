@@ -646,6 +646,12 @@ ChainAnswer Chain::search(const std::string& query) const {
     const std::vector<std::string> terms = queryTerms(params.at("query"));
     std::size_t limit = 100;
     if (params.count("pagination.limit")) limit = std::stoul(params.at("pagination.limit"));
+    // The node's two ways to page a search: an offset, or a 1-based page of `limit` entries.
+    std::size_t offset = 0;
+    if (params.count("pagination.offset")) offset = std::stoul(params.at("pagination.offset"));
+    if (params.count("page") && std::stoul(params.at("page")) > 0) {
+        offset = (std::stoul(params.at("page")) - 1) * limit;
+    }
 
     std::vector<const IncludedTx*> found;
     for (const IncludedTx& tx : txs_) {
@@ -665,7 +671,7 @@ ChainAnswer Chain::search(const std::string& query) const {
     }
     Json txs = Json::array();
     Json responses = Json::array();
-    for (std::size_t i = 0; i < found.size() && i < limit; ++i) {
+    for (std::size_t i = offset; i < found.size() && i - offset < limit; ++i) {
         txs.push_back(found[i]->tx);
         responses.push_back(txResponseJson(*found[i], true));
     }

@@ -185,14 +185,21 @@ FakeResponse ChainScript::answer(const RecordedRequest& request) {
             kind = Search::contract;
         else
             kind = Search::sent;
+        // Pages of 50 from "pagination.offset", with the count of all matches, as a node pages.
+        std::size_t offset = 0;
+        if (auto at = path.find("pagination.offset="); at != std::string::npos)
+            offset = std::stoul(path.substr(at + 18));
         Json txs = Json::array(), responses = Json::array();
+        std::size_t total = 0;
         if (auto it = searches.find(kind); it != searches.end()) {
-            for (const SearchEntry& e : it->second) {
-                txs.push_back(e.tx);
-                responses.push_back(e.txResponse);
+            total = it->second.size();
+            for (std::size_t i = offset; i < it->second.size() && i < offset + 50; ++i) {
+                txs.push_back(it->second[i].tx);
+                responses.push_back(it->second[i].txResponse);
             }
         }
-        return FakeResponse::json({{"txs", txs}, {"tx_responses", responses}})
+        return FakeResponse::json(
+                   {{"txs", txs}, {"tx_responses", responses}, {"total", std::to_string(total)}})
             .after(std::chrono::milliseconds(searchDelayMs));
     }
     if (contains(path, "/cosmos/tx/v1beta1/txs/")) {
