@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # `make build TARGETS=lirma-wallet` builds only the named targets.
 TARGETS ?=
 
-.PHONY: deps configure build run localnet test check bench screenshots clean format san-build sanitize fuzz include-cycles
+.PHONY: deps configure build run localnet test check bench screenshots package check-package clean format san-build sanitize fuzz include-cycles
 
 deps:
 	@./scripts/install-deps.sh
@@ -40,6 +40,16 @@ bench: build
 
 screenshots: build
 	@if [ -x $(BUILD_DIR)/lirma-screenshots ]; then QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/lirma-screenshots $(BUILD_DIR)/screenshots; fi
+
+# The .deb of the optimised program (in $(BUILD_DIR)); cpack installs only the program's files.
+package: configure
+	@cmake --build $(BUILD_DIR) --target lirma-wallet
+	@cd $(BUILD_DIR) && cpack -G DEB
+
+# What CI checks of the package: both validators, then the .deb unpacked into a scratch root and
+# the unpacked program asked for its version.
+check-package: package
+	@./scripts/check-package.sh $(BUILD_DIR)
 
 # The whole suite built with clang under AddressSanitizer + UndefinedBehaviorSanitizer; the same
 # build carries the libFuzzer targets. Line tables are all a sanitizer report needs (full debug

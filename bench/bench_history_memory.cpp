@@ -70,7 +70,10 @@ int runWallet(int argc, char** argv) {
         chain.add(S::vote, ChainScript::vote(me, "7", "VOTE_OPTION_YES", height--));
         chain.add(S::contract, ChainScript::contract(me, other, "deposit", "6000", height--));
     }
-    harness.start("/home", kWidth, kHeight);
+    // The app's own main window (its menu bar, locks and watchers included), at the size of the
+    // bare one.
+    harness.startApp("/home");
+    harness.window().resize(kWidth, kHeight);
     harness.router().go("/wallet/1700000000000");
     const bool loaded = harness.waitUntil(
         [&] {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when the folders of src/ include each other in a cycle, and names the cycle. A folder is
+# Fails when the folders of src/ include each other in a cycle, and names the cycle; fails too
+# when the user interface includes a service or crypto header, and names the file. A folder is
 # src/<layer>/<folder>; a file directly under src/<layer>/ counts as the layer's own folder. Two
 # folders that need each other can be neither built nor understood one at a time, and the
 # knot only grows.
@@ -31,6 +32,18 @@ edges=$(grep -rE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*in
       from = folder(file); to = folder(included)
       if (from != to) print from, to
     }' | sort -u)
+
+# The user interface reaches secrets, the PIN and the keys through the state layer's flows and
+# providers only, so that what a screen can do to them is written, and tested, in one place.
+if [ -d presentation ]; then
+  reach=$(grep -rnE --include='*.h' --include='*.cpp' \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(data/services|core/crypto)/' presentation || true)
+  if [ -n "$reach" ]; then
+    echo "The user interface includes service or crypto headers (use a flow or provider of state/):" >&2
+    printf '%s\n' "$reach" | sed 's/^/  /' >&2
+    exit 1
+  fi
+fi
 
 [ -n "$edges" ] || exit 0
 # tsort orders the folders and reports every cycle it has to break on the way.

@@ -6,12 +6,15 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qcoro-qt6-dev
-  libsecret-1-dev libsecp256k1-dev libssl-dev libsqlite3-dev libqrencode-dev
+  qtkeychain-qt6-dev libsecret-1-dev libsecp256k1-dev libssl-dev libsqlite3-dev libqrencode-dev
   nlohmann-json3-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 xvfb xauth xdotool zbar-tools imagemagick
+  # `make package` and its check: the .deb's library dependencies, the desktop entry's and the
+  # AppStream metainfo's validators.
+  dpkg-dev desktop-file-utils appstream
   # The sanitizer and fuzzing build: clang, its runtimes (libFuzzer included) and the symbolizer
-  # that turns sanitizer reports into file:line.
-  clang libclang-rt-14-dev llvm
+  # that turns sanitizer reports into file:line, and lld, which links those executables fast.
+  clang libclang-rt-14-dev llvm lld
 )
 
 missing=()

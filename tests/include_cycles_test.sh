@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include-cycle check on small source trees: it must pass a tree whose folders only look one
-# way and must fail, naming the folders, on a cycle (else it would guard nothing).
+# way and must fail, naming the folders, on a cycle (else it would guard nothing), and fail,
+# naming the file, on a screen that includes a service or crypto header.
 set -uo pipefail
 check=${1:?path of check-include-cycles.sh}
 tree=$(mktemp -d)
@@ -31,6 +32,10 @@ case_ "a cycle through a layer's own files" 1 $'  core\n  core/net' \
   core/errors.cpp:core/net/a.h  core/net/a.cpp:core/errors.h
 case_ "a cycle across layers" 1 "  ui/screens" \
   core/x/a.cpp:ui/screens/s.h  ui/screens/s.cpp:core/x/a.h
+case_ "a screen reaching a crypto header" 1 "presentation/screens/x/s.cpp:1:" \
+  presentation/screens/x/s.cpp:core/crypto/keys.h  state/flows/f.cpp:core/crypto/keys.h
+case_ "a widget reaching a service header" 1 "presentation/widgets/w.h:1:" \
+  presentation/widgets/w.h:data/services/auth_service.h
 case_ "generated, library and local headers are not folders" 0 "" \
   core/x/a.cpp:generated/core/x/s.h  core/x/a.cpp:gtest/gtest.h  core/x/a.cpp:local.h
 

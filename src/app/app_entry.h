@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ class QApplication;
 namespace lirma {
 
 class AppInitializer;
+class DesktopColorScheme;
+class FundsArrivalWatch;
+class ThemeFollower;
 class LirmaWalletApp;
 class ProviderContainer;
 
@@ -23,9 +27,12 @@ public:
     AppEntry();
     ~AppEntry();
 
-    // What the application object needs before the start: its names, the theme, and following
-    // the system's light or dark choice. The executable and the benchmarks that measure it call
-    // the same routine, so they measure the same start.
+    // The program's names, version and desktop id; needs no application object, so that
+    // --version and --help answer before one exists.
+    static void describeApplication();
+    // What the application object needs before the start: the description above, the window
+    // icon, the theme, and following the system's light or dark choice. The executable and the
+    // benchmarks that measure it call the same routine, so they measure the same start.
     static void configureApplication(QApplication& app);
 
     // True with the main window shown; false after the error window was closed. `overrides`
@@ -36,12 +43,18 @@ public:
     LirmaWalletApp* window() const;
     AppInitializer* initializer() const { return initializer_.get(); }
     ProviderContainer* container() const { return container_.get(); }
+    // What the error window says, above the failure's own text, when no credential store
+    // answers: which service is missing on this platform and how to install one.
+    static QString missingCredentialStoreText();
     // The failure of the last start, as shown in the error window.
     const std::string& errorText() const { return errorText_; }
 
 private:
     std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<DesktopColorScheme> desktopScheme_;
+    std::unique_ptr<ThemeFollower> themeFollower_;
     std::unique_ptr<AppInitializer> initializer_;
+    std::unique_ptr<FundsArrivalWatch> fundsWatch_;
     std::string errorText_;
     bool logging_ = false;
 };

@@ -3,8 +3,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/idle_lock.h"
 #include "app/lifecycle_lock.h"
 #include "app/lirma_wallet_app.h"
+#include "app/main_menu.h"
 #include "data/services/device_security_service.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/dialogs.h"
@@ -34,8 +36,10 @@ AppInitializer::AppInitializer(std::string initialRoute, ScreenEnv env, DeviceCh
     env_.container->read(walletsProvider)->load();
     env_.container->read(nodesProvider)->load();
     window_ = std::make_unique<LirmaWalletApp>(initialRoute_, env_);
-    lock_ = new LifecycleLock(initialRoute_, window_->router(), this);
+    lock_ = new LifecycleLock(window_->router(), this);
     lock_->watch(window_.get());
+    menu_ = new MainMenu(window_.get(), lock_);
+    new IdleLock(*env_.container, lock_, {}, std::chrono::minutes(1), this);
     QTimer::singleShot(0, this, [this] { checkDevice(QPointer<AppInitializer>(this)); });
 }
 

@@ -17,6 +17,7 @@ namespace lirma {
 class AppDialog;
 class LifecycleLock;
 class LirmaWalletApp;
+class MainMenu;
 
 // What start-up runs once its stores are open: loads the shared state, builds the main window at
 // the first route, checks the device, and locks the wallet whenever the app comes back from
@@ -40,6 +41,7 @@ public:
     const std::string& initialRoute() const { return initialRoute_; }
     LirmaWalletApp* window() const { return window_.get(); }
     LifecycleLock* lifecycleLock() const { return lock_; }
+    MainMenu* mainMenu() const { return menu_; }
 
     void show();
 
@@ -54,6 +56,7 @@ private:
     DeviceCheck deviceCheck_;
     std::unique_ptr<LirmaWalletApp> window_;
     LifecycleLock* lock_ = nullptr;
+    MainMenu* menu_ = nullptr;
 };
 
 }  // namespace lirma

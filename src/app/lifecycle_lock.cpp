@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
@@ -12,8 +13,7 @@
 
 namespace lirma {
 
-LifecycleLock::LifecycleLock(std::string initialRoute, Router* router, QObject* parent)
-    : QObject(parent), initialRoute_(std::move(initialRoute)), router_(router) {
+LifecycleLock::LifecycleLock(Router* router, QObject* parent) : QObject(parent), router_(router) {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
@@ -55,7 +55,22 @@ void LifecycleLock::onHidden() { wasHidden_ = true; }
 void LifecycleLock::onResumed() {
     if (!wasHidden_) return;
     wasHidden_ = false;
-    if (initialRoute_ == routes::onboardingCreate.pattern || !router_) return;
+    lockNow();
+}
+
+bool LifecycleLock::canLock() const {
+    if (!router_ || router_->currentPath() == routes::authPin.pattern) return false;
+    // Adding a wallet from home keeps home below the steps: that session has a PIN to lock with.
+    const std::vector<std::string> stack = router_->stackPaths();
+    return std::any_of(stack.begin(), stack.end(),
+                       [](const std::string& path) { return !path.starts_with("/onboarding/"); });
+}
+
+void LifecycleLock::lockNow() {
+    if (canLock()) lock();
+}
+
+void LifecycleLock::lock() {
     // What floats above the pages belongs to the window, not to the page stack the lock
     // replaces: close it first, so that no dialog stays readable or usable above the PIN.
     if (QWidget* view = router_->view()) closeOverlays(view->window());

@@ -340,6 +340,9 @@ QDialog { background: %surfaceContainerHigh; }
 QMenu { background: %surfaceContainer; border: 1px solid %outlineVariant; border-radius: 8px; padding: 8px 0; }
 QMenu::item { padding: 10px 24px; color: %onSurface; }
 QMenu::item:selected { background: %hoverTint; }
+QMenu::item:disabled { color: %disabledFg; }
+QMenuBar { background: %surface; color: %onSurface; }
+QMenuBar::item:selected { background: %hoverTint; }
 QProgressBar { background: %primaryContainer; border: none; border-radius: 2px; max-height: 4px; }
 QProgressBar::chunk { background: %primary; border-radius: 2px; }
 )";

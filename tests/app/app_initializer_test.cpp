@@ -73,7 +73,7 @@ TEST(AppInitializer, LocksAfterTheWindowWasHiddenOrMinimised) {
     EXPECT_FALSE(init.lifecycleLock()->wasHidden());
 }
 
-TEST(AppInitializer, AProcessStartedAtWalletCreationNeverLocks) {
+TEST(AppInitializer, AProcessStartedAtWalletCreationLocksOnceThePinIsSet) {
     AppHarness app;
     app.startApp("/onboarding/create");
     app.click("importButton");
@@ -83,6 +83,17 @@ TEST(AppInitializer, AProcessStartedAtWalletCreationNeverLocks) {
     app.window().showNormal();
     app.settle();
     EXPECT_EQ(app.stack(), (std::vector<std::string>{"/onboarding/create", "/onboarding/import"}));
+
+    // The PIN was set and the wallet is home: from now on a return locks, as in any session.
+    app.addWallet("1", "Main", kAddress);
+    app.setPin("246810");
+    app.router().go(routes::home);
+    app.settle();
+    app.window().showMinimized();
+    app.settle();
+    app.window().showNormal();
+    app.settle();
+    EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
 }
 
 TEST(AppInitializer, WarnsAboutACompromisedDeviceUntilAcknowledged) {
@@ -136,6 +147,43 @@ TEST(AppEntry, AFailedStartShowsItsTextInAnErrorWindow) {
     EXPECT_EQ(entry.errorText(),
               "Exception: Cannot create the folder " + dir.file("blocked") + "/store");
     EXPECT_EQ(shown.toStdString(), entry.errorText());
+}
+
+// A credential store that is not there at all: every question fails as QtKeychain reports a
+// session without a Secret Service.
+class MissingStore : public InMemorySecureStoreBackend {
+public:
+    QCoro::Task<std::optional<std::string>> read(std::string) override {
+        throw CredentialStoreUnavailable("Could not connect: No such file or directory");
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::vector<std::string>> keys() override {
+        throw CredentialStoreUnavailable("Could not connect: No such file or directory");
+        co_return std::vector<std::string>{};
+    }
+};
+
+TEST(AppEntry, WithoutACredentialStoreTheErrorWindowSaysWhatToInstall) {
+    test::TempDir dir;
+    QString shown;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->informativeText();
+            box->close();
+        }
+    });
+    closer.start();
+    AppEntry entry;
+    EXPECT_FALSE(entry.start({dir.path(), std::make_shared<MissingStore>()}));
+    EXPECT_EQ(entry.errorText(), "Exception: Could not connect: No such file or directory");
+    EXPECT_TRUE(shown.startsWith(AppEntry::missingCredentialStoreText())) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QString::fromStdString(entry.errorText())));
+#if defined(Q_OS_LINUX)
+    EXPECT_TRUE(shown.contains("Secret Service"));
+    EXPECT_TRUE(shown.contains("sudo apt install gnome-keyring"));
+#endif
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ struct LockFixture : ::testing::Test {
     QMainWindow window;
 };
 
-TEST_F(LockFixture, ReturnFromHiddenLocksUnlessStartedAtCreation) {
+TEST_F(LockFixture, ReturnFromHiddenLocksOnceAWalletHasItsPin) {
     for (const char* initial : {"/home", "/auth/pin"}) {
         router->go(initial);
         router->push(routes::receive);
-        LifecycleLock lock(initial, router.get());
+        LifecycleLock lock(router.get());
         lock.onResumed();  // a resume without a hide does not lock
         EXPECT_EQ(router->stackPaths().size(), 2u);
         lock.onHidden();
@@ -42,17 +42,29 @@ TEST_F(LockFixture, ReturnFromHiddenLocksUnlessStartedAtCreation) {
         EXPECT_EQ(router->currentPath(), "/home");
     }
 
-    // Started at wallet creation: never locks, wherever the user is now.
+    // Creating the first wallet: nothing to lock until its PIN is set and home is shown, in
+    // the same session. Adding a wallet from home does lock: home lies below.
+    router->go(routes::onboardingCreate);
+    LifecycleLock lock(router.get());
+    EXPECT_FALSE(lock.canLock());
+    lock.onHidden();
+    lock.onResumed();
+    EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/onboarding/create"});
     router->go(routes::home);
-    LifecycleLock never("/onboarding/create", router.get());
-    never.onHidden();
-    never.onResumed();
-    EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/home"});
+    lock.onHidden();
+    lock.onResumed();
+    EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/auth/pin"});
+    EXPECT_FALSE(lock.canLock()) << "already locked";
+    router->go(routes::home);
+    router->push(routes::onboardingCreate);
+    EXPECT_TRUE(lock.canLock());
+    lock.lockNow();
+    EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/auth/pin"});
 }
 
 TEST_F(LockFixture, MinimisingOrHidingTheWindowCountsAsHidden) {
     router->go(routes::home);
-    LifecycleLock lock("/home", router.get());
+    LifecycleLock lock(router.get());
     lock.watch(&window);
     window.show();
     QTest::qWait(10);

@@ -37,7 +37,7 @@ const bool registered = [] {
         push(app, routes::send.location());
         app.find<QLineEdit>("recipientField")->setText(QString::fromStdString(kSampleAddress2));
         app.find<QLineEdit>("amountField")->setText("1.5");
-        app.click("chipNlirma");
+        app.click("unitChip_nlirma");
     });
     addWith("send-confirm", wallet, [](ScreenHarness& app) {
         push(app, routes::sendConfirm.location(ConfirmSendArgs{kSampleAddress2, "1500000000"}));

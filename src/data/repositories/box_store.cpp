@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "core/errors.h"
@@ -247,12 +248,19 @@ std::shared_ptr<BoxStore> BoxStore::open(const std::string& folder) {
 }
 
 std::string BoxStore::defaultFolder() {
+    // Each platform's place for an application's own data: ~/.local/share/<app> on Linux,
+    // ~/Library/Application Support/<app> on macOS, %APPDATA%\<app> on Windows.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 #ifdef Q_OS_MACOS
-    auto location = QStandardPaths::DocumentsLocation;
-#else
-    auto location = QStandardPaths::AppDataLocation;
+    // Earlier builds kept the database in the documents folder; an install that has it there
+    // keeps using it rather than starting without its wallets.
+    const QString earlier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo::exists(folder + '/' + kFileName) &&
+        QFileInfo::exists(earlier + '/' + kFileName)) {
+        return earlier.toStdString();
+    }
 #endif
-    return QStandardPaths::writableLocation(location).toStdString();
+    return folder.toStdString();
 }
 
 const std::string& BoxStore::path() const { return database_->path(); }

@@ -57,8 +57,9 @@ public:
     // Opens (and creates when needed) the database in `folder`, creating the folder too.
     // Throws LirmaException when the file cannot be opened or prepared.
     static std::shared_ptr<BoxStore> open(const std::string& folder);
-    // Where the application keeps its boxes: the documents folder on macOS, the per-user
-    // application data folder elsewhere.
+
+    // Where the application keeps its boxes: the platform's per-user application data folder
+    // (on macOS the documents folder of earlier builds while the database is still there).
     static std::string defaultFolder();
     static constexpr const char* kFileName = "lirma_boxes.sqlite3";
 

@@ -11,7 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.h"
+
 namespace lirma {
+
+// No credential store answers at all (no Secret Service on the session bus, no keychain
+// service), as opposed to one that refused or failed an operation.
+class CredentialStoreUnavailable : public LirmaException {
+public:
+    using LirmaException::LirmaException;
+};
 
 class SecureStoreBackend {
 public:
@@ -27,9 +36,16 @@ public:
     virtual QCoro::Task<std::vector<std::string>> keys() = 0;
 };
 
-// The platform's store for this application: the Secret Service on Linux. `service` names the
-// application's items (every item carries it, and eraseAll removes exactly those).
+// The platform's store for this application, through QtKeychain (Secret Service or KWallet on
+// Linux, Keychain on macOS, Credential Manager on Windows). `service` names the application's
+// items; eraseAll removes exactly those. Items of earlier builds are moved into it.
 std::shared_ptr<SecureStoreBackend> makePlatformSecureStoreBackend(
+    std::string service = "lirma-wallet");
+
+// The store of earlier builds: items written straight through libsecret under the schema
+// "org.lirma.Wallet" with the attributes "service" and "key". Null where the build has no
+// libsecret (then no earlier build wrote any).
+std::shared_ptr<SecureStoreBackend> makeLegacySecretServiceBackend(
     std::string service = "lirma-wallet");
 
 }  // namespace lirma

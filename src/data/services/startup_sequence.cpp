@@ -65,13 +65,15 @@ QCoro::Task<StartupResult> startUp(StartupOptions options) {
     co_await wallets->init();
     auto nodes = std::make_shared<NodeRepository>(store);
     co_await nodes->init();
+    auto preferences = std::make_shared<PreferencesRepository>(store);
+    co_await preferences->init();
 
     bool hasWallets = !wallets->getWallets().empty();
 
     // A store of its own for these questions; the application's shared one comes later.
     SecureStorageService secureStorage(options.secureStore ? options.secureStore
                                                            : makePlatformSecureStoreBackend());
-    StartupResult result{{}, store, wallets, nodes, {}, {}};
+    StartupResult result{{}, store, wallets, nodes, preferences, {}, {}};
     try {
         co_await reconcileStores(secureStorage, *wallets, result);
     } catch (const std::exception& error) {
@@ -89,6 +91,9 @@ QCoro::Task<StartupOutcome> runStartup(StartupOptions options) {
     StartupOutcome outcome;
     try {
         outcome.result = co_await startUp(std::move(options));
+    } catch (const CredentialStoreUnavailable& error) {
+        outcome.errorText = errorText(error);
+        outcome.credentialStoreMissing = true;
     } catch (const std::exception& error) {
         outcome.errorText = errorText(error);
     } catch (...) {

@@ -16,6 +16,7 @@
 
 #include "data/repositories/box_store.h"
 #include "data/repositories/node_repository.h"
+#include "data/repositories/preferences_repository.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/secure_store_backend.h"
 
@@ -41,6 +42,7 @@ struct StartupResult {
     // Open instances, to be handed to the providers: nothing else opens these boxes again.
     std::shared_ptr<WalletRepository> walletRepository;
     std::shared_ptr<NodeRepository> nodeRepository;
+    std::shared_ptr<PreferencesRepository> preferencesRepository;
     // What the check of the two stores against each other found: phrases that belonged to no
     // wallet record (removed), and wallet records whose phrase is missing (logged, kept: the
     // user may still know the phrase and the address still shows the balance).
@@ -53,6 +55,9 @@ struct StartupOutcome {
     // The failure as the user sees it ("Exception: ..." for the wallet's own failures); set
     // exactly when `result` is empty.
     std::string errorText;
+    // The failure was that no credential store answers at all: the user has to install or
+    // start one, which the error window then says.
+    bool credentialStoreMissing = false;
 };
 
 // Throws whatever failed (a box that cannot be opened, a wallet record that does not decode, an

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "presentation/theme.h"
+#include "presentation/widgets/refreshable_list.h"
 #include "presentation/widgets/responsive_center.h"
 
 namespace lirma {
@@ -110,11 +111,32 @@ void PageScaffold::setSubmitAction(std::function<void()> action) {
 
 void PageScaffold::setRefreshAction(std::function<void()> action) {
     auto shared = std::make_shared<std::function<void()>>(std::move(action));
+    refreshAction_ = shared;
     for (QKeySequence key : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [shared] { (*shared)(); });
     }
+}
+
+bool PageScaffold::refresh() {
+    if (refreshAction_) {
+        (*refreshAction_)();
+        return true;
+    }
+    // A page with tabs holds one list per tab: the one shown is meant.
+    for (RefreshableList* list : findChildren<RefreshableList*>()) {
+        if (list->isVisibleTo(this)) {
+            list->triggerRefresh();
+            return true;
+        }
+    }
+    return false;
+}
+
+QToolButton* PageScaffold::addRefreshButton() {
+    return addAction(
+        Icon::Refresh, tr("Refresh"), [this] { refresh(); }, "refreshButton");
 }
 
 void PageScaffold::takesEnter(QWidget* field) { field->setProperty("takesEnter", true); }

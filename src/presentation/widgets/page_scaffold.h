@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "presentation/widgets/icons.h"
 
@@ -55,6 +56,11 @@ public:
     void setSubmitAction(std::function<void()> action);
     // What F5 and Ctrl+R do on this page (fetch its chain data again).
     void setRefreshAction(std::function<void()> action);
+    // Fetches the page's chain data again, as F5 does: the refresh action, or else the shown
+    // pull-to-refresh list. False when the page has nothing to refresh.
+    bool refresh();
+    // A visible "Refresh" control in the title bar (objectName "refreshButton") that does the same.
+    QToolButton* addRefreshButton();
     // Marks a field whose own Enter action (returnPressed) replaces the page's submit action.
     static void takesEnter(QWidget* field);
 
@@ -100,6 +106,7 @@ private:
     bool backBlocked_ = false;
     std::function<void()> backAction_;
     std::function<void()> submitAction_;
+    std::shared_ptr<std::function<void()>> refreshAction_;
 };
 
 }  // namespace lirma

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
 
@@ -56,15 +57,11 @@ RefreshableList::RefreshableList(QWidget* parent, int margin) : QScrollArea(pare
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void RefreshableList::clear() {
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+void RefreshableList::setMaxContentWidth(int width) {
+    static_cast<ResponsiveCenter*>(widget())->setMaxWidth(width);
 }
+
+void RefreshableList::clear() { clearLayout(layout_); }
 
 bool RefreshableList::atTop() const { return verticalScrollBar()->value() <= 0; }
 

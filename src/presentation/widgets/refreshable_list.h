@@ -26,6 +26,10 @@ public:
     // Removes every item of the content layout (widgets are deleted).
     void clear();
     void setRefreshHandler(Handler handler) { handler_ = std::move(handler); }
+    // Lets the column grow past 600 px on wide windows (long lists whose rows gain from it:
+    // history, proposals).
+    void setMaxContentWidth(int width);
+    static constexpr int kWideContentWidth = 960;
     bool isRefreshing() const { return refreshing_; }
     void triggerRefresh();
 

@@ -13,6 +13,12 @@ ResponsiveCenter::ResponsiveCenter(QWidget* child, int maxWidth, int margin, QWi
     setSizePolicy(policy);
 }
 
+void ResponsiveCenter::setMaxWidth(int maxWidth) {
+    maxWidth_ = maxWidth;
+    updateGeometry();
+    resizeEvent(nullptr);
+}
+
 int ResponsiveCenter::childWidth(int width) const {
     return std::max(0, std::min(maxWidth_, width - 2 * margin_));
 }

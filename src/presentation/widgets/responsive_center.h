@@ -13,6 +13,7 @@ public:
 
     QWidget* child() const { return child_; }
     int maxWidth() const { return maxWidth_; }
+    void setMaxWidth(int maxWidth);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

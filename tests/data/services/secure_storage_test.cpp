@@ -209,5 +209,71 @@ TEST(SecretServiceTest, EraseAllTouchesOnlyOurService) {
     test::awaitTask(theirs->eraseAll());
 }
 
+// An install of an earlier build has its items straight in the Secret Service; the first
+// operation of the keychain store moves them, so the wallets, the PIN and the counter are all
+// there, and the old place is empty.
+TEST(KeychainStoreTest, ItemsOfEarlierBuildsAreMovedAndRead) {
+    const std::string service = "lirma-wallet-test-moved-" + std::to_string(getpid());
+    auto legacy = makeLegacySecretServiceBackend(service);
+    if (!legacy) GTEST_SKIP() << "built without libsecret: no earlier items to move";
+    try {
+        test::awaitTask(legacy->read("probe"));
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "No Secret Service reachable (run through scripts/run-tests.sh): "
+                     << e.what();
+    }
+    const std::string phrase = "abandon ability able about above absent";
+    test::awaitTask(legacy->write("mnemonic_1700000000000", phrase));
+    test::awaitTask(legacy->write("mnemonic_1700000000001", phrase + " absorb"));
+    test::awaitTask(legacy->write("pin_record", "c2FsdA==:aGFzaA=="));
+    test::awaitTask(legacy->write("failed_attempts", "2"));
+
+    SecureStorageService storage(makePlatformSecureStoreBackend(service));
+    EXPECT_EQ(test::awaitTask(storage.getMnemonic("1700000000000")), phrase);
+    EXPECT_EQ(test::awaitTask(storage.getMnemonic("1700000000001")), phrase + " absorb");
+    const auto pin = test::awaitTask(storage.getPin());
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->salt, "c2FsdA==");
+    EXPECT_EQ(pin->hash, "aGFzaA==");
+    EXPECT_EQ(test::awaitTask(storage.getFailedAttempts()), 2);
+    EXPECT_EQ(test::awaitTask(storage.walletIdsWithPhrase()),
+              (std::vector<std::string>{"1700000000000", "1700000000001"}));
+    EXPECT_TRUE(test::awaitTask(legacy->keys()).empty()) << "moved, not copied";
+
+    // Another store of the same service (as the app's own after start-up) reads the same.
+    SecureStorageService again(makePlatformSecureStoreBackend(service));
+    EXPECT_EQ(test::awaitTask(again.getMnemonic("1700000000000")), phrase);
+    test::awaitTask(again.eraseAll());
+    EXPECT_FALSE(test::awaitTask(storage.getMnemonic("1700000000000")));
+    EXPECT_FALSE(test::awaitTask(storage.getPin()));
+}
+
+// QtKeychain cannot list items: the store keeps their names itself. Writes started together
+// must all end up named, and an erase must reach the fixed items even when the list is lost.
+TEST(KeychainStoreTest, ConcurrentWritesAreAllListedAndEraseReachesFixedNames) {
+    const std::string service = "lirma-wallet-test-index-" + std::to_string(getpid());
+    auto backend = makePlatformSecureStoreBackend(service);
+    try {
+        test::awaitTask(backend->read("probe"));
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "No Secret Service reachable (run through scripts/run-tests.sh): "
+                     << e.what();
+    }
+    SecureStorageService storage(backend);
+    std::vector<QCoro::Task<>> writes;
+    for (const char* id : {"1", "2", "3", "4"})
+        writes.push_back(storage.saveMnemonic(id, "phrase"));
+    writes.push_back(storage.savePin({"salt", "hash"}));
+    for (auto& write : writes) test::awaitTask(std::move(write));
+    EXPECT_EQ(test::awaitTask(storage.walletIdsWithPhrase()),
+              (std::vector<std::string>{"1", "2", "3", "4"}));
+
+    test::awaitTask(backend->remove("item_index"));
+    EXPECT_TRUE(test::awaitTask(storage.walletIdsWithPhrase()).empty());
+    test::awaitTask(storage.eraseAll());
+    EXPECT_FALSE(test::awaitTask(storage.hasPin()));
+    for (const char* id : {"1", "2", "3", "4"}) test::awaitTask(storage.deleteMnemonic(id));
+}
+
 }  // namespace
 }  // namespace lirma

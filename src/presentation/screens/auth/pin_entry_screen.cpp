@@ -10,17 +10,16 @@
 
 #include "core/bytes.h"
 #include "core/errors.h"
-#include "data/services/auth_service.h"
-#include "data/services/secure_storage_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/secret_field.h"
 #include "presentation/widgets/spinner.h"
+#include "state/flows/biometric_flow.h"
+#include "state/flows/flow_providers.h"
+#include "state/flows/pin_flow.h"
 #include "state/provider_container.h"
-#include "state/providers/auth_provider.h"
-#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
@@ -92,16 +91,9 @@ void PinEntryScreen::pageShown() { field_->setFocus(); }
 
 QCoro::Task<> PinEntryScreen::tryBiometric() {
     QPointer<PinEntryScreen> self(this);
-    auto storage = env_.container->read(secureStorageProvider);
-    auto auth = env_.container->read(authServiceProvider);
-    bool ok = false;
-    try {
-        if (!co_await storage->isBiometricEnabled()) co_return;
-        if (!self) co_return;
-        ok = co_await auth->authenticateBiometric();
-    } catch (...) {
-        co_return;  // a failed or cancelled prompt leaves the PIN field ready, silently
-    }
+    auto biometrics = env_.container->read(biometricFlowProvider);
+    // A failed or cancelled prompt leaves the PIN field ready, silently.
+    const bool ok = co_await biometrics->unlock();
     if (ok && self && self->isMounted()) env_.router->go(routes::home);
 }
 
@@ -118,35 +110,37 @@ void PinEntryScreen::onTextChanged(const QString& text) {
     }
 }
 
-QCoro::Task<std::optional<bool>> PinEntryScreen::verifyTypedPin() {
-    QPointer<PinEntryScreen> self(this);
-    auto auth = env_.container->read(authServiceProvider);
-    std::string pin = digits_.toStdString();
+SecretText PinEntryScreen::takeTypedPin() {
+    SecretText pin(digits_.toStdString());
     // Taken: the field keeps no copy while the PIN is checked.
     {
         const QSignalBlocker quiet(field_);
         clearSecretField(field_);
     }
     setBusy(true);
-    bool ok = false;
+    return pin;
+}
+
+QCoro::Task<std::optional<PinCheck>> PinEntryScreen::verifyTypedPin() {
+    QPointer<PinEntryScreen> self(this);
+    auto pins = env_.container->read(pinFlowProvider);
+    PinCheck check;
     try {
-        ok = co_await auth->verifyPin(pin);
+        check = co_await pins->verifyPin(takeTypedPin());
     } catch (...) {
-        secureWipe(pin);
         if (self) showError(std::current_exception());
         co_return std::nullopt;
     }
-    secureWipe(pin);
     if (!self) co_return std::nullopt;
     setBusy(false);
-    co_return ok;
+    co_return check;
 }
 
 QCoro::Task<> PinEntryScreen::handleVerifyPin() {
-    const std::optional<bool> ok = co_await verifyTypedPin();
-    if (!ok || !isMounted()) co_return;
-    if (!*ok) {
-        co_await showFailure();
+    const std::optional<PinCheck> check = co_await verifyTypedPin();
+    if (!check || !isMounted()) co_return;
+    if (!check->accepted) {
+        showFailure(*check);
         co_return;
     }
     if (mode_ == PinMode::login) {
@@ -158,10 +152,10 @@ QCoro::Task<> PinEntryScreen::handleVerifyPin() {
 
 QCoro::Task<> PinEntryScreen::handleChangePin() {
     if (!newPinStep_) {
-        const std::optional<bool> ok = co_await verifyTypedPin();
-        if (!ok) co_return;
-        if (!*ok) {
-            if (isMounted()) co_await showFailure();
+        const std::optional<PinCheck> check = co_await verifyTypedPin();
+        if (!check) co_return;
+        if (!check->accepted) {
+            if (isMounted()) showFailure(*check);
             co_return;
         }
         secureWipe(currentPin_);
@@ -174,55 +168,32 @@ QCoro::Task<> PinEntryScreen::handleChangePin() {
         co_return;
     }
     QPointer<PinEntryScreen> self(this);
-    auto auth = env_.container->read(authServiceProvider);
-    std::string pin = digits_.toStdString();
-    {
-        const QSignalBlocker quiet(field_);
-        clearSecretField(field_);
-    }
-    setBusy(true);
-    std::string current = currentPin_.toStdString();
+    auto pins = env_.container->read(pinFlowProvider);
+    SecretText pin = takeTypedPin();
     bool changed = false;
     try {
-        changed = co_await auth->changePin(current, pin);
+        changed = co_await pins->changePin(SecretText(currentPin_.toStdString()), std::move(pin));
     } catch (...) {
-        secureWipe(current);
-        secureWipe(pin);
         if (self) showError(std::current_exception());
         co_return;
     }
-    secureWipe(current);
-    secureWipe(pin);
     if (!self) co_return;
     setBusy(false);
     if (isMounted()) env_.router->pop(changed);
 }
 
-QCoro::Task<> PinEntryScreen::showFailure() {
-    QPointer<PinEntryScreen> self(this);
-    auto auth = env_.container->read(authServiceProvider);
-    bool pinSet = true;
-    try {
-        pinSet = co_await auth->isPinSet();
-    } catch (...) {
-        if (self) showError(std::current_exception());
-        co_return;
-    }
-    if (!self || !isMounted()) co_return;
-    if (pinSet) {
-        const int seconds = auth->remainingCooldownSeconds();
+void PinEntryScreen::showFailure(const PinCheck& check) {
+    if (!check.erased) {
         clearSecretField(field_);
         secureWipe(digits_);
-        if (seconds >= 1) {
-            setError(tr("Too many attempts. Wait %1s.").arg(seconds));
+        if (check.cooldownSeconds >= 1) {
+            setError(tr("Too many attempts. Wait %1s.").arg(check.cooldownSeconds));
         } else {
-            setError(tr("Wrong PIN. %1 attempts remaining.")
-                         .arg(AuthService::kMaxFailedAttempts - auth->failedAttempts()));
+            setError(tr("Wrong PIN. %1 attempts remaining.").arg(check.attemptsLeft));
         }
-        co_return;
+        return;
     }
     // The fifth wrong PIN erased everything.
-    env_.container->read(walletsProvider)->load();
     env_.router->go(routes::onboardingCreate);
 }
 

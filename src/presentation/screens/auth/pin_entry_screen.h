@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/secret.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 
@@ -15,6 +16,7 @@ class QLineEdit;
 namespace lirma {
 
 class Spinner;
+struct PinCheck;
 
 enum class PinMode { login, verify, change };
 
@@ -32,13 +34,15 @@ public:
 
 private:
     QCoro::Task<> tryBiometric();
+    // The typed PIN, taken out of the field, with the busy state shown.
+    SecretText takeTypedPin();
     void onTextChanged(const QString& text);
     // The typed PIN checked with the busy state shown; nothing when the check failed with an
     // error (already shown) or the screen is gone.
-    QCoro::Task<std::optional<bool>> verifyTypedPin();
+    QCoro::Task<std::optional<PinCheck>> verifyTypedPin();
     QCoro::Task<> handleVerifyPin();
     QCoro::Task<> handleChangePin();
-    QCoro::Task<> showFailure();
+    void showFailure(const PinCheck& check);
     void showError(std::exception_ptr error);
     void setBusy(bool busy);
     void setError(const QString& error);

@@ -8,8 +8,6 @@
 
 #include "core/bytes.h"
 #include "core/errors.h"
-#include "data/services/auth_service.h"
-#include "data/services/secure_storage_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/auth/pin_dots.h"
@@ -18,9 +16,11 @@
 #include "presentation/widgets/number_pad.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
+#include "state/flows/biometric_flow.h"
+#include "state/flows/create_wallet_flow.h"
+#include "state/flows/flow_providers.h"
+#include "state/flows/pin_flow.h"
 #include "state/provider_container.h"
-#include "state/providers/auth_provider.h"
-#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
@@ -93,10 +93,10 @@ SetPinScreen::~SetPinScreen() {
 
 QCoro::Task<> SetPinScreen::checkIfPinExists() {
     QPointer<SetPinScreen> self(this);
-    auto auth = env_.container->read(authServiceProvider);
+    auto pins = env_.container->read(pinFlowProvider);
     bool pinSet = false;
     try {
-        pinSet = co_await auth->isPinSet();
+        pinSet = co_await pins->isPinSet();
     } catch (...) {
         if (!self) co_return;
         error_ = QString::fromStdString(errorText(std::current_exception()));
@@ -108,8 +108,8 @@ QCoro::Task<> SetPinScreen::checkIfPinExists() {
     busy_ = true;
     render();
     try {
-        auto wallets = env_.container->read(walletsProvider);
-        co_await wallets->importWallet(name_, mnemonic_.copy());
+        auto create = env_.container->read(createWalletFlowProvider);
+        co_await create->finish(name_, mnemonic_, std::nullopt);
         if (self && self->isMounted()) env_.router->go(routes::home);
     } catch (...) {
         if (!self) co_return;
@@ -154,30 +154,23 @@ QCoro::Task<> SetPinScreen::onPinComplete() {
     QPointer<SetPinScreen> self(this);
     busy_ = true;
     render();
-    std::string pin = digits_.toStdString();
-    // Copies, so the wallet is stored even if the screen goes away while the PIN is saved.
-    std::string phrase = mnemonic_.copy();
-    const std::string name = name_;
+    SecretText pin(digits_.toStdString());
     try {
-        auto auth = env_.container->read(authServiceProvider);
-        auto wallets = env_.container->read(walletsProvider);
-        auto storage = env_.container->read(secureStorageProvider);
-        co_await auth->createPin(pin);
-        secureWipe(pin);
-        co_await wallets->importWallet(name, phrase);
-        secureWipe(phrase);
-        if (co_await auth->isBiometricAvailable() && self && self->isMounted()) {
+        auto create = env_.container->read(createWalletFlowProvider);
+        auto biometrics = env_.container->read(biometricFlowProvider);
+        // The flow takes copies, so the wallet is stored even if the screen goes away while
+        // the PIN is saved.
+        co_await create->finish(name_, mnemonic_, std::move(pin));
+        if (co_await biometrics->isAvailable() && self && self->isMounted()) {
             auto* offer = new AppDialog(this, tr("Enable Biometrics?"),
                                         tr("Use Face ID / fingerprint to unlock your wallet?"));
             offer->addButton("skip", tr("Skip"));
             offer->addButton("enable", tr("Enable"), AppDialog::Kind::Filled);
             const QString answer = co_await offer->run();
-            if (answer == "enable") co_await storage->setBiometricEnabled(true);
+            if (answer == "enable") co_await biometrics->acceptOffer();
         }
         if (self && self->isMounted()) env_.router->go(routes::home);
     } catch (...) {
-        secureWipe(pin);
-        secureWipe(phrase);
         if (!self) co_return;
         busy_ = false;
         error_ = QString::fromStdString(errorText(std::current_exception()));

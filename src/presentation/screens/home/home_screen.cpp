@@ -10,7 +10,9 @@
 #include "presentation/screens/home/node_bar.h"
 #include "presentation/screens/home/wallet_card.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/model_row_column.h"
 #include "presentation/widgets/refreshable_list.h"
 #include "state/provider_container.h"
 #include "state/providers/balance_provider.h"
@@ -19,24 +21,10 @@
 
 namespace lirma {
 
-namespace {
-
-void clearLayout(QVBoxLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Deleted later: the widget may be the one whose signal led here.
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
-}  // namespace
-
 HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
     setObjectName("HomeScreen");
     setTitle(tr("Lirma Wallet"));
+    addRefreshButton();
     addAction(
         Icon::Settings, tr("Settings"), [this] { env_.router->push(routes::settings); },
         "settingsButton");
@@ -78,10 +66,16 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
     nodeSlot_ = new QVBoxLayout;
     nodeSlot_->setContentsMargins(0, 0, 0, 0);
     content->addLayout(nodeSlot_);
-    cards_ = new QVBoxLayout;
-    cards_->setContentsMargins(0, 0, 0, 0);
-    cards_->setSpacing(12);
-    content->addLayout(cards_);
+    // A renamed wallet rebuilds its own card; the others stay.
+    cards_ = new RecordListModel<WalletModel>([](const WalletModel& w) { return w.id(); }, this);
+    auto* cards = new ModelRowColumn(cards_, [this](int row) {
+        const WalletModel& wallet = cards_->record(row);
+        auto* card = new WalletCard(*env_.container, wallet);
+        connect(card, &WalletCard::activated, this, [this, id = wallet.id()] { openWallet(id); });
+        return card;
+    });
+    cards->setSpacing(12);
+    content->addWidget(cards);
     auto* add = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().primary), tr("Add Wallet"));
     add->setObjectName("addWalletButton");
     add->setProperty("variant", "outlined");
@@ -105,12 +99,7 @@ void HomeScreen::showWallets(const std::vector<WalletModel>& wallets) {
     if (wallets_ && *wallets_ == wallets) return;
     wallets_ = wallets;
     views_->setCurrentIndex(wallets.empty() ? 0 : 1);
-    clearLayout(cards_);
-    for (const WalletModel& wallet : wallets) {
-        auto* card = new WalletCard(*env_.container, wallet);
-        connect(card, &WalletCard::activated, this, [this, id = wallet.id()] { openWallet(id); });
-        cards_->addWidget(card);
-    }
+    cards_->setRecords(wallets);
 }
 
 void HomeScreen::showNode(const std::optional<NodeModel>& node) {

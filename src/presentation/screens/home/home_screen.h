@@ -10,6 +10,7 @@
 #include "data/models/wallet_model.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
+#include "presentation/widgets/record_list_model.h"
 #include "state/state_notifier.h"
 
 class QStackedWidget;
@@ -37,7 +38,7 @@ private:
     QStackedWidget* views_;
     RefreshableList* list_;
     QVBoxLayout* nodeSlot_;
-    QVBoxLayout* cards_;
+    RecordListModel<WalletModel>* cards_;
     QPointer<NodeBar> nodeBar_;
     std::optional<std::vector<WalletModel>> wallets_;
     std::optional<NodeModel> activeNode_;

@@ -28,6 +28,7 @@
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/screens/shared/confirm_and_authenticate.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/balance_card.h"
 #include "presentation/widgets/dialogs.h"
@@ -35,6 +36,8 @@
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/refreshable_list.h"
 #include "presentation/widgets/spinner.h"
+#include "state/flows/flow_providers.h"
+#include "state/flows/manage_wallet_flow.h"
 #include "state/provider_container.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/tx_history_provider.h"
@@ -46,15 +49,15 @@ namespace {
 
 // Saves the new name; the dialog closes only once it is stored, and says so when it is not.
 QCoro::Task<> saveName(QPointer<AppDialog> dialog, QPointer<QLineEdit> field,
-                       QPointer<QLabel> error, std::shared_ptr<WalletsNotifier> wallets,
+                       QPointer<QLabel> error, std::shared_ptr<ManageWalletFlow> manage,
                        std::string id) {
     if (!dialog || !field || !field->isEnabled()) co_return;
-    const QString name = field->text().trimmed();
-    if (name.isEmpty()) co_return;
+    const QString name = field->text();
+    if (name.trimmed().isEmpty()) co_return;
     field->setEnabled(false);
     std::string failure;
     try {
-        co_await wallets->renameWallet(id, name.toStdString());
+        co_await manage->rename(id, name.toStdString());
     } catch (...) {
         failure = errorText(std::current_exception());
     }
@@ -114,6 +117,7 @@ WalletDetailScreen::WalletDetailScreen(ScreenEnv& env, std::string walletId)
     setTitle(tr("Wallet"));
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::home.pattern)); });
+    addRefreshButton();
 
     menu_ = new QMenu(this);
     menu_->setObjectName("walletMenu");
@@ -186,10 +190,7 @@ void WalletDetailScreen::onWallets(const std::vector<WalletModel>& wallets) {
 }
 
 void WalletDetailScreen::clearBody() {
-    while (QLayoutItem* item = bodyLayout()->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(bodyLayout());
     list_ = nullptr;
     historyList_ = nullptr;
     balanceLayout_ = nullptr;
@@ -204,6 +205,7 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     clearBody();
 
     list_ = new RefreshableList(this);
+    list_->setMaxContentWidth(RefreshableList::kWideContentWidth);
     list_->setRefreshHandler([this] { return refresh(); });
     bodyLayout()->addWidget(list_);
     QVBoxLayout* column = list_->contentLayout();
@@ -323,10 +325,7 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
 
 void WalletDetailScreen::showBalance() {
     if (!balanceLayout_) return;
-    while (QLayoutItem* item = balanceLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(balanceLayout_);
     balance_.when(
         [&](const BalanceModel& b) {
             balanceLayout_->addWidget(new BalanceCard(b.spendable, b.vesting, showLrm_));
@@ -431,10 +430,7 @@ void WalletDetailScreen::showHistory() {
     const std::vector<TxHistoryItem>* items = history ? &filtered : nullptr;
     if (items && !items->empty()) {
         if (!historyList_) {
-            while (QLayoutItem* item = historyLayout_->takeAt(0)) {
-                if (QWidget* w = item->widget()) w->deleteLater();
-                delete item;
-            }
+            clearLayout(historyLayout_);
             historyList_ = new TxHistoryList;
             connect(historyList_, &TxHistoryList::entryClicked, this,
                     &WalletDetailScreen::openEntry);
@@ -446,10 +442,7 @@ void WalletDetailScreen::showHistory() {
         historyList_->setEntries(*items, historyAddress_);
         return;
     }
-    while (QLayoutItem* item = historyLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(historyLayout_);
     historyList_ = nullptr;
     if (history_.isLoading()) {
         auto* spinner = new Spinner(32);
@@ -506,13 +499,11 @@ QCoro::Task<> WalletDetailScreen::refresh() {
 QCoro::Task<> WalletDetailScreen::showSeedPhrase() {
     QPointer<WalletDetailScreen> self(this);
     const std::string id = walletId_;
-    auto wallets = env_.container->read(walletsProvider);
+    auto manage = env_.container->read(manageWalletFlowProvider);
     const bool ok = co_await authenticateUser(&env_, QPointer<PageScaffold>(this));
     if (!ok || !self || !isMounted()) co_return;
-    std::optional<std::string> fetched = co_await wallets->getMnemonic(id);
-    if (!fetched) co_return;
-    const SecretText phrase(*fetched);  // the fetched copy is wiped as it is taken
-    if (!self || !isMounted()) co_return;
+    const std::vector<SecretText> words = co_await manage->seedWords(id);
+    if (words.empty() || !self || !isMounted()) co_return;
 
     auto* dialog = new AppDialog(this, tr("Seed Phrase"));
     auto* gridBox = new QWidget(dialog);
@@ -521,18 +512,17 @@ QCoro::Task<> WalletDetailScreen::showSeedPhrase() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(8);
-    QString joined = QString::fromUtf8(phrase.view().data(), static_cast<qsizetype>(phrase.size()));
-    QStringList words = joined.split(QLatin1Char(' '));
-    for (int i = 0; i < words.size(); ++i) {
-        auto* cell = new QLabel(QString::number(i + 1) + ". " + words[i], gridBox);
+    for (int i = 0; i < int(words.size()); ++i) {
+        QString word = QString::fromUtf8(words[std::size_t(i)].view().data(),
+                                         static_cast<qsizetype>(words[std::size_t(i)].size()));
+        auto* cell = new QLabel(QString::number(i + 1) + ". " + word, gridBox);
+        secureWipe(word);
         cell->setObjectName("seedWord_" + QString::number(i + 1));
         cell->setTextFormat(Qt::PlainText);
         cell->setFont(Theme::font(TextStyle::BodySmall));
         grid->addWidget(cell, i / 3, i % 3);
     }
     // Only the dialog keeps the words, for as long as it is shown.
-    secureWipe(joined);
-    for (QString& word : words) secureWipe(word);
     dialog->contentLayout()->addWidget(gridBox);
     dialog->addButton("close", tr("Close"), AppDialog::Kind::Text);
     co_await dialog->run();
@@ -542,7 +532,7 @@ QCoro::Task<> WalletDetailScreen::renameWallet() {
     if (!wallet_) co_return;
     QPointer<WalletDetailScreen> self(this);
     const std::string id = walletId_;
-    auto wallets = env_.container->read(walletsProvider);
+    auto manage = env_.container->read(manageWalletFlowProvider);
 
     auto* dialog = new AppDialog(this, tr("Rename Wallet"));
     auto* label = new QLabel(tr("Name"), dialog);
@@ -564,8 +554,8 @@ QCoro::Task<> WalletDetailScreen::renameWallet() {
     dialog->addButton("save", tr("Save"), AppDialog::Kind::Filled);
     dialog->keepOpenOn("save");
     auto save = [dialog = QPointer<AppDialog>(dialog), field = QPointer<QLineEdit>(field),
-                 error = QPointer<QLabel>(error), wallets, id] {
-        startDetached(dialog, saveName(dialog, field, error, wallets, id), "wallet rename");
+                 error = QPointer<QLabel>(error), manage, id] {
+        startDetached(dialog, saveName(dialog, field, error, manage, id), "wallet rename");
     };
     connect(dialog, &AppDialog::buttonPressed, dialog, [save](const QString& button) {
         if (button == "save") save();
@@ -583,7 +573,7 @@ QCoro::Task<> WalletDetailScreen::deleteWallet() {
     const std::string id = walletId_;
     // Where to land is decided by the list as it was when the user chose to delete.
     const bool othersRemain = walletCount_ > 1;
-    auto wallets = env_.container->read(walletsProvider);
+    auto manage = env_.container->read(manageWalletFlowProvider);
     Router* router = env_.router;
 
     const QString text =
@@ -598,7 +588,7 @@ QCoro::Task<> WalletDetailScreen::deleteWallet() {
     if (choice != "delete" || !self || !self->isMounted()) co_return;
     std::string failure;
     try {
-        co_await wallets->deleteWallet(id);
+        co_await manage->remove(id);
     } catch (...) {
         failure = errorText(std::current_exception());
     }

@@ -11,6 +11,7 @@
 #include "presentation/navigation/screen_env.h"
 #include "presentation/screens/host/proposal_presentation.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/refreshable_list.h"
 #include "presentation/widgets/spinner.h"
 #include "state/providers/collateral_provider.h"
@@ -29,6 +30,7 @@ QString lrmText(const Amount& amount) {
 CollateralScreen::CollateralScreen(ScreenEnv& env) : env_(env) {
     setObjectName("CollateralScreen");
     setTitle(tr("Collateral"));
+    addRefreshButton();
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::host.pattern)); });
 
@@ -145,13 +147,7 @@ void CollateralScreen::showState() {
     deposit_->setEnabled(!s.isLoading);
     withdraw_->setEnabled(!s.isLoading);
 
-    while (QLayoutItem* item = unbondingLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(unbondingLayout_);
     unbonding_->setVisible(!s.unbonding.empty());
     if (!s.unbonding.empty()) {
         auto* heading = new QLabel(tr("Unbonding"), unbonding_);

@@ -20,6 +20,7 @@ namespace lirma {
 GovernanceScreen::GovernanceScreen(ScreenEnv& env) : env_(env) {
     setObjectName("GovernanceScreen");
     setTitle(tr("Governance"));
+    addRefreshButton();
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::host.pattern)); });
 

@@ -9,12 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/crypto/address_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/screens/host/host_parts.h"
 #include "presentation/theme.h"
+#include "state/flows/address_rules.h"
 #include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 
@@ -22,10 +22,15 @@ namespace lirma {
 
 QString validateGranteeAddress(const QString& text, const std::optional<std::string>& ownAddress) {
     const std::string address = text.trimmed().toStdString();
-    if (address.empty()) return QStringLiteral("Enter operational key address");
-    if (!AddressService::validate(address)) return QStringLiteral("Invalid Lirma address");
-    if (ownAddress && address == *ownAddress) {
-        return QStringLiteral("Cannot grant permissions to yourself");
+    switch (checkRecipient(address, ownAddress)) {
+        case RecipientProblem::Empty:
+            return QStringLiteral("Enter operational key address");
+        case RecipientProblem::Invalid:
+            return QStringLiteral("Invalid Lirma address");
+        case RecipientProblem::Own:
+            return QStringLiteral("Cannot grant permissions to yourself");
+        case RecipientProblem::None:
+            break;
     }
     return {};
 }

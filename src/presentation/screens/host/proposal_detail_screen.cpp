@@ -19,6 +19,7 @@
 #include "presentation/screens/shared/confirm_and_authenticate.h"
 #include "presentation/screens/shared/tx_action_screen.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
 #include "state/providers/governance_provider.h"
@@ -131,13 +132,7 @@ void ProposalDetailScreen::showDetail() {
     optionButtons_.clear();
     submit_ = nullptr;
     progress_ = nullptr;
-    while (QLayoutItem* item = detailLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(detailLayout_);
     const auto& state = env_.container->read(proposalDetailProvider(id_))->state();
     state.when(
         [&](const std::optional<ProposalItem>& proposal) {

@@ -10,6 +10,7 @@
 #include "presentation/navigation/router.h"
 #include "presentation/screens/host/proposal_presentation.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/clickable_frame.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/notice.h"
@@ -19,18 +20,6 @@
 namespace lirma {
 
 namespace {
-
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
-}
 
 // The hash box: small monospace text, a copy sign, the whole box copies on a click.
 class HashBox : public ClickableFrame {

@@ -6,7 +6,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/crypto/address_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
@@ -15,8 +14,10 @@
 #include "presentation/screens/shared/confirm_and_authenticate.h"
 #include "presentation/screens/shared/tx_action_screen.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/responsive_center.h"
 #include "presentation/widgets/spinner.h"
+#include "state/flows/address_rules.h"
 #include "state/providers/tx_action_provider.h"
 #include "state/providers/unjail_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -31,11 +32,8 @@ UnjailScreen::UnjailScreen(ScreenEnv& env) : env_(env) {
 
     if (const auto wallet = env_.container->read(activeWalletProvider)->state()) {
         address_ = wallet->address();
-        try {
-            valoper_ = AddressService::toValoperAddress(address_);
-        } catch (...) {
-            valoper_.clear();  // a stored address that does not decode has no validator
-        }
+        // A stored address that does not decode has no validator.
+        valoper_ = validatorAddressOf(address_).value_or("");
     }
 
     stack_ = new QStackedWidget(this);
@@ -64,13 +62,7 @@ UnjailScreen::UnjailScreen(ScreenEnv& env) : env_(env) {
 void UnjailScreen::showCheck() {
     button_ = nullptr;
     progress_ = nullptr;
-    while (QLayoutItem* item = confirmLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(confirmLayout_);
     const auto& answer = env_.container->read(validatorJailedProvider(address_))->state();
     if (answer.isLoading()) {
         auto* spinner = new Spinner(40, confirmHost_);

@@ -1,4 +1,5 @@
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
+#include "state/flows/create_wallet_flow.h"
 
 #include <openssl/rand.h>
 
@@ -13,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "core/bytes.h"
-#include "core/crypto/mnemonic_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/theme.h"
@@ -38,7 +38,7 @@ int secureRandomIndex() {
 
 BackupMnemonicScreen::BackupMnemonicScreen(ScreenEnv& env) : env_(env) {
     setObjectName("BackupMnemonicScreen");
-    phrase_ = MnemonicService::generate();
+    phrase_ = CreateWalletFlow::newPhrase();
     words_ =
         QString::fromUtf8(phrase_.view().data(), static_cast<qsizetype>(phrase_.size())).split(' ');
     setTitle(tr("Back Up Seed Phrase"));

@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/crypto/bip39_wordlist.h"
-#include "core/crypto/mnemonic_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/secret_field.h"
+#include "state/flows/create_wallet_flow.h"
 
 namespace lirma {
 
@@ -37,16 +37,6 @@ bool isWordCount(qsizetype count) {
 
 QString wordCountsText() { return QStringLiteral("12, 15, 18, 21 or 24"); }
 
-const QStringList& wordList() {
-    static const QStringList words = [] {
-        QStringList out;
-        for (std::string_view word : bip39EnglishWords())
-            out << QString::fromUtf8(word.data(), qsizetype(word.size()));
-        return out;
-    }();
-    return words;
-}
-
 QStringList splitWords(const QString& text) {
     static const QRegularExpression whitespace("\\s+");
     return text.trimmed().split(whitespace);
@@ -55,15 +45,7 @@ QStringList splitWords(const QString& text) {
 }  // namespace
 
 QStringList ImportWalletScreen::suggestionsFor(const QString& prefix, int limit) {
-    QStringList out;
-    const QString lower = prefix.toLower();
-    for (const QString& word : wordList()) {
-        if (word.startsWith(lower)) {
-            out << word;
-            if (out.size() == limit) break;
-        }
-    }
-    return out;
+    return CreateWalletFlow::suggestWords(prefix, limit);
 }
 
 ImportWalletScreen::ImportWalletScreen(ScreenEnv& env) : env_(env) {
@@ -275,10 +257,7 @@ void ImportWalletScreen::onWordChanged(int index, const QString& text) {
 }
 
 void ImportWalletScreen::renderSuggestions() {
-    while (QLayoutItem* item = chips_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(chips_);
     const bool show = showSuggestions_ && mode_ == Mode::WordByWord && !suggestions_.isEmpty();
     if (show) {
         for (const QString& word : suggestions_) {
@@ -331,7 +310,7 @@ void ImportWalletScreen::submit() {
     }
     SecretText phrase(words.join(' ').toStdString());
     for (QString& word : words) secureWipe(word);
-    if (!MnemonicService::validate(phrase)) {
+    if (!CreateWalletFlow::isValidPhrase(phrase)) {
         setError(tr("Invalid seed phrase"));
         return;
     }

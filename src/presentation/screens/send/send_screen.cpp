@@ -9,13 +9,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/crypto/address_service.h"
 #include "core/transaction/tx_memo.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/amount_input.h"
 #include "presentation/widgets/icons.h"
+#include "state/flows/address_rules.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/wallet_provider.h"
 
@@ -46,18 +46,19 @@ void showError(QLabel* label, QLineEdit* field, const QString& text) {
 
 }  // namespace
 
-std::optional<Amount> SendScreen::readAmount(const QString& text, Unit unit) {
-    return lirma::readAmount(text.toStdString(),
-                             unit == Unit::lrm ? AmountUnit::Lrm : AmountUnit::Nlirma)
-        .amount;
-}
-
 QString SendScreen::checkAddress(const QString& text,
                                  const std::optional<std::string>& ownAddress) {
     const std::string address = text.trimmed().toStdString();
-    if (address.empty()) return tr("Enter recipient address");
-    if (!AddressService::validate(address)) return tr("Invalid Lirma address");
-    if (ownAddress && address == *ownAddress) return tr("Cannot send to yourself");
+    switch (checkRecipient(address, ownAddress)) {
+        case RecipientProblem::Empty:
+            return tr("Enter recipient address");
+        case RecipientProblem::Invalid:
+            return tr("Invalid Lirma address");
+        case RecipientProblem::Own:
+            return tr("Cannot send to yourself");
+        case RecipientProblem::None:
+            break;
+    }
     return {};
 }
 
@@ -66,10 +67,9 @@ QString SendScreen::checkMemo(const QString& text) {
     return problem ? QString::fromStdString(*problem) : QString();
 }
 
-QString SendScreen::checkAmount(const QString& text, Unit unit,
+QString SendScreen::checkAmount(const QString& text, AmountUnit unit,
                                 const AsyncValue<BalanceModel>& balance) {
-    const AmountCheck check =
-        checkAmountText(text, unit == Unit::lrm ? AmountUnit::Lrm : AmountUnit::Nlirma);
+    const AmountCheck check = checkAmountText(text, unit);
     if (!check.amount) return check.error;
     const std::optional<Amount>& amount = check.amount;
     // Only a loaded balance can refuse; while it loads the node has the last word.
@@ -108,43 +108,12 @@ SendScreen::SendScreen(ScreenEnv& env) : env_(env) {
     column->addWidget(recipientError_);
     column->addSpacing(16);
 
-    column->addWidget(fieldLabel(tr("Amount")));
-    auto* amountRow = new QHBoxLayout;
-    amount_ = new QLineEdit;
-    amount_->setObjectName("amountField");
-    amount_->setAccessibleName(tr("Amount"));
-    amount_->setPlaceholderText("0.00");
-    amountRow->addWidget(amount_, 1);
-    unitLabel_ = new QLabel;
-    unitLabel_->setObjectName("unitLabel");
-    setTextStyle(unitLabel_, TextStyle::BodyLarge, "muted");
-    amountRow->addWidget(unitLabel_);
-    auto* maxButton = new QPushButton(tr("MAX"));
-    maxButton->setObjectName("maxButton");
-    maxButton->setProperty("variant", "tonal");
-    maxButton->setCursor(Qt::PointingHandCursor);
-    connect(maxButton, &QPushButton::clicked, this, &SendScreen::fillMax);
-    amountRow->addWidget(maxButton);
-    column->addLayout(amountRow);
-    amountError_ = errorLabel("amountError");
-    column->addWidget(amountError_);
-
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
-    chipLrm_ = new QPushButton(tr("LRM"));
-    chipLrm_->setObjectName("chipLrm");
-    chipNlirma_ = new QPushButton(tr("nlirma"));
-    chipNlirma_->setObjectName("chipNlirma");
-    for (QPushButton* chip : {chipLrm_, chipNlirma_}) {
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        chips->addWidget(chip);
-    }
-    chips->addStretch();
-    connect(chipLrm_, &QPushButton::clicked, this, [this] { setUnit(Unit::lrm); });
-    connect(chipNlirma_, &QPushButton::clicked, this, [this] { setUnit(Unit::nlirma); });
-    column->addSpacing(8);
-    column->addLayout(chips);
+    amount_ = new AmountInput;
+    amount_->setMaxSource([this]() -> std::optional<Amount> {
+        if (const BalanceModel* b = balance_.valueOrNull()) return b->spendable;
+        return std::nullopt;
+    });
+    column->addWidget(amount_);
     column->addSpacing(16);
 
     column->addWidget(fieldLabel(tr("Memo (optional)")));
@@ -178,36 +147,13 @@ SendScreen::SendScreen(ScreenEnv& env) : env_(env) {
     column->addWidget(next);
     setSubmitAction([this] { submit(); });
 
-    showUnit();
     balanceSub_ = env_.container->listen(
         balanceProvider, [this](const AsyncValue<BalanceModel>& value) { balance_ = value; });
 }
 
-void SendScreen::showUnit() {
-    const bool lrm = unit_ == Unit::lrm;
-    unitLabel_->setText(lrm ? tr("LRM") : tr("nlirma"));
-    chipLrm_->setChecked(lrm);
-    chipNlirma_->setChecked(!lrm);
-    // The checked state restyles the chip; re-polish so the style sheet sees it.
-    setStyleProperty(chipLrm_, "variant", "chip");
-    setStyleProperty(chipNlirma_, "variant", "chip");
-}
+AmountUnit SendScreen::unit() const { return amount_->unit(); }
 
-void SendScreen::setUnit(Unit unit) {
-    if (unit == unit_) {
-        showUnit();  // a click on the selected chip must not unselect it
-        return;
-    }
-    const QString text = amount_->text().trimmed();
-    if (!text.isEmpty()) {
-        if (const std::optional<Amount> value = readAmount(text, unit_)) {
-            amount_->setText(QString::fromStdString(unit == Unit::lrm ? formatLrm(*value)
-                                                                      : formatNlirma(*value)));
-        }
-    }
-    unit_ = unit;
-    showUnit();
-}
+void SendScreen::setUnit(AmountUnit unit) { amount_->setUnit(unit); }
 
 void SendScreen::paste() {
     const QString text = QApplication::clipboard()->text();
@@ -215,25 +161,20 @@ void SendScreen::paste() {
     recipient_->setText(text.trimmed());
 }
 
-void SendScreen::fillMax() {
-    const BalanceModel* b = balance_.valueOrNull();
-    if (!b) return;
-    amount_->setText(QString::fromStdString(unit_ == Unit::lrm ? formatLrm(b->spendable)
-                                                               : formatNlirma(b->spendable)));
-}
+void SendScreen::fillMax() { amount_->fillMax(); }
 
 void SendScreen::submit() {
     std::optional<std::string> own;
     if (const auto& active = env_.container->read(activeWalletProvider)->state())
         own = active->address();
     const QString addressError = checkAddress(recipient_->text(), own);
-    const QString amountError = checkAmount(amount_->text(), unit_, balance_);
+    const QString amountError = checkAmount(amount_->text(), amount_->unit(), balance_);
     const QString memoError = checkMemo(memo_->text());
     showError(recipientError_, recipient_, addressError);
-    showError(amountError_, amount_, amountError);
+    amount_->setErrorText(amountError);
     showError(memoError_, memo_, memoError);
     if (!addressError.isEmpty() || !amountError.isEmpty() || !memoError.isEmpty()) return;
-    const std::optional<Amount> amount = readAmount(amount_->text().trimmed(), unit_);
+    const std::optional<Amount> amount = readAmountText(amount_->text().trimmed(), amount_->unit());
     // The memo is sent as typed: an exchange matches it exactly.
     env_.router->push(routes::sendConfirm,
                       ConfirmSendArgs{recipient_->text().trimmed().toStdString(), amount->str(),

@@ -18,6 +18,7 @@
 #include "presentation/theme.h"
 #include "presentation/widgets/dialogs.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/model_row_column.h"
 #include "presentation/widgets/spinner.h"
 #include "presentation/widgets/toggle_switch.h"
 #include "state/providers/node_provider.h"
@@ -52,10 +53,9 @@ NodeSettingsScreen::NodeSettingsScreen(ScreenEnv& env) : env_(env) {
 
     QVBoxLayout* column = setScrollingColumn(16);
     column->setSpacing(4);
-    auto* listBox = new QWidget;
-    list_ = new QVBoxLayout(listBox);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(4);
+    nodes_ = new RecordListModel<NodeRow>([](const NodeRow& row) { return row.node.url(); }, this);
+    auto* listBox = new ModelRowColumn(nodes_, [this](int index) { return nodeRow(index); });
+    listBox->setSpacing(4);
     column->addWidget(listBox);
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -77,101 +77,104 @@ void NodeSettingsScreen::show(const NodeState& state) {
     refresh_->setVisible(!busy);
     busy_->setVisible(busy);
 
-    while (QLayoutItem* item = list_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
+    auto notifier = env_.container->read(nodesProvider);
+    std::vector<NodeRow> rows;
+    for (const NodeModel& node : state.nodes) {
+        NodeRow row{.node = node};
+        row.active = state.activeNode && state.activeNode->url() == node.url();
+        row.unencrypted = notifier->needsUnencryptedNote(node);
+        row.removable = state.nodes.size() > 1;
+        rows.push_back(std::move(row));
     }
+    nodes_->setRecords(std::move(rows));
+}
+
+QWidget* NodeSettingsScreen::nodeRow(int i) {
     const ColorScheme& c = Theme::scheme();
-    const int count = int(state.nodes.size());
-    for (int i = 0; i < count; ++i) {
-        const NodeModel& node = state.nodes[std::size_t(i)];
-        const QString n = QString::number(i);
-        const bool active = state.activeNode && state.activeNode->url() == node.url();
-
-        auto* entry = new QFrame;
-        entry->setObjectName("nodeRow_" + n);
-        entry->setProperty("active", active);
-        if (active) {
-            entry->setStyleSheet(
-                QString("QFrame#nodeRow_%1 { background: %2; border-radius: 12px; }")
-                    .arg(n, c.primaryContainer.name()));
-        }
-        auto* row = new QHBoxLayout(entry);
-        row->setContentsMargins(16, 8, 8, 8);
-        row->setSpacing(16);
-        if (node.isChecking()) {
-            auto* spinner = new Spinner(16, entry);
-            spinner->setObjectName("nodeChecking_" + n);
-            row->addWidget(spinner);
-        } else {
-            auto* marker = new QLabel(entry);
-            marker->setObjectName("nodeMarker_" + n);
-            const QColor color = node.isHealthy()  ? kHealthy
-                                 : node.isOnline() ? kLagging
-                                                   : kOffline;
-            marker->setProperty("color", color.name());
-            marker->setPixmap(dotPixmap(color, 12));
-            row->addWidget(marker);
-        }
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* title = new QLabel(QString::fromStdString(node.label()), entry);
-        title->setObjectName("nodeLabel_" + n);
-        title->setTextFormat(Qt::PlainText);
-        setTextStyle(title, TextStyle::BodyLarge);
-        texts->addWidget(title);
-        auto* url = new QLabel(QString::fromStdString(node.url()), entry);
-        url->setObjectName("nodeUrl_" + n);
-        url->setTextFormat(Qt::PlainText);
-        setTextStyle(url, TextStyle::BodySmall, "muted");
-        texts->addWidget(url);
-        auto* status = new QLabel(nodeStatusLine(node), entry);
-        status->setObjectName("nodeStatus_" + n);
-        status->setTextFormat(Qt::PlainText);
-        setTextStyle(status, TextStyle::BodySmall, "muted");
-        texts->addWidget(status);
-        if (env_.container->read(nodesProvider)->needsUnencryptedNote(node)) {
-            auto* note = new QLabel(tr("unencrypted"), entry);
-            note->setObjectName("nodeUnencrypted_" + n);
-            note->setTextFormat(Qt::PlainText);
-            note->setToolTip(tr("Requests to this node are sent without encryption"));
-            note->setAccessibleName(
-                tr("unencrypted: requests to this node are sent without "
-                   "encryption"));
-            setTextStyle(note, TextStyle::BodySmall, "error");
-            texts->addWidget(note);
-        }
-        row->addLayout(texts, 1);
-
-        if (active) {
-            auto* chip = new QLabel(tr("Active"), entry);
-            chip->setObjectName("activeChip_" + n);
-            chip->setStyleSheet(QString("background: %1; color: %2; border-radius: 8px; "
-                                        "padding: 4px 10px;")
-                                    .arg(c.primary.name(), c.onPrimary.name()));
-            row->addWidget(chip, 0, Qt::AlignVCenter);
-        } else {
-            auto* makeActive = new QToolButton(entry);
-            makeActive->setObjectName("makeActive_" + n);
-            makeActive->setToolTip(tr("Make active"));
-            makeActive->setIcon(makeIcon(Icon::Success, c.onSurfaceVariant));
-            makeActive->setCursor(Qt::PointingHandCursor);
-            connect(makeActive, &QToolButton::clicked, this,
-                    [this, i] { env_.container->read(nodesProvider)->setActive(i); });
-            row->addWidget(makeActive);
-        }
-        if (count > 1) {
-            auto* remove = new QToolButton(entry);
-            remove->setObjectName("deleteNode_" + n);
-            remove->setToolTip(tr("Delete"));
-            remove->setIcon(makeIcon(Icon::Trash, c.onSurfaceVariant));
-            remove->setCursor(Qt::PointingHandCursor);
-            connect(remove, &QToolButton::clicked, this,
-                    [this, i] { env_.container->read(nodesProvider)->removeNode(i); });
-            row->addWidget(remove);
-        }
-        list_->addWidget(entry);
+    const NodeRow& shown = nodes_->record(i);
+    const NodeModel& node = shown.node;
+    const QString n = QString::number(i);
+    const bool active = shown.active;
+    auto* entry = new QFrame;
+    entry->setObjectName("nodeRow_" + n);
+    entry->setProperty("active", active);
+    if (active) {
+        entry->setStyleSheet(QString("QFrame#nodeRow_%1 { background: %2; border-radius: 12px; }")
+                                 .arg(n, c.primaryContainer.name()));
     }
+    auto* row = new QHBoxLayout(entry);
+    row->setContentsMargins(16, 8, 8, 8);
+    row->setSpacing(16);
+    if (node.isChecking()) {
+        auto* spinner = new Spinner(16, entry);
+        spinner->setObjectName("nodeChecking_" + n);
+        row->addWidget(spinner);
+    } else {
+        auto* marker = new QLabel(entry);
+        marker->setObjectName("nodeMarker_" + n);
+        const QColor color = node.isHealthy() ? kHealthy : node.isOnline() ? kLagging : kOffline;
+        marker->setProperty("color", color.name());
+        marker->setPixmap(dotPixmap(color, 12));
+        row->addWidget(marker);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new QLabel(QString::fromStdString(node.label()), entry);
+    title->setObjectName("nodeLabel_" + n);
+    title->setTextFormat(Qt::PlainText);
+    setTextStyle(title, TextStyle::BodyLarge);
+    texts->addWidget(title);
+    auto* url = new QLabel(QString::fromStdString(node.url()), entry);
+    url->setObjectName("nodeUrl_" + n);
+    url->setTextFormat(Qt::PlainText);
+    setTextStyle(url, TextStyle::BodySmall, "muted");
+    texts->addWidget(url);
+    auto* status = new QLabel(nodeStatusLine(node), entry);
+    status->setObjectName("nodeStatus_" + n);
+    status->setTextFormat(Qt::PlainText);
+    setTextStyle(status, TextStyle::BodySmall, "muted");
+    texts->addWidget(status);
+    if (shown.unencrypted) {
+        auto* note = new QLabel(tr("unencrypted"), entry);
+        note->setObjectName("nodeUnencrypted_" + n);
+        note->setTextFormat(Qt::PlainText);
+        note->setToolTip(tr("Requests to this node are sent without encryption"));
+        note->setAccessibleName(
+            tr("unencrypted: requests to this node are sent without "
+               "encryption"));
+        setTextStyle(note, TextStyle::BodySmall, "error");
+        texts->addWidget(note);
+    }
+    row->addLayout(texts, 1);
+
+    if (active) {
+        auto* chip = new QLabel(tr("Active"), entry);
+        chip->setObjectName("activeChip_" + n);
+        chip->setStyleSheet(QString("background: %1; color: %2; border-radius: 8px; "
+                                    "padding: 4px 10px;")
+                                .arg(c.primary.name(), c.onPrimary.name()));
+        row->addWidget(chip, 0, Qt::AlignVCenter);
+    } else {
+        auto* makeActive = new QToolButton(entry);
+        makeActive->setObjectName("makeActive_" + n);
+        makeActive->setToolTip(tr("Make active"));
+        makeActive->setIcon(makeIcon(Icon::Success, c.onSurfaceVariant));
+        makeActive->setCursor(Qt::PointingHandCursor);
+        connect(makeActive, &QToolButton::clicked, this,
+                [this, i] { env_.container->read(nodesProvider)->setActive(i); });
+        row->addWidget(makeActive);
+    }
+    if (shown.removable) {
+        auto* remove = new QToolButton(entry);
+        remove->setObjectName("deleteNode_" + n);
+        remove->setToolTip(tr("Delete"));
+        remove->setIcon(makeIcon(Icon::Trash, c.onSurfaceVariant));
+        remove->setCursor(Qt::PointingHandCursor);
+        connect(remove, &QToolButton::clicked, this,
+                [this, i] { env_.container->read(nodesProvider)->removeNode(i); });
+        row->addWidget(remove);
+    }
+    return entry;
 }
 
 QCoro::Task<> NodeSettingsScreen::addNode() {

@@ -1,20 +1,21 @@
 #include "presentation/screens/settings/security_settings_screen.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/errors.h"
 #include "core/log_categories.h"
-#include "data/services/auth_service.h"
-#include "data/services/secure_storage_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/settings/settings_tile.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/toggle_switch.h"
-#include "state/providers/auth_provider.h"
-#include "state/providers/wallet_provider.h"
+#include "state/flows/biometric_flow.h"
+#include "state/flows/flow_providers.h"
+#include "state/flows/pin_flow.h"
+#include "state/providers/preferences_provider.h"
 
 namespace lirma {
 
@@ -30,6 +31,28 @@ SecuritySettingsScreen::SecuritySettingsScreen(ScreenEnv& env) : env_(env) {
     pin->setObjectName("changePinTile");
     pin->setAction([this] { changePin(); });
     column->addWidget(pin);
+
+    // Beside locking on minimise: the idle time after which the wallet locks by itself.
+    auto* lockAfter = new SettingsTile(Icon::Lock, tr("Lock after"),
+                                       tr("Minutes without input before the wallet locks"));
+    lockAfter->setObjectName("lockAfterTile");
+    lockAfter_ = new QComboBox(lockAfter);
+    lockAfter_->setObjectName("lockAfterChoice");
+    lockAfter_->setAccessibleName(tr("Lock after"));
+    for (int minutes : PreferencesRepository::kLockAfterChoices) {
+        const QString text = minutes == 0   ? tr("Off")
+                             : minutes == 1 ? tr("1 minute")
+                                            : tr("%1 minutes").arg(minutes);
+        lockAfter_->addItem(text, minutes);
+    }
+    lockAfter->addTrailing(lockAfter_);
+    column->addWidget(lockAfter);
+    lockAfterSub_ = env_.container->listen(
+        preferencesProvider,
+        [this](const Preferences& preferences) { showLockAfter(preferences.lockAfterMinutes); });
+    showLockAfter(env_.container->read(preferencesProvider)->state().lockAfterMinutes);
+    connect(lockAfter_, &QComboBox::activated, this,
+            [this](int index) { setLockAfter(lockAfter_->itemData(index).toInt()); });
 
     biometricTile_ = new SettingsTile(Icon::Fingerprint, tr("Biometric Authentication"));
     biometricTile_->setObjectName("biometricTile");
@@ -73,13 +96,13 @@ void SecuritySettingsScreen::showValues() {
 
 QCoro::Task<> SecuritySettingsScreen::load() {
     QPointer<SecuritySettingsScreen> self(this);
-    auto storage = env_.container->read(secureStorageProvider);
-    auto auth = env_.container->read(authServiceProvider);
+    auto biometrics = env_.container->read(biometricFlowProvider);
+    auto pins = env_.container->read(pinFlowProvider);
     bool enabled = false, available = false, erase = true;
     try {
-        enabled = co_await storage->isBiometricEnabled();
-        available = co_await auth->isBiometricAvailable();
-        erase = co_await storage->isWipeOnFailedAttempts();
+        enabled = co_await biometrics->isEnabled();
+        available = co_await biometrics->isAvailable();
+        erase = co_await pins->erasesOnFailedAttempts();
     } catch (...) {
         // An unreadable store leaves the defaults shown; nothing was changed.
         qCWarning(lcUi) << "security settings unreadable:"
@@ -95,14 +118,6 @@ QCoro::Task<> SecuritySettingsScreen::load() {
     emit loaded();
 }
 
-QCoro::Task<> SecuritySettingsScreen::changePin() {
-    QPointer<SecuritySettingsScreen> self(this);
-    const QVariant result = co_await env_.router->push(routes::authPinChange);
-    if (!self || !isMounted()) co_return;
-    const bool changed = result.metaType() == QMetaType::fromType<bool>() && result.toBool();
-    showNotice(this, changed ? tr("PIN changed") : tr("PIN not changed"));
-}
-
 namespace {
 // A preference that could not be stored: the switch goes back to the stored value and says so.
 void failedWrite(SecuritySettingsScreen* screen, std::exception_ptr failure) {
@@ -114,6 +129,34 @@ void failedWrite(SecuritySettingsScreen* screen, std::exception_ptr failure) {
 }
 }  // namespace
 
+void SecuritySettingsScreen::showLockAfter(int minutes) {
+    const int index = lockAfter_->findData(minutes);
+    if (index >= 0) lockAfter_->setCurrentIndex(index);
+}
+
+QCoro::Task<> SecuritySettingsScreen::setLockAfter(int minutes) {
+    QPointer<SecuritySettingsScreen> self(this);
+    auto preferences = env_.container->read(preferencesProvider);
+    Preferences next = preferences->state();
+    next.lockAfterMinutes = minutes;
+    try {
+        co_await preferences->update(next);
+    } catch (...) {
+        if (self) showLockAfter(preferences->state().lockAfterMinutes);
+        failedWrite(self.data(), std::current_exception());
+        co_return;
+    }
+    if (self) emit preferenceStored();
+}
+
+QCoro::Task<> SecuritySettingsScreen::changePin() {
+    QPointer<SecuritySettingsScreen> self(this);
+    const QVariant result = co_await env_.router->push(routes::authPinChange);
+    if (!self || !isMounted()) co_return;
+    const bool changed = result.metaType() == QMetaType::fromType<bool>() && result.toBool();
+    showNotice(this, changed ? tr("PIN changed") : tr("PIN not changed"));
+}
+
 void SecuritySettingsScreen::failed(QPointer<SecuritySettingsScreen> self,
                                     std::exception_ptr failure) {
     if (self) self->showValues();
@@ -122,12 +165,10 @@ void SecuritySettingsScreen::failed(QPointer<SecuritySettingsScreen> self,
 
 QCoro::Task<> SecuritySettingsScreen::setBiometric(bool on) {
     QPointer<SecuritySettingsScreen> self(this);
-    auto storage = env_.container->read(secureStorageProvider);
-    auto auth = env_.container->read(authServiceProvider);
+    auto biometrics = env_.container->read(biometricFlowProvider);
     try {
         // Turning it on must prove the biometric works first; turning it off needs no prompt.
-        if (on && !co_await auth->authenticateBiometric()) co_return;
-        co_await storage->setBiometricEnabled(on);
+        if (!co_await biometrics->setEnabled(on)) co_return;
     } catch (...) {
         failed(self, std::current_exception());
         co_return;
@@ -140,12 +181,11 @@ QCoro::Task<> SecuritySettingsScreen::setBiometric(bool on) {
 
 QCoro::Task<> SecuritySettingsScreen::setErase(bool on) {
     QPointer<SecuritySettingsScreen> self(this);
-    auto storage = env_.container->read(secureStorageProvider);
-    auto auth = env_.container->read(authServiceProvider);
+    auto pins = env_.container->read(pinFlowProvider);
     try {
         // Switching the erase off weakens the wallet against someone guessing PINs: only the
         // owner of the PIN may do it. Switching it on needs no proof.
-        if (!on && co_await auth->isPinSet()) {
+        if (!on && co_await pins->isPinSet()) {
             if (!self) co_return;
             const QVariant result = co_await env_.router->push(routes::authPinVerify);
             if (!self) co_return;
@@ -153,7 +193,7 @@ QCoro::Task<> SecuritySettingsScreen::setErase(bool on) {
                 result.metaType() == QMetaType::fromType<bool>() && result.toBool();
             if (!verified) co_return;
         }
-        co_await storage->setWipeOnFailedAttempts(on);
+        co_await pins->setErasesOnFailedAttempts(on);
     } catch (...) {
         failed(self, std::current_exception());
         co_return;

@@ -10,13 +10,15 @@
 
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
+#include "state/state_notifier.h"
 
 namespace lirma {
 
 class SettingsTile;
 class ToggleSwitch;
 
-// Change PIN, the biometric switch (only where biometrics are available) and the erase switch.
+// Change PIN, "Lock after" (minutes of no input), the biometric switch (only where biometrics
+// are available) and the erase switch.
 class SecuritySettingsScreen : public PageScaffold {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     QCoro::Task<> changePin();
     QCoro::Task<> setBiometric(bool on);
     QCoro::Task<> setErase(bool on);
+    // Minutes of no input before the wallet locks, one of PreferencesRepository's choices.
+    QCoro::Task<> setLockAfter(int minutes);
 
 signals:
     void loaded();
@@ -34,12 +38,15 @@ signals:
 private:
     QCoro::Task<> load();
     void showValues();
+    void showLockAfter(int minutes);
     static void failed(QPointer<SecuritySettingsScreen> self, std::exception_ptr failure);
 
     ScreenEnv& env_;
     SettingsTile* biometricTile_;
     ToggleSwitch* biometric_;
     ToggleSwitch* erase_;
+    class QComboBox* lockAfter_;
+    Subscription lockAfterSub_;
     bool loaded_ = false;
     bool biometricEnabled_ = false;
     bool biometricAvailable_ = false;

@@ -1,12 +1,19 @@
 #include "presentation/screens/settings/settings_screen.h"
 
+#include <QComboBox>
 #include <QFrame>
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include "core/errors.h"
+#include "core/log_categories.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/settings/settings_tile.h"
+#include "presentation/widgets/notice.h"
+#include "presentation/widgets/toggle_switch.h"
 #include "state/providers/node_provider.h"
+#include "state/providers/preferences_provider.h"
 
 namespace lirma {
 
@@ -22,6 +29,26 @@ QString nodeStatusLine(const NodeModel& node) {
     if (node.isOnline())
         return node.isSyncing() ? QStringLiteral("Syncing...") : QStringLiteral("Not synced");
     return QStringLiteral("Offline");
+}
+
+void SettingsScreen::showPreferences(const Preferences& preferences) {
+    theme_->setCurrentIndex(theme_->findData(int(preferences.theme)));
+    notify_->setChecked(preferences.notifyOnReceive);
+}
+
+QCoro::Task<> SettingsScreen::storePreferences(Preferences next) {
+    QPointer<SettingsScreen> self(this);
+    auto preferences = env_.container->read(preferencesProvider);
+    try {
+        co_await preferences->update(next);
+    } catch (...) {
+        const std::string text = errorText(std::current_exception());
+        qCWarning(lcUi) << "preference not stored:" << text.c_str();
+        if (!self) co_return;
+        // The controls go back to what is stored.
+        showPreferences(preferences->state());
+        showNotice(this, tr("Setting not saved: ") + QString::fromStdString(text));
+    }
 }
 
 SettingsScreen::SettingsScreen(ScreenEnv& env) : env_(env) {
@@ -43,6 +70,40 @@ SettingsScreen::SettingsScreen(ScreenEnv& env) : env_(env) {
     security->setTrailingIcon(Icon::ChevronRight);
     security->setAction([this] { env_.router->push(routes::settingsSecurity); });
     column->addWidget(security);
+
+    // The look, and the notice when funds arrive: preferences of this computer.
+    auto* theme = new SettingsTile(Icon::Star, tr("Theme"));
+    theme->setObjectName("themeTile");
+    theme_ = new QComboBox(theme);
+    theme_->setObjectName("themeChoice");
+    theme_->setAccessibleName(tr("Theme"));
+    theme_->addItem(tr("System"), int(ThemeChoice::System));
+    theme_->addItem(tr("Light"), int(ThemeChoice::Light));
+    theme_->addItem(tr("Dark"), int(ThemeChoice::Dark));
+    theme->addTrailing(theme_);
+    column->addWidget(theme);
+    connect(theme_, &QComboBox::activated, this, [this](int index) {
+        Preferences next = env_.container->read(preferencesProvider)->state();
+        next.theme = ThemeChoice(theme_->itemData(index).toInt());
+        storePreferences(next);
+    });
+
+    auto* notify = new SettingsTile(Icon::ArrowDown, tr("Notify when funds arrive"));
+    notify->setObjectName("notifyTile");
+    notify_ = new ToggleSwitch(notify);
+    notify_->setObjectName("notifySwitch");
+    notify_->setAccessibleName(tr("Notify when funds arrive"));
+    notify->addTrailing(notify_);
+    column->addWidget(notify);
+    connect(notify_, &ToggleSwitch::clicked, this, [this](bool on) {
+        Preferences next = env_.container->read(preferencesProvider)->state();
+        next.notifyOnReceive = on;
+        storePreferences(next);
+    });
+    preferencesSub_ = env_.container->listen(
+        preferencesProvider,
+        [this](const Preferences& preferences) { showPreferences(preferences); });
+    showPreferences(env_.container->read(preferencesProvider)->state());
 
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);

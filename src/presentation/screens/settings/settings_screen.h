@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include "core/network/node_model.h"
+#include "data/repositories/preferences_repository.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/state_notifier.h"
@@ -23,9 +26,15 @@ public:
     explicit SettingsScreen(ScreenEnv& env);
 
 private:
+    void showPreferences(const Preferences& preferences);
+    QCoro::Task<> storePreferences(Preferences next);
+
     ScreenEnv& env_;
     SettingsTile* nodes_;
+    class QComboBox* theme_;
+    class ToggleSwitch* notify_;
     Subscription nodesSub_;
+    Subscription preferencesSub_;
 };
 
 }  // namespace lirma

@@ -7,34 +7,23 @@
 
 #include "core/errors.h"
 #include "core/log_categories.h"
-#include "data/services/auth_service.h"
-#include "data/services/secure_storage_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "presentation/widgets/spinner.h"
+#include "state/flows/biometric_flow.h"
+#include "state/flows/flow_providers.h"
 #include "state/provider_container.h"
-#include "state/providers/auth_provider.h"
-#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
 QCoro::Task<bool> authenticateUser(ScreenEnv* env, QPointer<PageScaffold> screen) {
-    auto storage = env->container->read(secureStorageProvider);
-    auto auth = env->container->read(authServiceProvider);
+    auto biometrics = env->container->read(biometricFlowProvider);
     Router* router = env->router;
-    bool passed = false;
-    try {
-        if (co_await storage->isBiometricEnabled()) passed = co_await auth->authenticateBiometric();
-    } catch (...) {
-        // An unreadable preference or a broken prompt counts as no biometrics: the PIN still
-        // guards the action.
-        qCInfo(lcUi) << "biometric check unavailable:"
-                     << errorText(std::current_exception()).c_str();
-        passed = false;
-    }
-    if (passed) co_return true;
+    // An unreadable preference or a broken prompt counts as no biometrics: the PIN still
+    // guards the action.
+    if (co_await biometrics->unlock()) co_return true;
     if (!screen || !screen->isMounted()) co_return false;
     const QVariant result = co_await router->push(routes::authPinVerify);
     co_return result.metaType() == QMetaType::fromType<bool>() && result.toBool();

@@ -54,7 +54,7 @@ struct SendFixture : ::testing::Test {
         app.settle();
         return pushed;
     }
-    SendScreen::Unit unit() { return dynamic_cast<SendScreen*>(app.page())->unit(); }
+    AmountUnit unit() { return dynamic_cast<SendScreen*>(app.page())->unit(); }
     // The form over the home stand-in, as a user comes: the node list is loaded by then.
     void openForm() {
         app.start("/home");
@@ -72,36 +72,36 @@ TEST_F(SendFixture, FormChecksBothFieldsAndContinuesWithTheAmountInNlirma) {
     struct Case {
         std::string to;
         QString amount;
-        SendScreen::Unit unit;
+        AmountUnit unit;
         QString addressError, amountError;
     };
-    using U = SendScreen::Unit;
     const Case cases[] = {
-        {"", "", U::lrm, "Enter recipient address", "Enter amount"},
-        {"lirma1notanaddress", "abc", U::lrm, "Invalid Lirma address", "Invalid amount"},
-        {kAddress, "0", U::lrm, "Cannot send to yourself", "Amount must be positive"},
-        {kOther, "-1", U::nlirma, "", "Amount must be positive"},
-        {kOther, "2.01", U::lrm, "", "Insufficient balance"},
-        {kOther, "1.2.3x", U::nlirma, "", "Invalid amount"},
+        {"", "", AmountUnit::Lrm, "Enter recipient address", "Enter amount"},
+        {"lirma1notanaddress", "abc", AmountUnit::Lrm, "Invalid Lirma address", "Invalid amount"},
+        {kAddress, "0", AmountUnit::Lrm, "Cannot send to yourself", "Amount must be positive"},
+        {kOther, "-1", AmountUnit::Nlirma, "", "Amount must be positive"},
+        {kOther, "2.01", AmountUnit::Lrm, "", "Insufficient balance"},
+        {kOther, "1.2.3x", AmountUnit::Nlirma, "", "Invalid amount"},
         // Never read as 5, 1.2 or a truncated amount.
-        {kOther, "0,5", U::lrm, "", amount_errors::kDecimalComma},
-        {kOther, "1.2.3", U::lrm, "", amount_errors::kTwoPoints},
-        {kOther, "1.0000000001", U::lrm, "", amount_errors::kTooManyDecimals},
+        {kOther, "0,5", AmountUnit::Lrm, "", amount_errors::kDecimalComma},
+        {kOther, "1.2.3", AmountUnit::Lrm, "", amount_errors::kTwoPoints},
+        {kOther, "1.0000000001", AmountUnit::Lrm, "", amount_errors::kTooManyDecimals},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount.toStdString());
-        if (unit() != c.unit) app.click(c.unit == U::lrm ? "chipLrm" : "chipNlirma");
+        if (unit() != c.unit)
+            app.click(c.unit == AmountUnit::Lrm ? "unitChip_LRM" : "unitChip_nlirma");
         EXPECT_FALSE(submit(c.to, c.amount).has_value());
         EXPECT_EQ(error("recipientError"), c.addressError);
         EXPECT_EQ(error("amountError"), c.amountError);
     }
-    app.click("chipLrm");
+    app.click("unitChip_LRM");
     const auto pushed = submit("  " + kOther + " ", " 1.5 ");
     ASSERT_TRUE(pushed.has_value());
     EXPECT_EQ(pushed->toAddress, kOther);
     EXPECT_EQ(pushed->amountNlirma, "1500000000");
     // The all-positive amount in nlirma with grouping commas.
-    app.click("chipNlirma");
+    app.click("unitChip_nlirma");
     const auto grouped = submit(kOther, "1,000,000,000");
     ASSERT_TRUE(grouped.has_value());
     EXPECT_EQ(grouped->amountNlirma, "1000000000");
@@ -122,22 +122,22 @@ TEST_F(SendFixture, UnitSwitchConvertsPasteTrimsAndMaxFillsTheAvailableAmount) {
     app.chain().vesting[kAddress] = "5000000000";  // vesting is not spendable
     openForm();
     auto* amount = app.find<QLineEdit>("amountField");
-    EXPECT_EQ(app.text("unitLabel"), "LRM");
+    EXPECT_EQ(app.text("amountUnitLabel"), "LRM");
     amount->setText("1.5");
-    app.click("chipNlirma");
+    app.click("unitChip_nlirma");
     EXPECT_EQ(amount->text(), "1,500,000,000");
-    EXPECT_EQ(app.text("unitLabel"), "nlirma");
-    app.click("chipLrm");
+    EXPECT_EQ(app.text("amountUnitLabel"), "nlirma");
+    app.click("unitChip_LRM");
     EXPECT_EQ(amount->text(), "1.50");
     amount->setText("abc");
-    app.click("chipNlirma");
+    app.click("unitChip_nlirma");
     EXPECT_EQ(amount->text(), "abc");
-    EXPECT_EQ(app.text("unitLabel"), "nlirma");
+    EXPECT_EQ(app.text("amountUnitLabel"), "nlirma");
 
     ASSERT_TRUE(app.waitUntil([&] { return balanceLoaded(); }));
     app.click("maxButton");
     EXPECT_EQ(amount->text(), "1,234,567,890");
-    app.click("chipLrm");
+    app.click("unitChip_LRM");
     app.click("maxButton");
     EXPECT_EQ(amount->text(), "1.23");
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include "presentation/screens/settings/settings_tile.h"
 #include "presentation/widgets/toggle_switch.h"
 #include "state/providers/node_provider.h"
+#include "state/providers/preferences_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
 #include "support/chain_script.h"
@@ -183,6 +185,25 @@ TEST_F(SettingsFixture, RefreshShowsTheBusyIndicatorThenTheSortedList) {
     EXPECT_EQ(app.find<QToolButton>("refreshNodesButton")->toolTip(), "Refresh Nodes");
 }
 
+TEST_F(SettingsFixture, ThemeAndArrivalNoticeAreStoredChoices) {
+    open(routes::settings);
+    auto* theme = app.find<QComboBox>("themeChoice");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->currentText(), "System");
+    auto preferences = app.container().read(preferencesProvider);
+    theme->setFocus();
+    app.key(Qt::Key_End);
+    ASSERT_TRUE(app.waitUntil([&] { return preferences->state().theme == ThemeChoice::Dark; }));
+    EXPECT_EQ(app.container().read(preferencesRepositoryProvider)->load().theme, ThemeChoice::Dark);
+
+    auto* notify = app.find<ToggleSwitch>("notifySwitch");
+    ASSERT_NE(notify, nullptr);
+    EXPECT_TRUE(notify->isChecked());
+    app.click("notifySwitch");
+    ASSERT_TRUE(app.waitUntil([&] { return !preferences->state().notifyOnReceive; }));
+    EXPECT_FALSE(notify->isChecked());
+}
+
 struct SecurityFixture : SettingsFixture {
     SecuritySettingsScreen* openSecurity() {
         open(routes::settings);
@@ -225,6 +246,24 @@ TEST_F(SecurityFixture, EraseSwitchGoesOffOnlyWithThePinAndBiometricsStayHiddenW
     ASSERT_TRUE(app.waitUntil([&] { return erase->isChecked(); }));
     EXPECT_EQ(app.path(), "/settings/security");
     EXPECT_EQ(stored("wipe_on_failed_attempts"), "true");
+}
+
+TEST_F(SecurityFixture, LockAfterOffersTheChoicesAndStoresThePickedOne) {
+    openSecurity();
+    auto* choice = app.find<QComboBox>("lockAfterChoice");
+    ASSERT_NE(choice, nullptr);
+    QStringList texts;
+    for (int i = 0; i < choice->count(); ++i) texts << choice->itemText(i);
+    EXPECT_EQ(texts, (QStringList{"Off", "1 minute", "5 minutes", "15 minutes", "60 minutes"}));
+    EXPECT_EQ(choice->currentText(), "5 minutes");  // the default
+
+    // Picked with the keyboard, as a user without a mouse would.
+    choice->setFocus();
+    app.key(Qt::Key_Down);
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return app.container().read(preferencesProvider)->state().lockAfterMinutes == 15; }));
+    EXPECT_EQ(choice->currentText(), "15 minutes");
+    EXPECT_EQ(app.container().read(preferencesRepositoryProvider)->load().lockAfterMinutes, 15);
 }
 
 TEST_F(SecurityFixture, BiometricSwitchIsStoredOnlyAfterASuccessfulPrompt) {

@@ -1,4 +1,18 @@
-// Linux: the freedesktop Secret Service (gnome-keyring, KWallet, ...) through libsecret.
+// The secret store of earlier builds on Linux: the freedesktop Secret Service straight through
+// libsecret. Items are only moved out of it now (see KeychainSecureStoreBackend); the whole
+// backend stays so that a test can write items exactly as those builds did.
+#include "data/services/secure_store_backend.h"
+
+#ifndef LIRMA_HAVE_LIBSECRET
+
+namespace lirma {
+
+std::shared_ptr<SecureStoreBackend> makeLegacySecretServiceBackend(std::string) { return nullptr; }
+
+}  // namespace lirma
+
+#else
+
 // GLib uses the identifier `signals`, which Qt defines as a macro (the precompiled header has
 // already brought Qt in), so the macro is lifted around the libsecret headers.
 #ifdef signals
@@ -17,7 +31,6 @@
 
 #include "core/bytes.h"
 #include "core/errors.h"
-#include "data/services/secure_store_backend.h"
 
 namespace lirma {
 
@@ -105,11 +118,11 @@ bool glibLoopRuns() {
            dispatcher->inherits("QEventDispatcherGlib");
 }
 
-class SecretServiceBackend : public SecureStoreBackend {
+class LegacySecretServiceBackend : public SecureStoreBackend {
 public:
-    explicit SecretServiceBackend(std::string service) : service_(std::move(service)) {}
+    explicit LegacySecretServiceBackend(std::string service) : service_(std::move(service)) {}
 
-    QCoro::Task<std::optional<std::string>> read(std::string key) override {
+    QCoro::Task<std::optional<std::string> > read(std::string key) override {
         std::string service = service_;
         Attributes attributes(service, &key);
         GError* error = nullptr;
@@ -162,7 +175,7 @@ public:
         co_await clear(attributes.get());
     }
 
-    QCoro::Task<std::vector<std::string>> keys() override {
+    QCoro::Task<std::vector<std::string> > keys() override {
         std::string service = service_;
         Attributes attributes(service, nullptr);
         GError* error = nullptr;
@@ -214,8 +227,10 @@ private:
 
 }  // namespace
 
-std::shared_ptr<SecureStoreBackend> makePlatformSecureStoreBackend(std::string service) {
-    return std::make_shared<SecretServiceBackend>(std::move(service));
+std::shared_ptr<SecureStoreBackend> makeLegacySecretServiceBackend(std::string service) {
+    return std::make_shared<LegacySecretServiceBackend>(std::move(service));
 }
 
 }  // namespace lirma
+
+#endif

@@ -1,0 +1,20 @@
+#include "presentation/widgets/clear_layout.h"
+
+#include <QLayout>
+#include <QWidget>
+
+namespace lirma {
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
+}  // namespace lirma
