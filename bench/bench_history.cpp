@@ -68,7 +68,7 @@ void historyRefresh(benchmark::State& state) {
             state.SkipWithError("the refresh did not finish");
             break;
         }
-        entries = history.state().valueOrNull() ? history.state().value().size() : 0;
+        entries = history.state().valueOrNull() ? history.state().value().items.size() : 0;
     }
     if (entries != 450) state.SkipWithError("the refresh did not give 450 entries");
     state.counters["entries"] = static_cast<double>(entries);

@@ -25,6 +25,8 @@ const std::string kChainId = "lirma-mainnet";
 const std::string kDenom = "nlirma";
 const std::string kTxsPath = "/cosmos/tx/v1beta1/txs";
 const std::string kPubKeyType = "/cosmos.crypto.secp256k1.PubKey";
+// The auth module's default max_memo_characters, which it compares with the memo's byte length.
+constexpr std::size_t kMaxMemoBytes = 256;
 
 // A refusal or failure with the chain's code, codespace and log.
 struct ChainError {
@@ -650,6 +652,12 @@ ChainAnswer Chain::search(const std::string& query) const {
     const std::vector<std::string> terms = queryTerms(params.at("query"));
     std::size_t limit = 100;
     if (params.count("pagination.limit")) limit = std::stoul(params.at("pagination.limit"));
+    // The node's two ways to page a search: an offset, or a 1-based page of `limit` entries.
+    std::size_t offset = 0;
+    if (params.count("pagination.offset")) offset = std::stoul(params.at("pagination.offset"));
+    if (params.count("page") && std::stoul(params.at("page")) > 0) {
+        offset = (std::stoul(params.at("page")) - 1) * limit;
+    }
 
     // Each term reads "type.key=value"; a transaction matches when one of its events has that
     // attribute, for every term. Compared in place: a search runs over every transaction.
@@ -691,7 +699,7 @@ ChainAnswer Chain::search(const std::string& query) const {
     }
     Json txs = Json::array();
     Json responses = Json::array();
-    for (std::size_t i = 0; i < found.size() && i < limit; ++i) {
+    for (std::size_t i = offset; i < found.size() && i - offset < limit; ++i) {
         txs.push_back(found[i]->tx);
         responses.push_back(txResponseJson(*found[i], true));
     }
@@ -759,6 +767,14 @@ ChainAnswer Chain::broadcast(const std::string& requestBody) {
             fail(4, "sdk",
                  "wrong number of signers; expected " + std::to_string(signers.size()) + ", got " +
                      std::to_string(signatures.size()) + ": unauthorized");
+        }
+        // The memo check of the ante chain, before any account is looked at; the limit is the
+        // chain's default, counted in bytes.
+        if (const std::string memo = body.string(2); memo.size() > kMaxMemoBytes) {
+            fail(12, "sdk",
+                 "maximum number of characters is " + std::to_string(kMaxMemoBytes) +
+                     " but received " + std::to_string(memo.size()) +
+                     " characters: memo too large");
         }
         if (signerInfos.size() != signers.size()) {
             fail(4, "sdk",

@@ -16,7 +16,10 @@
 
 #include "core/bytes.h"
 #include "core/config/constants.h"
+#include "core/crypto/tx_signer.h"
 #include "core/errors.h"
+#include "core/transaction/protobuf_utils.h"
+#include "core/transaction/tx_builder.h"
 #include "localnet/chain.h"
 #include "localnet/genesis.h"
 #include "localnet/http_server.h"
@@ -117,6 +120,49 @@ TEST_F(LocalChainTest, JudgesIndependentlySignedTransactionsAsTheChainDoes) {
 
     // The same bytes again: the sequence has moved on.
     EXPECT_EQ(codeOf(post(good)), 32);
+}
+
+// The memo is part of the signed body: the chain rebuilds the sign document from the body bytes
+// as sent, keeps the memo with the transaction and refuses one past its byte limit, whatever
+// the signature.
+TEST_F(LocalChainTest, KeepsASignedMemoAndRefusesOnePastTheLimit) {
+    const Json* memoCase = nullptr;
+    for (const Json& c : fixture.json["cases"]) {
+        if (c["name"] == "sendWithLongestMemo") memoCase = &c;
+    }
+    ASSERT_NE(memoCase, nullptr);
+    chain.account(fixture.address()).sequence =
+        std::stoull((*memoCase)["sequence"].get<std::string>());
+
+    // One byte over: the independent fixture's body with an "x" appended to its memo, signed
+    // over the sign document of those bytes.
+    const Bytes privateKey = fromHex(fixture.json["privateKeyHex"].get<std::string>());
+    const std::string memo = (*memoCase)["memo"];
+    ASSERT_EQ(memo.size(), 256u);
+    Bytes body = fromHex((*memoCase)["bodyHex"].get<std::string>());
+    body.resize(body.size() - memo.size() - 3);  // tag 0x12 and the two-byte length 0x80 0x02
+    ProtobufWriter longer;
+    longer.writeString(2, memo + "x");
+    const Bytes tail = longer.takeBytes();
+    body.insert(body.end(), tail.begin(), tail.end());
+    const Bytes authInfo = fromHex((*memoCase)["authInfoHex"].get<std::string>());
+    const std::uint64_t accountNumber =
+        std::stoull((*memoCase)["accountNumber"].get<std::string>());
+    const Bytes signature = TxSigner::sign(
+        TxSigner::sha256Hash(TxBuilder::buildSignDoc(accountNumber, authInfo, body)), privateKey);
+    const ChainAnswer tooLong = post(toBase64(TxBuilder::buildTxRaw(body, authInfo, signature)));
+    EXPECT_EQ(codeOf(tooLong), 12);
+    EXPECT_NE(tooLong.body.dump().find("maximum number of characters is 256 but received 257"),
+              std::string::npos)
+        << tooLong.body.dump();
+    EXPECT_EQ(chain.pendingCount(), 0u);
+
+    const ChainAnswer accepted = post((*memoCase)["txRawBase64"]);
+    ASSERT_EQ(codeOf(accepted), 0) << accepted.body.dump();
+    ASSERT_TRUE(chain.produceBlock());
+    const ChainAnswer found =
+        get(kTxsPath + "/" + accepted.body["tx_response"]["txhash"].get<std::string>());
+    EXPECT_EQ(found.body["tx"]["body"]["memo"], memo);
 }
 
 TEST_F(LocalChainTest, PaymentsBeyondTheBalanceAreRefusedAtTheDoor) {

@@ -275,6 +275,26 @@ QCoro::Task<std::vector<Json>> NodeClient::searches(std::vector<std::string> hea
     co_return answers;
 }
 
+QCoro::Task<Json> NodeClient::getHistoryPage(HistoryQuery query, std::string address,
+                                             std::size_t offset) const {
+    static const std::string* const kHeads[kHistoryQueryCount] = {&heads::kBankSent,
+                                                                  &heads::kBankReceived,
+                                                                  &heads::kVestingRewards,
+                                                                  &heads::kCollateralDeposits,
+                                                                  &heads::kCollateralWithdrawals,
+                                                                  &heads::kGrants,
+                                                                  &heads::kUnjails,
+                                                                  &heads::kVotes,
+                                                                  &heads::kContracts};
+    static_assert(kHistoryPageSize == 50, "the search tail asks for pages of 50");
+    const auto index = static_cast<std::size_t>(query);
+    if (index >= kHistoryQueryCount) throw LirmaException("Unknown history search");
+    std::string url = apiUrl_ + kTxsPath + *kHeads[index] + address + kSearchTail;
+    if (offset > 0) url += "&pagination.offset=" + std::to_string(offset);
+    auto http = http_;
+    co_return co_await http->get(url, deadlines_.read);
+}
+
 QCoro::Task<std::vector<Json>> NodeClient::getTxHistory(std::string address) const {
     return searches({heads::kBankSent, heads::kBankReceived}, std::move(address));
 }

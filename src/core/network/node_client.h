@@ -45,6 +45,20 @@ struct BroadcastResult {
 //
 // Requests copy what they need before their first wait, so a client may be dropped or disposed
 // while its requests are in flight; they still complete.
+// The nine searches a wallet's history is made of; bank and collateral take two each.
+enum class HistoryQuery {
+    bankSent,
+    bankReceived,
+    vestingRewards,
+    collateralDeposits,
+    collateralWithdrawals,
+    grants,
+    unjails,
+    votes,
+    contracts,
+};
+inline constexpr std::size_t kHistoryQueryCount = 9;
+
 class NodeClient {
 public:
     // Every request is bounded by one of `deadlines` (a probe for the status and the participant
@@ -92,6 +106,12 @@ public:
     QCoro::Task<std::vector<Json>> getUnjailTxHistory(std::string address) const;
     QCoro::Task<std::vector<Json>> getVoteTxHistory(std::string address) const;
     QCoro::Task<std::vector<Json>> getContractTxHistory(std::string address) const;
+
+    // One page of one history search, newest first, starting `offset` entries in; the first page
+    // (offset 0) asks exactly what the searches above ask. Every failure passes.
+    static constexpr std::size_t kHistoryPageSize = 50;
+    QCoro::Task<Json> getHistoryPage(HistoryQuery query, std::string address,
+                                     std::size_t offset) const;
 
     // The newest 50 proposals with a status; nothing on any failure (an empty list).
     QCoro::Task<std::optional<Json>> getProposals(int status) const;

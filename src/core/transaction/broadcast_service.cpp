@@ -18,6 +18,7 @@
 #include "core/transaction/msg_send.h"
 #include "core/transaction/msg_unjail.h"
 #include "core/transaction/tx_builder.h"
+#include "core/transaction/tx_memo.h"
 
 namespace lirma {
 
@@ -109,25 +110,30 @@ namespace {
 // account is known, inside the operation, so a bad argument fails after the phrase is in hand
 // to be wiped like on every other path.
 template <class MakeMessage>
-auto signingOne(MakeMessage make) {
-    return
-        [make = std::move(make)](const AccountInfo& account,
-                                 std::span<const std::uint8_t> privateKey, const Bytes& publicKey) {
-            return TxBuilder::buildAndSign(account.accountNumber, make(), privateKey, publicKey,
-                                           account.sequence);
-        };
+auto signingOne(MakeMessage make, std::string memo = {}) {
+    return [make = std::move(make), memo = std::move(memo)](
+               const AccountInfo& account, std::span<const std::uint8_t> privateKey,
+               const Bytes& publicKey) {
+        return TxBuilder::buildAndSign(account.accountNumber, make(), privateKey, publicKey,
+                                       account.sequence, memo);
+    };
 }
 
 }  // namespace
 
 QCoro::Task<BroadcastResult> BroadcastService::send(std::string senderAddress,
                                                     std::string recipientAddress,
-                                                    std::string amountNlirma, SecretText phrase) {
+                                                    std::string amountNlirma, SecretText phrase,
+                                                    std::string memo) {
+    // The user's memo is refused before the node is asked anything: a memo the chain would
+    // refuse is no fault of the node, and the phrase is wiped with this frame.
+    TxMemo::check(memo);
     auto sign = signingOne(
         [from = senderAddress, to = std::move(recipientAddress), amount = std::move(amountNlirma)] {
             return MsgSend(from, to, std::string(constants::denom), amount);
-        });
-    return execute(std::move(senderAddress), std::move(phrase), std::move(sign), false);
+        },
+        std::move(memo));
+    co_return co_await execute(std::move(senderAddress), std::move(phrase), std::move(sign), false);
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, SecretText phrase,

@@ -44,8 +44,11 @@ public:
     explicit BroadcastService(NodeManager& manager, std::chrono::milliseconds confirmationDelay =
                                                         std::chrono::seconds(2));
 
+    // `memo` travels in the signed body; a memo the chain would refuse (TxMemo) fails the send
+    // before anything is signed.
     QCoro::Task<BroadcastResult> send(std::string senderAddress, std::string recipientAddress,
-                                      std::string amountNlirma, SecretText phrase);
+                                      std::string amountNlirma, SecretText phrase,
+                                      std::string memo = {});
     QCoro::Task<BroadcastResult> vote(std::string voterAddress, SecretText phrase,
                                       std::uint64_t proposalId, VoteOption option);
     QCoro::Task<BroadcastResult> unjail(std::string accountAddress, SecretText phrase);

@@ -4,6 +4,7 @@
 #include "core/crypto/tx_signer.h"
 #include "core/errors.h"
 #include "core/transaction/protobuf_utils.h"
+#include "core/transaction/tx_memo.h"
 
 namespace lirma {
 
@@ -19,6 +20,13 @@ void writeMessageAny(ProtobufWriter& body, const TxMessage& message) {
     body.writeBytes(2, value);
 }
 
+// Field 2 after the messages, as a standard encoder orders it; an empty memo is left out as a
+// standard encoder leaves it out, which keeps memo-less bodies byte-for-byte as they were.
+void writeMemo(ProtobufWriter& body, std::string_view memo) {
+    TxMemo::check(memo);
+    if (!memo.empty()) body.writeString(2, memo);
+}
+
 std::string signAndEncode(std::uint64_t accountNumber, const Bytes& body,
                           std::span<const std::uint8_t> privateKey, const Bytes& publicKey,
                           std::uint64_t sequence) {
@@ -32,29 +40,35 @@ std::string signAndEncode(std::uint64_t accountNumber, const Bytes& body,
 
 std::string TxBuilder::buildAndSign(std::uint64_t accountNumber, const TxMessage& message,
                                     std::span<const std::uint8_t> privateKey,
-                                    const Bytes& publicKey, std::uint64_t sequence) {
-    return signAndEncode(accountNumber, buildTxBody(message), privateKey, publicKey, sequence);
+                                    const Bytes& publicKey, std::uint64_t sequence,
+                                    std::string_view memo) {
+    return signAndEncode(accountNumber, buildTxBody(message, memo), privateKey, publicKey,
+                         sequence);
 }
 
 std::string TxBuilder::buildAndSignMulti(
     std::uint64_t accountNumber, const std::vector<std::shared_ptr<const TxMessage>>& messages,
-    std::span<const std::uint8_t> privateKey, const Bytes& publicKey, std::uint64_t sequence) {
-    return signAndEncode(accountNumber, buildTxBodyMulti(messages), privateKey, publicKey,
+    std::span<const std::uint8_t> privateKey, const Bytes& publicKey, std::uint64_t sequence,
+    std::string_view memo) {
+    return signAndEncode(accountNumber, buildTxBodyMulti(messages, memo), privateKey, publicKey,
                          sequence);
 }
 
-Bytes TxBuilder::buildTxBody(const TxMessage& message) {
+Bytes TxBuilder::buildTxBody(const TxMessage& message, std::string_view memo) {
     ProtobufWriter body;
     writeMessageAny(body, message);
+    writeMemo(body, memo);
     return body.takeBytes();
 }
 
-Bytes TxBuilder::buildTxBodyMulti(const std::vector<std::shared_ptr<const TxMessage>>& messages) {
-    ProtobufWriter body(messages.size() * 192);
+Bytes TxBuilder::buildTxBodyMulti(const std::vector<std::shared_ptr<const TxMessage>>& messages,
+                                  std::string_view memo) {
+    ProtobufWriter body(messages.size() * 192 + memo.size());
     for (const auto& message : messages) {
         if (!message) throw LirmaException("Missing transaction message");
         writeMessageAny(body, *message);
     }
+    writeMemo(body, memo);
     return body.takeBytes();
 }
 

@@ -61,6 +61,12 @@ QCoro::Task<std::vector<TxSearchItem>> search(std::shared_ptr<NodeClient> client
     co_return TxSearchItem::mergeSearches(std::move(first), std::move(second));
 }
 
+QCoro::Task<TxSearchPage> searchPage(std::shared_ptr<NodeClient> client, HistoryQuery query,
+                                     std::string address, std::size_t offset) {
+    Json answer = co_await client->getHistoryPage(query, std::move(address), offset);
+    co_return TxSearchPage::fromAnswer(std::move(answer), offset, NodeClient::kHistoryPageSize);
+}
+
 QCoro::Task<std::vector<ProposalItem>> proposals(std::shared_ptr<NodeClient> client, int status) {
     try {
         const std::optional<Json> answer = co_await client->getProposals(status);

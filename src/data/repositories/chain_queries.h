@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/config/constants.h"
+#include "core/network/node_client.h"
 #include "data/models/proposal_model.h"
 #include "data/models/tx_history_model.h"
+#include "data/models/tx_search_page.h"
 #include "data/models/unbonding_entry.h"
 #include "data/models/validator_info.h"
 
 namespace lirma {
-
-class NodeClient;
 
 namespace chain {
 
@@ -31,6 +31,11 @@ QCoro::Task<Amount> vesting(std::shared_ptr<NodeClient> client, std::string addr
 enum class Search { bank, vesting, collateral, grants, unjails, votes, contracts };
 QCoro::Task<std::vector<TxSearchItem>> search(std::shared_ptr<NodeClient> client, Search which,
                                               std::string address);
+
+// One page of one of the nine searches behind the two-query kinds above; fails on any failure,
+// an answer that is not a search answer included.
+QCoro::Task<TxSearchPage> searchPage(std::shared_ptr<NodeClient> client, HistoryQuery query,
+                                     std::string address, std::size_t offset);
 
 // Never fail: any failure is an empty list or nothing.
 QCoro::Task<std::vector<ProposalItem>> proposals(std::shared_ptr<NodeClient> client, int status);

@@ -29,12 +29,14 @@ struct WalletArgs {
 struct ConfirmSendArgs {
     std::string toAddress;
     std::string amountNlirma;
+    std::string memo;  // empty: none
 };
 
 struct SendResultArgs {
     bool success = false;
     std::string txhash;
     std::string error;
+    std::string memo;
 };
 
 struct CollateralConfirmArgs {

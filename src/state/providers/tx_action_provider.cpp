@@ -88,13 +88,14 @@ bool missingPhrase(std::exception_ptr failure) {
 }  // namespace
 
 TxAction sendAction(std::string walletId, std::string fromAddress, std::string toAddress,
-                    std::string amountNlirma) {
+                    std::string amountNlirma, std::string memo) {
     TxAction action;
     action.walletId = std::move(walletId);
     action.address = fromAddress;
-    action.step = [from = std::move(fromAddress), to = toAddress, amount = std::move(amountNlirma)](
-                      std::shared_ptr<BroadcastService> service, std::string phrase) {
-        return service->send(from, to, amount, std::move(phrase));
+    action.step = [from = std::move(fromAddress), to = toAddress, amount = std::move(amountNlirma),
+                   memo = std::move(memo)](std::shared_ptr<BroadcastService> service,
+                                           std::string phrase) {
+        return service->send(from, to, amount, std::move(phrase), memo);
     };
     // The recipient's views change too when it is one of this device's wallets.
     action.invalidate = [to = std::move(toAddress)](ProviderContainer& c) {

@@ -86,8 +86,9 @@ private:
 // history. The active wallet's balance keeps showing until the new one arrives.
 void invalidateAccountViews(ProviderContainer& container, const std::string& address);
 
+// `memo` (may be empty) goes into the signed body.
 TxAction sendAction(std::string walletId, std::string fromAddress, std::string toAddress,
-                    std::string amountNlirma);
+                    std::string amountNlirma, std::string memo = {});
 TxAction voteAction(std::string walletId, std::string voterAddress, VoteOption option,
                     std::uint64_t proposalId);
 TxAction grantAction(std::string walletId, std::string granterAddress, std::string granteeAddress);

@@ -1,52 +1,140 @@
 #include "state/providers/tx_history_provider.h"
 
+#include <QSaveFile>
+#include <QString>
+
+#include "core/errors.h"
+#include "core/log_categories.h"
 #include "core/network/node_client.h"
 #include "core/network/node_manager.h"
+#include "data/models/tx_history_csv.h"
 #include "data/repositories/chain_queries.h"
 #include "state/providers/node_provider.h"
 
 namespace lirma {
 
 TxHistoryNotifier::TxHistoryNotifier(std::shared_ptr<NodeManager> manager, std::string address)
-    : StateNotifier(AsyncValue<History>::loading()),
+    : StateNotifier(AsyncValue<TxHistory>::loading()),
       manager_(std::move(manager)),
-      address_(std::move(address)) {
+      address_(std::move(address)),
+      pages_(address_) {
     refresh();
+}
+
+void TxHistoryNotifier::publish(std::optional<std::string> pageError, bool loadingMore) {
+    TxHistory history;
+    history.items = pages_.shown();
+    history.hasMore = !pages_.complete();
+    history.loadingMore = loadingMore;
+    history.pageError = std::move(pageError);
+    setState(AsyncValue<TxHistory>::data(std::move(history)));
+}
+
+QCoro::Task<std::optional<std::string>> TxHistoryNotifier::loadNextPages() {
+    const auto token = aliveToken();
+    auto client = manager_->client();
+    if (!client) co_return std::string("No node is available");
+    const bool first = rounds_ == 0;
+    ++rounds_;
+    // Every page of the round starts before the first wait, so their requests run at once.
+    const auto wanted = pages_.nextPages();
+    std::vector<QCoro::Task<TxSearchPage>> requests;
+    requests.reserve(wanted.size());
+    for (const auto& [query, offset] : wanted) {
+        requests.push_back(chain::searchPage(client, query, address_, offset));
+    }
+    std::optional<std::string> failure;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        std::optional<TxSearchPage> page;
+        std::string error;
+        try {
+            page = co_await std::move(requests[i]);
+        } catch (...) {
+            error = errorText(std::current_exception());
+        }
+        // Every request is awaited even once the holder is gone, so none is left running.
+        if (!token.alive()) continue;
+        if (page) {
+            pages_.addPage(wanted[i].first, std::move(*page));
+        } else if (first) {
+            // As with a single search: a kind the node cannot answer is left out.
+            qCWarning(lcState) << "history search failed:" << QString::fromStdString(error);
+            pages_.endSearch(wanted[i].first);
+        } else if (!failure) {
+            failure = error;
+        }
+    }
+    if (!token.alive()) co_return std::nullopt;
+    if (rounds_ >= kMaxPagesPerSearch) {
+        for (const auto& [query, offset] : pages_.nextPages()) pages_.endSearch(query);
+    }
+    co_return failure;
 }
 
 QCoro::Task<> TxHistoryNotifier::refresh() {
     const auto token = aliveToken();
-    const std::string address = address_;
-    auto client = manager_->client();
-    if (!client) {
-        setState(AsyncValue<History>::data({}));
+    if (!manager_->client()) {
+        setState(AsyncValue<TxHistory>::data({}));
         co_return;
     }
-    setState(AsyncValue<History>::loading());
-    AsyncValue<History> next = AsyncValue<History>::loading();
-    try {
-        // All seven start before the first wait, so their requests run at once.
-        using chain::Search;
-        auto bank = chain::search(client, Search::bank, address);
-        auto vesting = chain::search(client, Search::vesting, address);
-        auto collateral = chain::search(client, Search::collateral, address);
-        auto grants = chain::search(client, Search::grants, address);
-        auto unjails = chain::search(client, Search::unjails, address);
-        auto votes = chain::search(client, Search::votes, address);
-        auto contracts = chain::search(client, Search::contracts, address);
-        TxSearchResults results;
-        results.bank = co_await std::move(bank);
-        results.vesting = co_await std::move(vesting);
-        results.collateral = co_await std::move(collateral);
-        results.grants = co_await std::move(grants);
-        results.unjails = co_await std::move(unjails);
-        results.votes = co_await std::move(votes);
-        results.contracts = co_await std::move(contracts);
-        next = AsyncValue<History>::data(buildTxHistory(results, address));
-    } catch (...) {
-        next = AsyncValue<History>::currentError();
+    if (busy_) co_return;
+    busy_ = true;
+    pages_ = TxHistoryPages(address_);
+    rounds_ = 0;
+    setState(AsyncValue<TxHistory>::loading());
+    std::optional<std::string> failure = co_await loadNextPages();
+    if (!token.alive()) co_return;
+    busy_ = false;
+    publish(std::move(failure), false);
+}
+
+QCoro::Task<> TxHistoryNotifier::loadMore() {
+    const auto token = aliveToken();
+    if (busy_ || pages_.complete() || !state().hasValue()) co_return;
+    busy_ = true;
+    publish(std::nullopt, true);
+    std::optional<std::string> failure = co_await loadNextPages();
+    if (!token.alive()) co_return;
+    busy_ = false;
+    if (failure) failure = "Could not load older transactions: " + *failure;
+    publish(std::move(failure), false);
+}
+
+QCoro::Task<TxHistoryNotifier::History> TxHistoryNotifier::loadAll() {
+    const auto token = aliveToken();
+    while (!busy_ && !pages_.complete() && state().hasValue()) {
+        busy_ = true;
+        publish(std::nullopt, true);
+        std::optional<std::string> failure = co_await loadNextPages();
+        if (!token.alive()) throw LirmaException("The history was closed");
+        busy_ = false;
+        if (failure) {
+            publish("Could not load older transactions: " + *failure, false);
+            throw LirmaException("Could not load the whole history: " + *failure);
+        }
+        publish(std::nullopt, false);
     }
-    if (token.alive()) setState(std::move(next));
+    if (busy_ || !pages_.complete()) throw LirmaException("The history is still loading");
+    co_return pages_.shown();
+}
+
+QCoro::Task<std::size_t> TxHistoryNotifier::exportCsv(std::string path) {
+    const std::string address = address_;
+    const History all = co_await loadAll();
+    const std::string csv = TxHistoryCsv::write(all, address);
+    // Written beside the target and moved over it: a failure halfway leaves the old file.
+    QSaveFile file(QString::fromStdString(path));
+    const auto fail = [&] {
+        throw LirmaException("Could not write " + path + ": " + file.errorString().toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly)) fail();
+    if (file.write(csv.data(), static_cast<qint64>(csv.size())) !=
+        static_cast<qint64>(csv.size())) {
+        file.cancelWriting();
+        fail();
+    }
+    if (!file.commit()) fail();
+    co_return all.size();
 }
 
 const ProviderFamily<TxHistoryNotifier> txHistoryProvider{

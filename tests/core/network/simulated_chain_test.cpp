@@ -143,10 +143,17 @@ TEST_F(SimulatedChainTest, EveryOperationIsAcceptedAndChangesTheChain) {
     }
     EXPECT_EQ(chain.transactions()[3].messageTypes.size(), 27u);
 
-    // An account with a non-zero account number signs it into the document.
-    const BroadcastResult back =
-        awaitTask(service->send(bob.address, alice.address, "250", bob.phrase));
+    // An account with a non-zero account number signs it into the document; a memo travels in
+    // the signed body and the chain keeps it.
+    const BroadcastResult back = awaitTask(service->send(
+        bob.address, alice.address, "250", bob.phrase, "deposit ref 104729 \xc3\xa9"));
     EXPECT_EQ(back.code, 0) << back.rawLog;
+    EXPECT_EQ(chain.transactions().back().tx["body"]["memo"], "deposit ref 104729 \xc3\xa9");
+    // One byte past the chain's limit is refused before anything is signed or sent.
+    EXPECT_THROW(awaitTask(service->send(bob.address, alice.address, "1", bob.phrase,
+                                         std::string(257, 'm'))),
+                 LirmaException);
+    EXPECT_EQ(chain.account(bob.address).sequence, 1u);
     EXPECT_EQ(chain.account(alice.address).balance, Amount(5'500'000'250));
     EXPECT_EQ(manager->errorCount(), 0);
 }

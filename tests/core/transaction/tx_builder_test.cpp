@@ -17,8 +17,9 @@
 #include "core/transaction/msg_unjail.h"
 #include "core/transaction/msg_vote.h"
 #include "core/transaction/tx_builder.h"
-#include "support/proto_reader.h"
+#include "core/transaction/tx_memo.h"
 #include "support/fixtures.h"
+#include "support/proto_reader.h"
 
 using namespace lirma;
 using lirma::test::decodeProto;
@@ -218,13 +219,52 @@ TEST(TxBuilder, MatchesAnIndependentImplementationByteForByte) {
         const std::uint64_t accountNumber = std::stoull(c["accountNumber"].get<std::string>());
         const std::uint64_t sequence = std::stoull(c["sequence"].get<std::string>());
         const MessageList messages = messagesOf(c);
-        const Bytes body = TxBuilder::buildTxBodyMulti(messages);
+        const std::string memo = c.value("memo", "");
+        const Bytes body = TxBuilder::buildTxBodyMulti(messages, memo);
         const Bytes authInfo = TxBuilder::buildAuthInfo(publicKey, sequence);
         EXPECT_EQ(toHex(body), c["bodyHex"]);
         EXPECT_EQ(toHex(authInfo), c["authInfoHex"]);
         EXPECT_EQ(toHex(TxBuilder::buildSignDoc(accountNumber, authInfo, body)), c["signDocHex"]);
-        EXPECT_EQ(
-            TxBuilder::buildAndSignMulti(accountNumber, messages, privateKey, publicKey, sequence),
-            c["txRawBase64"]);
+        EXPECT_EQ(TxBuilder::buildAndSignMulti(accountNumber, messages, privateKey, publicKey,
+                                               sequence, memo),
+                  c["txRawBase64"]);
     }
+}
+
+// The limit is the chain's, in bytes of UTF-8: 256 two-byte letters are 512 bytes, over it,
+// while the fixture's 114 letters of 256 bytes are accepted above. Nothing is signed for a memo
+// the chain would refuse.
+TEST(TxBuilder, MemoIsCheckedInBytesBeforeAnythingIsSigned) {
+    const MsgSend send(kAddress, kGrantee, "nlirma", "1");
+    struct Case {
+        const char* name;
+        std::string memo;
+        bool accepted;
+    };
+    std::string twoByteLetters;
+    for (int i = 0; i < 128; ++i) twoByteLetters += "\xc3\xa9";
+    const std::vector<Case> cases = {
+        {"empty", "", true},
+        {"256 ASCII", std::string(256, 'x'), true},
+        {"257 ASCII", std::string(257, 'x'), false},
+        {"128 two-byte letters", twoByteLetters, true},
+        {"one more", twoByteLetters + "x", false},
+        {"cut-off letter", "\xc3", false},
+        {"overlong slash", "\xc0\xaf", false},
+        {"surrogate", "\xed\xa0\x80", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!TxMemo::problem(c.memo).has_value(), c.accepted);
+        if (c.accepted) {
+            const auto fields = decodeProto(TxBuilder::buildTxBody(send, c.memo));
+            ASSERT_EQ(fields.size(), c.memo.empty() ? 1u : 2u) << "an empty memo is left out";
+            if (!c.memo.empty()) EXPECT_EQ(fields[1].bytes, toBytes(c.memo));
+        } else {
+            EXPECT_THROW(TxBuilder::buildAndSign(1, send, testPrivateKey(),
+                                                 publicKeyOf(testPrivateKey()), 0, c.memo),
+                         LirmaException);
+        }
+    }
+    EXPECT_NE(TxMemo::problem(std::string(300, 'x'))->find("300 bytes"), std::string::npos);
 }

@@ -1,6 +1,11 @@
 #include "presentation/screens/home/wallet_detail_screen.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +33,7 @@
 #include "presentation/widgets/balance_card.h"
 #include "presentation/widgets/dialogs.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/notice.h"
 #include "presentation/widgets/refreshable_list.h"
 #include "presentation/widgets/spinner.h"
 #include "state/flows/flow_providers.h"
@@ -248,6 +254,40 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     setTextStyle(heading, TextStyle::TitleMedium);
     column->addWidget(heading);
 
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(8);
+    historyKind_ = new QComboBox;
+    historyKind_->setObjectName("historyKindFilter");
+    historyKind_->setAccessibleName(tr("Show transactions of kind"));
+    const std::pair<QString, TxKindFilter> kinds[] = {{tr("All"), TxKindFilter::all},
+                                                      {tr("Sent"), TxKindFilter::sent},
+                                                      {tr("Received"), TxKindFilter::received},
+                                                      {tr("Votes"), TxKindFilter::vote},
+                                                      {tr("Collateral"), TxKindFilter::collateral},
+                                                      {tr("Grants"), TxKindFilter::grant},
+                                                      {tr("Unjail"), TxKindFilter::unjail}};
+    for (const auto& [label, kind] : kinds) historyKind_->addItem(label, static_cast<int>(kind));
+    tools->addWidget(historyKind_);
+    historySearch_ = new QLineEdit;
+    historySearch_->setObjectName("historySearch");
+    historySearch_->setAccessibleName(tr("Search history"));
+    historySearch_->setPlaceholderText(tr("Search address, name, hash or memo"));
+    historySearch_->setClearButtonEnabled(true);
+    tools->addWidget(historySearch_, 1);
+    auto* exportButton = new QPushButton(tr("Export CSV"));
+    exportButton->setObjectName("exportHistoryButton");
+    exportButton->setProperty("variant", "outlined");
+    exportButton->setCursor(Qt::PointingHandCursor);
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportHistory(); });
+    tools->addWidget(exportButton);
+    column->addLayout(tools);
+    const auto applyFilter = [this] {
+        setHistoryFilter(static_cast<TxKindFilter>(historyKind_->currentData().toInt()),
+                         historySearch_->text());
+    };
+    connect(historyKind_, &QComboBox::currentIndexChanged, this, applyFilter);
+    connect(historySearch_, &QLineEdit::textChanged, this, applyFilter);
+
     historyArea_ = new QWidget;
     historyArea_->setObjectName("historyArea");
     historyLayout_ = new QVBoxLayout(historyArea_);
@@ -255,18 +295,32 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     column->addWidget(historyArea_);
     historyList_ = nullptr;
 
+    historyNote_ = new QLabel;
+    historyNote_->setObjectName("historyNote");
+    historyNote_->setTextFormat(Qt::PlainText);
+    historyNote_->setWordWrap(true);
+    setTextStyle(historyNote_, TextStyle::BodySmall, "error");
+    historyNote_->hide();
+    column->addWidget(historyNote_);
+    loadMore_ = new QPushButton(tr("Load more"));
+    loadMore_->setObjectName("loadMoreButton");
+    loadMore_->setProperty("variant", "tonal");
+    loadMore_->setCursor(Qt::PointingHandCursor);
+    loadMore_->hide();
+    connect(loadMore_, &QPushButton::clicked, this, [this] { loadMoreHistory(); });
+    column->addWidget(loadMore_);
+
     balanceSub_ =
         env_.container->listen(balanceProvider, [this](const AsyncValue<BalanceModel>& value) {
             balance_ = value;
             showBalance();
         });
     historyAddress_ = wallet.address();
-    historySub_ =
-        env_.container->listen(txHistoryProvider(historyAddress_),
-                               [this](const AsyncValue<std::vector<TxHistoryItem>>& value) {
-                                   history_ = value;
-                                   showHistory();
-                               });
+    historySub_ = env_.container->listen(txHistoryProvider(historyAddress_),
+                                         [this](const AsyncValue<TxHistory>& value) {
+                                             history_ = value;
+                                             showHistory();
+                                         });
 }
 
 void WalletDetailScreen::showBalance() {
@@ -297,15 +351,92 @@ void WalletDetailScreen::showBalance() {
         });
 }
 
+void WalletDetailScreen::setHistoryFilter(TxKindFilter kind, const QString& text) {
+    historyFilter_.kind = kind;
+    historyFilter_.text = text.toStdString();
+    showHistory();
+}
+
+QCoro::Task<> WalletDetailScreen::loadMoreHistory() {
+    if (historyAddress_.empty()) co_return;
+    auto history = env_.container->read(txHistoryProvider(historyAddress_));
+    co_await history->loadMore();
+}
+
+QCoro::Task<> WalletDetailScreen::exportHistory() {
+    QPointer<WalletDetailScreen> self(this);
+    const QString suggested = QDir::home().filePath(
+        QStringLiteral("lirma-history-%1.csv").arg(QString::fromStdString(historyAddress_)));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export History"), suggested,
+                                                      tr("CSV files (*.csv)"));
+    if (!self || path.isEmpty()) co_return;
+    co_await exportHistoryTo(path);
+}
+
+QCoro::Task<> WalletDetailScreen::exportHistoryTo(QString path) {
+    QPointer<WalletDetailScreen> self(this);
+    if (historyAddress_.empty()) co_return;
+    auto history = env_.container->read(txHistoryProvider(historyAddress_));
+    std::string failure;
+    std::size_t written = 0;
+    try {
+        written = co_await history->exportCsv(path.toStdString());
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!self) co_return;
+    if (!failure.empty()) {
+        historyNote_->setText(QString::fromStdString(failure));
+        historyNote_->show();
+        co_return;
+    }
+    showNotice(this, tr("Exported %n transactions", nullptr, static_cast<int>(written)));
+}
+
+void WalletDetailScreen::showEntryMenu(const QPoint& position) {
+    if (!historyList_) return;
+    const QModelIndex index = historyList_->indexAt(position);
+    if (!index.isValid()) return;
+    const TxHistoryItem item = historyList_->historyModel()->entry(index.row());
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("Copy Hash"));
+    copy->setEnabled(!item.txhash.empty());
+    QAction* details = menu.addAction(tr("Details"));
+    QAction* chosen = menu.exec(historyList_->viewport()->mapToGlobal(position));
+    if (chosen == copy) {
+        QApplication::clipboard()->setText(QString::fromStdString(item.txhash));
+        showNotice(this, tr("Hash copied"));
+    } else if (chosen == details) {
+        openEntry(index.row());
+    }
+}
+
 void WalletDetailScreen::showHistory() {
     if (!historyLayout_) return;
-    const std::vector<TxHistoryItem>* items = history_.valueOrNull();
+    const TxHistory* history = history_.valueOrNull();
+    if (loadMore_) {
+        loadMore_->setVisible(history && history->hasMore);
+        loadMore_->setEnabled(history && !history->loadingMore);
+        loadMore_->setText(history && history->loadingMore ? tr("Loading...") : tr("Load more"));
+    }
+    if (historyNote_) {
+        historyNote_->setVisible(history && history->pageError);
+        if (history && history->pageError)
+            historyNote_->setText(QString::fromStdString(*history->pageError));
+    }
+    const std::vector<TxHistoryItem> filtered =
+        history ? historyFilter_.apply(history->items, historyAddress_)
+                : std::vector<TxHistoryItem>{};
+    const std::vector<TxHistoryItem>* items = history ? &filtered : nullptr;
     if (items && !items->empty()) {
         if (!historyList_) {
             clearLayout(historyLayout_);
             historyList_ = new TxHistoryList;
             connect(historyList_, &TxHistoryList::entryClicked, this,
                     &WalletDetailScreen::openEntry);
+            historyList_->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(historyList_, &QWidget::customContextMenuRequested, this,
+                    &WalletDetailScreen::showEntryMenu);
             historyLayout_->addWidget(historyList_);
         }
         historyList_->setEntries(*items, historyAddress_);
@@ -331,7 +462,9 @@ void WalletDetailScreen::showHistory() {
         auto* icon = new QLabel(empty);
         icon->setPixmap(iconPixmap(Icon::Receipt, 48, Theme::scheme().onSurfaceVariant));
         box->addWidget(icon, 0, Qt::AlignHCenter);
-        auto* label = new QLabel(tr("No transactions yet"), empty);
+        const bool filtered = history && !history->items.empty();
+        auto* label =
+            new QLabel(filtered ? tr("No transactions match") : tr("No transactions yet"), empty);
         label->setObjectName("historyEmptyText");
         setTextStyle(label, TextStyle::BodyMedium, "muted");
         box->addWidget(label, 0, Qt::AlignHCenter);

@@ -8,15 +8,21 @@
 #include <qcoro/qcorotask.h>
 
 #include "data/models/balance_model.h"
+#include "data/models/tx_history_filter.h"
 #include "data/models/tx_history_model.h"
 #include "data/models/wallet_model.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "state/async_value.h"
+#include "state/providers/tx_history_provider.h"
 #include "state/state_notifier.h"
 
 class QMenu;
 class QToolButton;
+class QComboBox;
+class QLineEdit;
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace lirma {
@@ -36,6 +42,14 @@ public:
     TxHistoryList* historyList() const { return historyList_; }
     bool showLrm() const { return showLrm_; }
 
+    // The history's tools: a kind and a search text narrow what the list shows; "load more"
+    // asks the node for older entries; the export writes the whole history to a CSV file (the
+    // save dialog asks where, `exportHistoryTo` skips it).
+    void setHistoryFilter(TxKindFilter kind, const QString& text);
+    QCoro::Task<> loadMoreHistory();
+    QCoro::Task<> exportHistory();
+    QCoro::Task<> exportHistoryTo(QString path);
+
     // The menu's three actions, also reachable from tests.
     QCoro::Task<> showSeedPhrase();
     QCoro::Task<> renameWallet();
@@ -51,6 +65,7 @@ private:
     void showBalance();
     void showHistory();
     void openEntry(int row);
+    void showEntryMenu(const QPoint& position);
     QCoro::Task<> refresh();
 
     ScreenEnv& env_;
@@ -68,10 +83,14 @@ private:
     QWidget* historyArea_ = nullptr;
     QVBoxLayout* historyLayout_ = nullptr;
     TxHistoryList* historyList_ = nullptr;
+    QComboBox* historyKind_ = nullptr;
+    QLineEdit* historySearch_ = nullptr;
+    QPushButton* loadMore_ = nullptr;
+    QLabel* historyNote_ = nullptr;
+    TxHistoryFilter historyFilter_;
 
     AsyncValue<BalanceModel> balance_ = AsyncValue<BalanceModel>::loading();
-    AsyncValue<std::vector<TxHistoryItem>> history_ =
-        AsyncValue<std::vector<TxHistoryItem>>::loading();
+    AsyncValue<TxHistory> history_ = AsyncValue<TxHistory>::loading();
     Subscription walletsSub_;
     Subscription balanceSub_;
     Subscription historySub_;

@@ -1,5 +1,6 @@
 #include "presentation/screens/onboarding/import_wallet_screen.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,17 @@ namespace lirma {
 
 namespace {
 
+// The field count: the longest phrase.
 constexpr int kWords = 24;
+
+bool isWordCount(qsizetype count) {
+    for (int allowed : ImportWalletScreen::kWordCounts) {
+        if (count == allowed) return true;
+    }
+    return false;
+}
+
+QString wordCountsText() { return QStringLiteral("12, 15, 18, 21 or 24"); }
 
 QStringList splitWords(const QString& text) {
     static const QRegularExpression whitespace("\\s+");
@@ -87,11 +98,26 @@ ImportWalletScreen::ImportWalletScreen(ScreenEnv& env) : env_(env) {
     column->addWidget(errorBox_);
 
     inputs_ = new QStackedWidget(this);
-    // Word by word: 24 fields in three columns, then the suggestion chips.
+    // Word by word: the phrase length, its fields in three columns, then the suggestion chips.
     auto* wordsPage = new QWidget;
     auto* wordsLayout = new QVBoxLayout(wordsPage);
     wordsLayout->setContentsMargins(0, 0, 0, 0);
     wordsLayout->setSpacing(12);
+    auto* countRow = new QHBoxLayout;
+    auto* countLabel = new QLabel(tr("Number of words"), wordsPage);
+    setTextStyle(countLabel, TextStyle::LabelLarge, "muted");
+    countRow->addWidget(countLabel);
+    wordCountChoice_ = new QComboBox(wordsPage);
+    wordCountChoice_->setObjectName("wordCountChoice");
+    wordCountChoice_->setAccessibleName(tr("Number of words"));
+    for (int count : kWordCounts) wordCountChoice_->addItem(QString::number(count), count);
+    wordCountChoice_->setCurrentIndex(wordCountChoice_->count() - 1);
+    countLabel->setBuddy(wordCountChoice_);
+    countRow->addWidget(wordCountChoice_);
+    countRow->addStretch(1);
+    wordsLayout->addLayout(countRow);
+    connect(wordCountChoice_, &QComboBox::currentIndexChanged, this,
+            [this] { setWordCount(wordCountChoice_->currentData().toInt()); });
     auto* gridHost = new QScrollArea(wordsPage);
     gridHost->setWidgetResizable(true);
     gridHost->setFrameShape(QFrame::NoFrame);
@@ -117,7 +143,7 @@ ImportWalletScreen::ImportWalletScreen(ScreenEnv& env) : env_(env) {
         // action must not run on top of it.
         PageScaffold::takesEnter(field);
         connect(field, &QLineEdit::returnPressed, this, [this, i] {
-            if (i + 1 < kWords) {
+            if (i + 1 < wordCount_) {
                 fields_[i + 1]->setFocus();
             } else {
                 submit();
@@ -148,7 +174,7 @@ ImportWalletScreen::ImportWalletScreen(ScreenEnv& env) : env_(env) {
     pasteLayout->setContentsMargins(0, 0, 0, 0);
     paste_ = new QPlainTextEdit(pastePage);
     paste_->setObjectName("pasteField");
-    paste_->setPlaceholderText(tr("Paste your 24-word seed phrase here..."));
+    paste_->setPlaceholderText(tr("Paste your seed phrase of 12 to 24 words here..."));
     paste_->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText |
                                 Qt::ImhSensitiveData);
     paste_->setTabChangesFocus(true);
@@ -191,6 +217,15 @@ void ImportWalletScreen::setMode(Mode mode) {
     renderSuggestions();
 }
 
+void ImportWalletScreen::setWordCount(int count) {
+    if (!isWordCount(count)) return;
+    wordCount_ = count;
+    for (int i = 0; i < kWords; ++i) fields_[i]->setVisible(i < count);
+    const int choice = wordCountChoice_->findData(count);
+    if (choice != wordCountChoice_->currentIndex()) wordCountChoice_->setCurrentIndex(choice);
+    setError({});
+}
+
 void ImportWalletScreen::onWordChanged(int index, const QString& text) {
     if (spreading_) return;
     setError({});
@@ -202,12 +237,18 @@ void ImportWalletScreen::onWordChanged(int index, const QString& text) {
         suggestionField_ = index;
         showSuggestions_ = !suggestions_.isEmpty();
     }
-    // A whole phrase pasted into one field spreads over all 24.
+    // A whole phrase pasted into one field spreads over the fields, and the phrase length
+    // follows it (the longest allowed length it fills).
     if (text.contains(' ')) {
         const QStringList words = splitWords(text);
-        if (words.size() >= kWords) {
+        int count = 0;
+        for (int allowed : kWordCounts) {
+            if (words.size() >= allowed) count = allowed;
+        }
+        if (count > 0) {
             spreading_ = true;
-            for (int i = 0; i < kWords; ++i) fields_[i]->setText(words[i]);
+            setWordCount(count);
+            for (int i = 0; i < count; ++i) fields_[i]->setText(words[i]);
             spreading_ = false;
             showSuggestions_ = false;
         }
@@ -239,7 +280,7 @@ void ImportWalletScreen::pickSuggestion(const QString& word) {
     fields_[index]->setText(word);
     showSuggestions_ = false;
     renderSuggestions();
-    if (index + 1 < kWords) fields_[index + 1]->setFocus();
+    if (index + 1 < wordCount_) fields_[index + 1]->setFocus();
 }
 
 void ImportWalletScreen::setError(const QString& error) {
@@ -251,15 +292,17 @@ void ImportWalletScreen::submit() {
     QStringList words;
     if (mode_ == Mode::Paste) {
         words = splitWords(paste_->toPlainText().trimmed().toLower());
-        if (words.size() != kWords) {
-            setError(tr("Seed phrase must be exactly 24 words (got %1)").arg(words.size()));
+        if (!isWordCount(words.size())) {
+            setError(tr("Seed phrase must be %1 words (got %2)")
+                         .arg(wordCountsText())
+                         .arg(words.size()));
             return;
         }
     } else {
-        for (QLineEdit* field : fields_) {
-            const QString word = field->text().trimmed().toLower();
+        for (int i = 0; i < wordCount_; ++i) {
+            const QString word = fields_[i]->text().trimmed().toLower();
             if (word.isEmpty()) {
-                setError(tr("Please fill in all 24 words"));
+                setError(tr("Please fill in all %1 words").arg(wordCount_));
                 return;
             }
             words << word;

@@ -14,6 +14,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class QComboBox;
 class QHBoxLayout;
 class QFrame;
 
@@ -32,6 +33,12 @@ public:
     QStringList suggestions() const { return suggestions_; }
     bool suggestionsShowing() const { return showSuggestions_; }
 
+    // The phrase lengths BIP-39 allows; a new wallet's backup is always the longest.
+    static constexpr int kWordCounts[] = {12, 15, 18, 21, 24};
+    int wordCount() const { return wordCount_; }
+    // Shows that many word fields (one of kWordCounts); the words typed are kept.
+    void setWordCount(int count);
+
     // The first words of the list beginning with `prefix` (in list order, at most `limit`).
     static QStringList suggestionsFor(const QString& prefix, int limit = 5);
 
@@ -46,6 +53,8 @@ private:
     ScreenEnv& env_;
     Mode mode_ = Mode::WordByWord;
     std::vector<QLineEdit*> fields_;
+    int wordCount_ = 24;
+    QComboBox* wordCountChoice_;
     QPlainTextEdit* paste_;
     QToolButton* clearPaste_;
     QStackedWidget* inputs_;

@@ -11,6 +11,7 @@
 #include "presentation/theme.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/amount_display.h"
+#include "presentation/widgets/wrap_anywhere_label.h"
 #include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 
@@ -83,6 +84,13 @@ ConfirmSendScreen::ConfirmSendScreen(ScreenEnv& env, ConfirmSendArgs args)
     fee->setObjectName("feeText");
     setTextStyle(fee, TextStyle::BodyLarge);
     column->addWidget(row(tr("Fee"), fee, "feeRow"));
+    if (!args_.memo.empty()) {
+        column->addWidget(divider());
+        auto* memo = new WrapAnywhereLabel(QString::fromStdString(args_.memo));
+        memo->setObjectName("memoText");
+        memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(row(tr("Memo"), memo, "memoRow"));
+    }
     column->addStretch(1);
 
     confirm_ = new ConfirmAuthButton(&env_, this, tr("Confirm & Send"));
@@ -101,15 +109,16 @@ QCoro::Task<> ConfirmSendScreen::send() {
     const auto active = env_.container->read(activeWalletProvider)->state();
     if (!active) co_return;
     ScreenEnv& env = env_;
-    const bool shown = co_await runTxAction(
-        env, QPointer<PageScaffold>(this), sendProvider,
-        sendAction(active->id(), active->address(), args_.toAddress, args_.amountNlirma));
+    const bool shown =
+        co_await runTxAction(env, QPointer<PageScaffold>(this), sendProvider,
+                             sendAction(active->id(), active->address(), args_.toAddress,
+                                        args_.amountNlirma, args_.memo));
     if (!shown || !self) co_return;
     const TxActionState& state = env.container->read(sendProvider)->state();
     const bool success = state.phase == TxPhase::success;
     env.router->push(routes::sendResult,
                      SendResultArgs{success, success ? state.result->txhash : std::string(),
-                                    state.error.value_or("")});
+                                    state.error.value_or(""), args_.memo});
 }
 
 }  // namespace lirma

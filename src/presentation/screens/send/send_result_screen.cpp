@@ -65,6 +65,17 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         hashBox_ = box;
         column->addWidget(box);
     }
+    if (args_.success && !args_.memo.empty()) {
+        auto* label = new QLabel(tr("Memo"));
+        label->setAlignment(Qt::AlignCenter);
+        setTextStyle(label, TextStyle::LabelLarge, "muted");
+        column->addWidget(label);
+        auto* memo = new WrapAnywhereLabel(QString::fromStdString(args_.memo));
+        memo->setObjectName("memoText");
+        memo->setAlignment(Qt::AlignCenter);
+        memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(memo);
+    }
     if (!args_.success && !args_.error.empty()) {
         auto* box = new QFrame;
         box->setObjectName("errorBox");

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/transaction/tx_memo.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/theme.h"
@@ -61,6 +62,11 @@ QString SendScreen::checkAddress(const QString& text,
     return {};
 }
 
+QString SendScreen::checkMemo(const QString& text) {
+    const std::optional<std::string> problem = TxMemo::problem(text.toStdString());
+    return problem ? QString::fromStdString(*problem) : QString();
+}
+
 QString SendScreen::checkAmount(const QString& text, AmountUnit unit,
                                 const AsyncValue<BalanceModel>& balance) {
     const AmountCheck check = checkAmountText(text, unit);
@@ -108,6 +114,28 @@ SendScreen::SendScreen(ScreenEnv& env) : env_(env) {
         return std::nullopt;
     });
     column->addWidget(amount_);
+    column->addSpacing(16);
+
+    column->addWidget(fieldLabel(tr("Memo (optional)")));
+    memo_ = new QLineEdit;
+    memo_->setObjectName("memoField");
+    memo_->setAccessibleName(tr("Memo"));
+    memo_->setAccessibleDescription(
+        tr("Exchanges often require a memo to credit a deposit to your account"));
+    memo_->setPlaceholderText(tr("Optional"));
+    column->addWidget(memo_);
+    auto* memoHint = new QLabel(
+        tr("Sending to an exchange? Exchanges often require a memo: copy it from their deposit "
+           "page. It is public on the chain."));
+    memoHint->setObjectName("memoHint");
+    memoHint->setWordWrap(true);
+    setTextStyle(memoHint, TextStyle::BodySmall, "muted");
+    column->addWidget(memoHint);
+    memoError_ = errorLabel("memoError");
+    column->addWidget(memoError_);
+    // The limit shows while typing, so a pasted memo that is too long is seen at once.
+    connect(memo_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { showError(memoError_, memo_, checkMemo(text)); });
     column->addStretch(1);
 
     auto* next = new QPushButton(tr("Continue"));
@@ -141,12 +169,16 @@ void SendScreen::submit() {
         own = active->address();
     const QString addressError = checkAddress(recipient_->text(), own);
     const QString amountError = checkAmount(amount_->text(), amount_->unit(), balance_);
+    const QString memoError = checkMemo(memo_->text());
     showError(recipientError_, recipient_, addressError);
     amount_->setErrorText(amountError);
-    if (!addressError.isEmpty() || !amountError.isEmpty()) return;
+    showError(memoError_, memo_, memoError);
+    if (!addressError.isEmpty() || !amountError.isEmpty() || !memoError.isEmpty()) return;
     const std::optional<Amount> amount = readAmountText(amount_->text().trimmed(), amount_->unit());
+    // The memo is sent as typed: an exchange matches it exactly.
     env_.router->push(routes::sendConfirm,
-                      ConfirmSendArgs{recipient_->text().trimmed().toStdString(), amount->str()});
+                      ConfirmSendArgs{recipient_->text().trimmed().toStdString(), amount->str(),
+                                      memo_->text().toStdString()});
 }
 
 }  // namespace lirma

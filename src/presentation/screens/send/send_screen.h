@@ -34,12 +34,16 @@ public:
     static QString checkAddress(const QString& text, const std::optional<std::string>& ownAddress);
     static QString checkAmount(const QString& text, AmountUnit unit,
                                const AsyncValue<BalanceModel>& balance);
+    // The chain's refusal of the memo in words; empty when it is fine (or empty).
+    static QString checkMemo(const QString& text);
 
 private:
     ScreenEnv& env_;
     QLineEdit* recipient_;
     QLabel* recipientError_;
     AmountInput* amount_;
+    QLineEdit* memo_;
+    QLabel* memoError_;
     AsyncValue<BalanceModel> balance_ = AsyncValue<BalanceModel>::loading();
     Subscription balanceSub_;
 };

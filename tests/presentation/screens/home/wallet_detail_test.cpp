@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "core/errors.h"
 #include "data/services/in_memory_secure_store_backend.h"
@@ -373,6 +376,55 @@ TEST_F(DetailFixture, AFullHistoryOf450EntriesIsOneListWidget) {
     app.settle();
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheet()->findChild<QLabel*>("bottomSheetTitle")->text(), "Deposit");
+}
+
+// Older entries come a page at a time from "Load more"; the kind and the search text narrow the
+// list; the export writes every entry, and a path that cannot be written is said under the list.
+TEST_F(DetailFixture, HistoryLoadsMoreFiltersAndExports) {
+    for (int i = 0; i < 60; ++i) {
+        app.chain().pastSend(kAddress, kOther, "1", i == 55 ? "Invoice 7, thanks" : "",
+                             2000 - 2 * i);
+    }
+    for (int i = 0; i < 5; ++i)
+        app.chain().pastVote(kAddress, "1", "VOTE_OPTION_YES", 1999 - 20 * i);
+    WalletDetailScreen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    TxHistoryList* list = waitForHistory();
+    ASSERT_NE(list, nullptr);
+    const auto rows = [&] {
+        auto* l = app.find<TxHistoryList>("txHistoryList");
+        return l ? l->historyModel()->rowCount() : 0;
+    };
+    EXPECT_LT(rows(), 65);
+    ASSERT_NE(app.find("loadMoreButton"), nullptr);
+    app.click("loadMoreButton");
+    ASSERT_TRUE(app.waitUntil([&] { return rows() == 65; }));
+    EXPECT_EQ(app.find("loadMoreButton"), nullptr) << "hidden once everything is loaded";
+
+    auto* kind = app.find<QComboBox>("historyKindFilter");
+    kind->setCurrentIndex(kind->findText("Votes"));
+    EXPECT_EQ(rows(), 5);
+    kind->setCurrentIndex(kind->findText("All"));
+    app.find<QLineEdit>("historySearch")->setText("invoice 7");
+    EXPECT_EQ(rows(), 1);
+    app.find<QLineEdit>("historySearch")->setText("no such thing");
+    app.settle();  // the emptied list is replaced by the empty form
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(app.text("historyEmptyText"), "No transactions match");
+    app.find<QLineEdit>("historySearch")->clear();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.csv");
+    test::awaitTask(screen->exportHistoryTo(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    EXPECT_EQ(csv.count("\r\n"), 66) << "a header and every entry";
+    EXPECT_TRUE(csv.contains("\"Invoice 7, thanks\""));
+    test::awaitTask(screen->exportHistoryTo(dir.filePath("missing/history.csv")));
+    ASSERT_NE(app.find("historyNote"), nullptr);
+    EXPECT_TRUE(app.text("historyNote").startsWith("Exception: Could not write "))
+        << app.text("historyNote").toStdString();
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
+#include "core/bytes.h"
+#include "core/crypto/mnemonic_service.h"
+#include "core/json.h"
 #include "data/services/secure_storage_service.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
@@ -11,6 +15,7 @@
 #include "state/providers/wallet_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
+#include "support/fixtures.h"
 
 namespace lirma {
 namespace {
@@ -153,9 +158,14 @@ TEST_F(ImportFixture, ReportsEveryInputError) {
         QString error;
     };
     const Case cases[] = {
-        {"", "Seed phrase must be exactly 24 words (got 1)"},
-        {QString("abandon ").repeated(23), "Seed phrase must be exactly 24 words (got 23)"},
-        {QString("abandon ").repeated(25), "Seed phrase must be exactly 24 words (got 25)"},
+        {"", "Seed phrase must be 12, 15, 18, 21 or 24 words (got 1)"},
+        {QString("abandon ").repeated(11),
+         "Seed phrase must be 12, 15, 18, 21 or 24 words (got 11)"},
+        {QString("abandon ").repeated(23),
+         "Seed phrase must be 12, 15, 18, 21 or 24 words (got 23)"},
+        {QString("abandon ").repeated(25),
+         "Seed phrase must be 12, 15, 18, 21 or 24 words (got 25)"},
+        {QString("abandon ").repeated(12), "Invalid seed phrase"},
         {QString("abandon ").repeated(24), "Invalid seed phrase"},
     };
     for (const Case& c : cases) {
@@ -186,6 +196,43 @@ TEST_F(ImportFixture, AnAcceptedPhraseLeavesNothingInTheFields) {
     auto* paste = import->findChild<QPlainTextEdit*>("pasteField");
     EXPECT_EQ(paste->toPlainText(), "");
     EXPECT_FALSE(paste->document()->isUndoAvailable());
+}
+
+// A 12-word phrase typed word by word after choosing its length, and one of 15 words pasted into
+// a field (the length follows it), import wallets on the same derivation path as 24 words: the
+// addresses are those an independent implementation derives.
+TEST_F(ImportFixture, ShorterPhrasesImportToTheAddressesOfAnIndependentImplementation) {
+    const Json wallets = Json::parse(test::readFixture("crypto/wallets.json"));
+    const Json& twelve = wallets[4];
+    const QStringList words = QString::fromStdString(twelve["mnemonic"]).split(' ');
+    ASSERT_EQ(words.size(), 12);
+    app.setPin("111111");
+    auto* count = app.find<QComboBox>("wordCountChoice");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->currentText(), "24") << "a backup of this wallet is 24 words";
+    count->setCurrentIndex(count->findText("12"));
+    EXPECT_EQ(screen()->wordCount(), 12);
+    EXPECT_EQ(app.find("wordField_13"), nullptr) << "hidden";
+    app.click("importButton");
+    EXPECT_EQ(app.text("importError"), "Please fill in all 12 words");
+    for (int i = 0; i < 12; ++i) app.type(QString("wordField_%1").arg(i + 1), words[i]);
+    app.click("importButton");
+    ASSERT_EQ(app.path(), "/onboarding/name");
+    app.click("continueButton");
+    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    auto stored = app.container().read(walletsProvider)->state();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].address(), twelve["address"].get<std::string>());
+
+    // Fifteen words pasted into one field set the length to 15.
+    app.router().push(routes::onboardingImport);
+    app.settle();
+    const std::string fifteen = MnemonicService::fromEntropy(Bytes(20, 0x7f));
+    app.find<QLineEdit>("wordField_1")->setText(QString::fromStdString(fifteen));
+    EXPECT_EQ(screen()->wordCount(), 15);
+    EXPECT_EQ(field(15), QString::fromStdString(fifteen).split(' ').last());
+    app.click("importButton");
+    EXPECT_EQ(app.path(), "/onboarding/name");
 }
 
 TEST_F(ImportFixture, AcceptsAMessyValidPhraseAndStoresItNormalised) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/bytes.h"
 #include "core/config/amount_reader.h"
 #include "core/json.h"
 #include "data/services/secure_storage_service.h"
@@ -18,6 +19,7 @@
 #include "support/app_harness.h"
 #include "support/await_task.h"
 #include "support/known_wallet.h"
+#include "support/proto_reader.h"
 
 namespace lirma {
 namespace {
@@ -211,6 +213,41 @@ TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
     EXPECT_EQ(app.findIn<QLabel>(&app.window(), "noticeLabel")->text(), "Hash copied");
     app.click("doneButton");
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/home"});
+}
+
+// The memo is checked on the form as the chain counts it, shown on the confirmation and the
+// result, and signed into the body that is broadcast.
+TEST_F(ConfirmSendFixture, AMemoTravelsFromTheFormIntoTheSignedBodyAndTheResult) {
+    app.setBalance(kAddress, Amount(2'000'000'000));
+    openForm();
+    started_ = true;
+    ASSERT_NE(app.find("memoHint"), nullptr);
+    auto* memo = app.find<QLineEdit>("memoField");
+    ASSERT_NE(memo, nullptr);
+    memo->setText(QString(129, QChar(0xE9)));  // 129 letters, 258 bytes
+    EXPECT_NE(error("memoError").indexOf("258 bytes"), -1) << error("memoError").toStdString();
+    EXPECT_FALSE(submit(kOther, "1").has_value());
+    memo->setText("104729");
+    EXPECT_EQ(error("memoError"), "");
+    const auto pushed = submit(kOther, "1");
+    ASSERT_TRUE(pushed.has_value());
+    EXPECT_EQ(pushed->memo, "104729");
+
+    app.router().go("/home");
+    app.router().push(routes::sendConfirm, ConfirmSendArgs{kOther, "1500000000", "104729"});
+    app.settle();
+    ASSERT_NE(app.find<WrapAnywhereLabel>("memoText"), nullptr);
+    EXPECT_EQ(app.find<WrapAnywhereLabel>("memoText")->value(), "104729");
+    confirmWithPin();
+    ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
+    ASSERT_NE(app.find<WrapAnywhereLabel>("memoText"), nullptr);
+    EXPECT_EQ(app.find<WrapAnywhereLabel>("memoText")->value(), "104729");
+    const Json sent = app.node().requestsTo("POST", "/chain-api/cosmos/tx/v1beta1/txs")[0].json();
+    const auto raw = test::decodeProto(fromBase64(sent["tx_bytes"].get<std::string>()));
+    const auto body = test::decodeProto(raw.at(0).bytes);
+    ASSERT_EQ(body.size(), 2u);
+    EXPECT_EQ(body[1].number, 2u);
+    EXPECT_EQ(std::string(body[1].bytes.begin(), body[1].bytes.end()), "104729");
 }
 
 TEST_F(ConfirmSendFixture, TheConfirmationShowsTheExactAmountBesideTheShortenedOne) {
