@@ -20,11 +20,8 @@
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/theme.h"
 #include "support/app_harness.h"
-#include "support/chain_script.h"
 
 namespace {
-
-using lirma::test::ChainScript;
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1000;
@@ -55,20 +52,19 @@ int runWallet(int argc, char** argv) {
     lirma::test::AppHarness harness;
     harness.addWallet("1700000000000", "Main", me);
     auto& chain = harness.chain();
-    chain.spendable[me] = "1500000000";
-    using S = ChainScript::Search;
+    harness.setBalance(me, lirma::Amount("1500000000"));
     // 50 per single search, 100 per double search: 450 distinct entries, the most there can be.
     int height = 100000;
     for (int i = 0; i < 50; ++i) {
-        chain.add(S::sent, ChainScript::bankSend(me, other, "1000", "memo", height--, i * 600));
-        chain.add(S::received, ChainScript::bankSend(other, me, "2000", "", height--, i * 600));
-        chain.add(S::vesting, ChainScript::vestingReward(me, "3000", i, height--, i * 600));
-        chain.add(S::collateralDeposit, ChainScript::collateral(true, me, "4000", height--));
-        chain.add(S::collateralWithdraw, ChainScript::collateral(false, me, "5000", height--));
-        chain.add(S::grant, ChainScript::grant(me, other, height--));
-        chain.add(S::unjail, ChainScript::unjail("lirmavaloper1x", height--));
-        chain.add(S::vote, ChainScript::vote(me, "7", "VOTE_OPTION_YES", height--));
-        chain.add(S::contract, ChainScript::contract(me, other, "deposit", "6000", height--));
+        chain.pastSend(me, other, "1000", "memo", height--, i * 600);
+        chain.pastSend(other, me, "2000", "", height--, i * 600);
+        chain.pastVestingReward(me, "3000", i, height--, i * 600);
+        chain.pastCollateral(true, me, "4000", height--);
+        chain.pastCollateral(false, me, "5000", height--);
+        chain.pastGrant(me, other, height--);
+        chain.pastUnjail(me, "lirmavaloper1x", height--);
+        chain.pastVote(me, "7", "VOTE_OPTION_YES", height--);
+        chain.pastContractCall(me, other, "deposit", "6000", height--);
     }
     // The app's own main window (its menu bar, locks and watchers included), at the size of the
     // bare one.

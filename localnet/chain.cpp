@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <stdexcept>
 
 #include "core/bytes.h"
@@ -341,6 +340,11 @@ IncludedTx& Chain::include(IncludedTx tx) {
     return txs_.back();
 }
 
+const IncludedTx& Chain::recordPast(IncludedTx tx) {
+    txs_.push_back(std::move(tx));
+    return txs_.back();
+}
+
 namespace {
 
 // A transaction the chain makes itself (a reward claim, a faucet payment): no signature.
@@ -621,19 +625,21 @@ Json Chain::txResponseJson(const IncludedTx& tx, bool withTx) const {
         shown["@type"] = "/cosmos.tx.v1beta1.Tx";
         for (const auto& [key, value] : tx.tx.items()) shown[key] = value;
     }
-    return {{"height", std::to_string(tx.height)},
-            {"txhash", tx.hash},
-            {"codespace", tx.codespace},
-            {"code", tx.code},
-            {"data", ""},
-            {"raw_log", tx.rawLog},
-            {"logs", Json::array()},
-            {"info", ""},
-            {"gas_wanted", "10000000000000"},
-            {"gas_used", "90000"},
-            {"tx", withTx ? shown : Json(nullptr)},
-            {"timestamp", tx.timestamp},
-            {"events", tx.events}};
+    Json response = {{"height", std::to_string(tx.height)},
+                     {"txhash", tx.hash},
+                     {"codespace", tx.codespace},
+                     {"code", tx.code},
+                     {"data", ""},
+                     {"raw_log", tx.rawLog},
+                     {"logs", Json::array()},
+                     {"info", ""},
+                     {"gas_wanted", "10000000000000"},
+                     {"gas_used", "90000"}};
+    // Moved in: the transaction and its events are the bulk of a search answer.
+    response["tx"] = withTx ? std::move(shown) : Json(nullptr);
+    response["timestamp"] = tx.timestamp;
+    response["events"] = tx.events;
+    return response;
 }
 
 ChainAnswer Chain::search(const std::string& query) const {
@@ -645,18 +651,40 @@ ChainAnswer Chain::search(const std::string& query) const {
     std::size_t limit = 100;
     if (params.count("pagination.limit")) limit = std::stoul(params.at("pagination.limit"));
 
-    std::vector<const IncludedTx*> found;
-    for (const IncludedTx& tx : txs_) {
-        std::set<std::string> indexed;
+    // Each term reads "type.key=value"; a transaction matches when one of its events has that
+    // attribute, for every term. Compared in place: a search runs over every transaction.
+    struct Term {
+        std::string type, key, value;
+    };
+    std::vector<Term> wanted;
+    bool malformed = false;  // a term no event can match
+    for (const std::string& t : terms) {
+        const std::size_t dot = t.find('.');
+        const std::size_t equals = dot == std::string::npos ? dot : t.find('=', dot);
+        if (equals == std::string::npos) {
+            malformed = true;
+            continue;
+        }
+        wanted.push_back(
+            {t.substr(0, dot), t.substr(dot + 1, equals - dot - 1), t.substr(equals + 1)});
+    }
+    const auto has = [](const IncludedTx& tx, const Term& term) {
         for (const Json& e : tx.events) {
+            if (e["type"].get_ref<const std::string&>() != term.type) continue;
             for (const Json& a : e["attributes"]) {
-                indexed.insert(e["type"].get<std::string>() + "." + a["key"].get<std::string>() +
-                               "=" + a["value"].get<std::string>());
+                if (a["key"].get_ref<const std::string&>() == term.key &&
+                    a["value"].get_ref<const std::string&>() == term.value) {
+                    return true;
+                }
             }
         }
-        const bool all = std::all_of(terms.begin(), terms.end(),
-                                     [&](const std::string& t) { return indexed.count(t) > 0; });
-        if (all) found.push_back(&tx);
+        return false;
+    };
+    std::vector<const IncludedTx*> found;
+    for (const IncludedTx& tx : txs_) {
+        const bool all = std::all_of(wanted.begin(), wanted.end(),
+                                     [&](const Term& term) { return has(tx, term); });
+        if (all && !malformed) found.push_back(&tx);
     }
     if (params.count("order_by") && params.at("order_by") == "ORDER_BY_DESC") {
         std::reverse(found.begin(), found.end());
@@ -667,10 +695,13 @@ ChainAnswer Chain::search(const std::string& query) const {
         txs.push_back(found[i]->tx);
         responses.push_back(txResponseJson(*found[i], true));
     }
-    return answerJson({{"txs", txs},
-                       {"tx_responses", responses},
-                       {"pagination", nullptr},
-                       {"total", std::to_string(found.size())}});
+    // Moved, not listed: an initializer list would copy every transaction once more.
+    Json body = Json::object();
+    body["txs"] = std::move(txs);
+    body["tx_responses"] = std::move(responses);
+    body["pagination"] = nullptr;
+    body["total"] = std::to_string(found.size());
+    return answerJson(std::move(body));
 }
 
 ChainAnswer Chain::broadcast(const std::string& requestBody) {

@@ -167,6 +167,12 @@ public:
     Json toJson() const;
     void fromJson(const Json& state);
 
+protected:
+    // Adds a transaction included before this state began, at its own height and time; it is
+    // shown and found like any other but changes nothing. For histories a chain grown from
+    // genesis cannot have made (a test's months of entries, a contract call).
+    const IncludedTx& recordPast(IncludedTx tx);
+
 private:
     struct Pending {
         IncludedTx tx;

@@ -35,10 +35,8 @@ AppHarness::AppHarness() {
     nodes_ = std::make_shared<NodeRepository>(store_);
     awaitTask(nodes_->init());
     // One stored node, so that loading the node list probes it instead of scanning.
-    awaitTask(nodes_->saveNodes({NodeModel(node_.url(), node_.host(), true)}));
-    setStatus(statusAnswer());
-    chain_.install(node_);
-    manager_ = std::make_shared<NodeManager>(std::vector<std::string>{node_.host()}, node_.port());
+    awaitTask(nodes_->saveNodes({NodeModel(node().url(), node().host(), true)}));
+    manager_ = std::make_shared<NodeManager>(chain_.hosts(), chain_.port());
     secrets_ = std::make_shared<InMemorySecureStoreBackend>();
     storage_ = std::make_shared<SecureStorageService>(secrets_);
     biometrics_ = std::make_shared<ScriptedBiometrics>();
@@ -70,14 +68,37 @@ FakeResponse AppHarness::statusAnswer(bool catchingUp, const std::string& networ
 
 void AppHarness::setBalance(const std::string& address, const Amount& spendable,
                             const Amount& vesting) {
-    const std::string api = "/chain-api";
-    node_.on("GET", api + "/cosmos/bank/v1beta1/spendable_balances/" + address,
-             FakeResponse::json({{"balances", {{{"denom", "nlirma"}, {"amount", spendable.str()}}}},
-                                 {"pagination", {{"next_key", nullptr}, {"total", "1"}}}}));
-    node_.on(
-        "GET", api + "/brevicore/inference/streamvesting/total_vesting/" + address,
-        FakeResponse::json({{"total_amount", {{{"denom", "nlirma"}, {"amount", vesting.str()}}}}}));
+    SimAccount& account = chain_.accountOf(address);
+    account.balance = spendable;
+    account.vesting = vesting;
+    clearBalanceFault(address);
 }
+
+namespace {
+const std::string kSearchPath = "/chain-api/cosmos/tx/v1beta1/txs";
+std::vector<std::string> balancePaths(const std::string& address) {
+    return {AppHarness::spendablePath(address),
+            "/chain-api/brevicore/inference/streamvesting/total_vesting/" + address};
+}
+}  // namespace
+
+std::string AppHarness::spendablePath(const std::string& address) {
+    return "/chain-api/cosmos/bank/v1beta1/spendable_balances/" + address;
+}
+
+void AppHarness::setBalanceFault(const std::string& address, SimulatedChain::Fault fault) {
+    for (const std::string& path : balancePaths(address)) chain_.setFault("GET", path, fault);
+}
+
+void AppHarness::clearBalanceFault(const std::string& address) {
+    for (const std::string& path : balancePaths(address)) chain_.clearFault("GET", path);
+}
+
+void AppHarness::setSearchFault(SimulatedChain::Fault fault) {
+    chain_.setFault("GET", kSearchPath, std::move(fault));
+}
+
+void AppHarness::clearSearchFault() { chain_.clearFault("GET", kSearchPath); }
 
 bool AppHarness::checkNodes() {
     // A scan asked for while one runs is dropped: let a running one end first.

@@ -2,15 +2,16 @@
 
 // The app's router in a window (ScreenHarness) over real stores in a temporary folder: the wallet
 // and node boxes on a SQLite file, an in-memory secure store, scripted biometrics, and a node
-// manager whose one node is a fake node on loopback (support/fake_node.h), all reached through
-// the app's providers. Home balances come from that node through the app's own
-// walletBalanceProvider; what the node does not answer by route comes from `chain()`
-// (support/chain_script.h: balances, history searches, accounts, broadcasts). For screen tests
-// and screenshots of screens that read shared state.
+// manager whose one node serves the local chain model on loopback (support/simulated_chain.h),
+// all reached through the app's providers. The chain answers every request as the real one
+// does: balances, accounts and history from its state, broadcasts checked and applied. A test
+// sets the state through `chain()` (accounts, proposals, validators, past history), injects
+// faults with `chain().setFault`, or scripts single answers on `node()`, which take precedence
+// over the chain. For screen tests and screenshots of screens that read shared state.
 //
 //   lirma::test::AppHarness app;
 //   app.addWallet("1", "Main", "lirma1...");   // straight into the stores
-//   app.setBalance("lirma1...", 1'500'000'000);  // what the node answers for it
+//   app.setBalance("lirma1...", 1'500'000'000);  // the chain's state for it
 //   app.setPin("246810");
 //   app.start("/home");                         // loads the wallets and the node list
 //
@@ -25,9 +26,9 @@
 #include "data/services/biometric_service.h"
 #include "data/services/in_memory_secure_store_backend.h"
 #include "state/provider_container.h"
-#include "support/chain_script.h"
 #include "support/fake_node.h"
 #include "support/screen_harness.h"
+#include "support/simulated_chain.h"
 #include "support/temp_dir.h"
 
 namespace lirma {
@@ -67,16 +68,25 @@ public:
                    const std::string& phrase = "");
     void setPin(const std::string& pin);
 
-    // The fake node: it answers a synced status of this chain (after `delay`) until told
-    // otherwise; everything else is answered by `chain()`.
-    FakeNode& node() { return node_; }
-    ChainScript& chain() { return chain_; }
+    // The chain's one node; an answer scripted on it replaces the chain's for that path.
+    FakeNode& node() { return chain_.node(0); }
+    SimulatedChain& chain() { return chain_; }
     NodeManager& nodeManager() { return *manager_; }
     static FakeResponse statusAnswer(bool catchingUp = false,
                                      const std::string& network = "lirma-mainnet");
-    void setStatus(FakeResponse answer) { node_.on("GET", kStatusPath, std::move(answer)); }
-    // The node's answers for an address's spendable and vesting balances.
+    void setStatus(FakeResponse answer) { node().on("GET", kStatusPath, std::move(answer)); }
+    // The chain's spendable and vesting balances of an address (its account made if new); from
+    // now on the node answers them from the chain, whatever was scripted for them before.
     void setBalance(const std::string& address, const Amount& spendable, const Amount& vesting = 0);
+    // The path of an address's spendable balance (proxy mode), for a fault on it alone.
+    static std::string spendablePath(const std::string& address);
+    // Both balance answers of an address (spendable and vesting) pass through `fault`; the
+    // chain answers them again after `clearBalanceFault`.
+    void setBalanceFault(const std::string& address, SimulatedChain::Fault fault);
+    void clearBalanceFault(const std::string& address);
+    // Every history search passes through `fault`.
+    void setSearchFault(SimulatedChain::Fault fault);
+    void clearSearchFault();
     // Probes every node again and waits until the scan is over; false on a time-out.
     bool checkNodes();
 
@@ -96,8 +106,7 @@ protected:
 
 private:
     TempDir dir_;
-    ChainScript chain_;  // outlives the node that answers from it
-    FakeNode node_;
+    SimulatedChain chain_;
     std::shared_ptr<BoxStore> store_;
     std::shared_ptr<WalletRepository> wallets_;
     std::shared_ptr<NodeRepository> nodes_;

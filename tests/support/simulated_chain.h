@@ -1,11 +1,10 @@
 #pragma once
 
-// The local chain served by several fake nodes on loopback, for tests.
+// The local chain served by several fake nodes on loopback, for tests, screenshots and benchmarks.
 //
 // Every node answers from the one chain state (see localnet/chain.h for what the chain checks and
-// answers), in proxy mode ("/chain-api", "/chain-rpc") or directly. Stop a node with
-// `node(i).refuse()`: the others keep serving the same chain. Accepted transactions are included
-// at once, each in a block of its own, unless `instantBlocks` is turned off.
+// answers), in proxy mode ("/chain-api", "/chain-rpc") or directly. Accepted transactions are
+// included at once, each in a block of its own, unless `instantBlocks` is turned off.
 //
 //     lirma::test::SimulatedChain chain(3);
 //     chain.addAccount(alice, 5'000'000'000, 0);
@@ -14,8 +13,24 @@
 //
 // Proposals keep the tally they were given (a chain tallies when voting ends); the votes cast
 // are recorded on the proposal.
+//
+// History from before the test (`pastSend`, `pastVote`, ...) is included at the height and age
+// the test gives, and found by the searches and the lookup like the chain's own transactions; it
+// changes no balance, so a test sets the state it needs beside it.
+//
+// Faults are a thin layer over the chain: `setFault` hands the chain's answer to one path on
+// every node to a function that may fail it, delay it or change it (a node that breaks, hangs or
+// lies), and `clearFault` lets the chain answer again. Stop a node with `node(i).refuse()`: the
+// others keep serving the same chain.
+//
+//     chain.setFault("GET", "/chain-api/cosmos/tx/v1beta1/txs",   // every search
+//                    [](FakeResponse) { return FakeResponse::error(500); });
+//     chain.setFault("GET", balancePath, [](FakeResponse a) { return a.after(2s); });
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +58,53 @@ public:
     std::vector<std::string> hosts() const { return nodes_.hosts(); }
     std::uint16_t port() const { return nodes_.port(); }
 
-    // Runs after each request a node has answered (node index, request).
+    // Runs after each request a node has answered from the chain, faults included (node index,
+    // request); answers scripted with `node(i).on` pass it by.
     std::function<void(std::size_t, const RecordedRequest&)> afterRequest;
 
+    // The account of `address`, made with no funds when the chain does not know it yet.
+    SimAccount& accountOf(const std::string& address);
+
+    // ----- faults ----------------------------------------------------------------------------
+    using Fault = std::function<FakeResponse(FakeResponse chainAnswer)>;
+    // Requests of `method` to `path` (the full path with query, or without it) on every node are
+    // answered with what `fault` makes of the chain's answer.
+    void setFault(const std::string& method, const std::string& path, Fault fault);
+    void clearFault(const std::string& method, const std::string& path);
+
+    // ----- history from before the test --------------------------------------------------------
+    // Amounts are nlirma; `secondsAgo` is the block time's distance from now.
+    const SimTx& pastSend(const std::string& from, const std::string& to, const std::string& amount,
+                          const std::string& memo = {}, std::int64_t height = 100,
+                          std::int64_t secondsAgo = 60);
+    // `option` as the node names it ("VOTE_OPTION_YES"), or anything else a node may say.
+    const SimTx& pastVote(const std::string& voter, const std::string& proposalId,
+                          const std::string& option, std::int64_t height = 100,
+                          std::int64_t secondsAgo = 60);
+    const SimTx& pastUnjail(const std::string& account, const std::string& valoperAddress,
+                            std::int64_t height = 100, std::int64_t secondsAgo = 60);
+    const SimTx& pastGrant(const std::string& granter, const std::string& grantee,
+                           std::int64_t height = 100, std::int64_t secondsAgo = 60);
+    const SimTx& pastCollateral(bool deposit, const std::string& participant,
+                                const std::string& amount, std::int64_t height = 100,
+                                std::int64_t secondsAgo = 60);
+    // A reward claimed for `epoch`, or paid without a claim when there is none.
+    const SimTx& pastVestingReward(const std::string& wallet, const std::string& amount,
+                                   std::optional<std::int64_t> epoch, std::int64_t height = 100,
+                                   std::int64_t secondsAgo = 60);
+    // A call of a contract (another program's doing; the wallet only shows it).
+    const SimTx& pastContractCall(const std::string& sender, const std::string& contractAddress,
+                                  const std::string& action, const std::string& funds,
+                                  std::int64_t height = 100, std::int64_t secondsAgo = 60);
+
 private:
+    FakeResponse answer(std::size_t nodeIndex, const RecordedRequest& request);
+    // Includes one past transaction of `signer` whose messages carry `messages`; every message
+    // gets the chain's "message" event, `events` come on top.
+    const SimTx& past(const std::string& signer, Json messages, const std::string& memo,
+                      std::int64_t height, std::int64_t secondsAgo, Json events = Json::array());
+
+    std::uint64_t pastCount_ = 0;
     // A member, so the nodes stop serving before the chain state they read goes away.
     FakeNodeGroup nodes_;
 };

@@ -2,7 +2,6 @@
 
 #include "presentation/navigation/routes.h"
 #include "support/app_harness.h"
-#include "support/chain_script.h"
 #include "tools/screenshots/screenshots.h"
 
 namespace lirma::shots {
@@ -15,7 +14,7 @@ std::unique_ptr<ScreenHarness> wallet() {
     auto app = std::make_unique<AppHarness>();
     app->addRoute(routes::home.pattern);
     app->addWallet("1700000000000", "Main Wallet", kSampleAddress, kSamplePhrase);
-    app->chain().spendable[kSampleAddress] = "1234560000000";
+    app->setBalance(kSampleAddress, Amount("1234560000000"));
     return app;
 }
 

@@ -6,16 +6,13 @@
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/screens/home/wallet_detail_screen.h"
 #include "support/app_harness.h"
-#include "support/chain_script.h"
 #include "tools/screenshots/screenshots.h"
 
 namespace lirma::shots {
 namespace {
 
 using test::AppHarness;
-using test::ChainScript;
 using test::ScreenHarness;
-using S = ChainScript::Search;
 
 const std::string kId = "1700000000000";
 
@@ -24,8 +21,7 @@ std::unique_ptr<AppHarness> wallet() {
     app->addRoute(routes::home.pattern);
     app->addWallet(kId, "Main Wallet", kSampleAddress, kSamplePhrase);
     app->setPin("246810");
-    app->chain().spendable[kSampleAddress] = "1234560000000";
-    app->chain().vesting[kSampleAddress] = "250000000000";
+    app->setBalance(kSampleAddress, Amount("1234560000000"), Amount("250000000000"));
     return app;
 }
 
@@ -35,18 +31,17 @@ std::unique_ptr<ScreenHarness> fullHistory() {
     auto& c = app->chain();
     const std::string& me = kSampleAddress;
     const std::string& other = kSampleAddress2;
-    c.add(S::received, ChainScript::bankSend(other, me, "1500000000", "", 20, 30));
-    c.add(S::sent, ChainScript::bankSend(me, other, "250000000000", "rent", 19, 59 * 60));
-    c.add(S::vesting, ChainScript::vestingReward(me, "12500000000", 42, 18, 3 * 3600));
-    c.add(S::vesting, ChainScript::vestingReward(me, "800000000", std::nullopt, 17, 5 * 3600));
-    c.add(S::collateralDeposit, ChainScript::collateral(true, me, "10000000000", 16, 86400));
-    c.add(S::collateralWithdraw, ChainScript::collateral(false, me, "2000000000", 15, 2 * 86400));
-    c.add(S::vote, ChainScript::vote(me, "12", "VOTE_OPTION_NO_WITH_VETO", 14, 6 * 86400));
-    c.add(S::grant, ChainScript::grant(me, other, 13, 7 * 86400));
-    c.add(S::unjail,
-          ChainScript::unjail("lirmavaloper1q8mz7e2yv5x4kqh9dr6tcw3np0s8fj2lm0d9s", 12, 9 * 86400));
-    c.add(S::contract, ChainScript::contract(me, other, "withdraw", "3000000000", 11, 12 * 86400));
-    c.add(S::contract, ChainScript::contract(me, other, "deposit", "5000000000", 10, 20 * 86400));
+    c.pastSend(other, me, "1500000000", "", 20, 30);
+    c.pastSend(me, other, "250000000000", "rent", 19, 59 * 60);
+    c.pastVestingReward(me, "12500000000", 42, 18, 3 * 3600);
+    c.pastVestingReward(me, "800000000", std::nullopt, 17, 5 * 3600);
+    c.pastCollateral(true, me, "10000000000", 16, 86400);
+    c.pastCollateral(false, me, "2000000000", 15, 2 * 86400);
+    c.pastVote(me, "12", "VOTE_OPTION_NO_WITH_VETO", 14, 6 * 86400);
+    c.pastGrant(me, other, 13, 7 * 86400);
+    c.pastUnjail(me, "lirmavaloper1q8mz7e2yv5x4kqh9dr6tcw3np0s8fj2lm0d9s", 12, 9 * 86400);
+    c.pastContractCall(me, other, "withdraw", "3000000000", 11, 12 * 86400);
+    c.pastContractCall(me, other, "deposit", "5000000000", 10, 20 * 86400);
     return app;
 }
 

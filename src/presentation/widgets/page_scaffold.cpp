@@ -14,6 +14,7 @@
 
 #include "presentation/theme.h"
 #include "presentation/widgets/refreshable_list.h"
+#include "presentation/widgets/page_scroll_area.h"
 #include "presentation/widgets/responsive_center.h"
 
 namespace lirma {
@@ -149,9 +150,8 @@ void PageScaffold::setBackBlocked(bool blocked) {
 }
 
 ScrollingColumn makeScrollingColumn(int margin) {
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PageScrollArea;
     scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);

@@ -93,7 +93,7 @@ TEST(EnterOnceTable, EveryFieldAndButtonThatSubmitsPushesOnce) {
         SCOPED_TRACE(c.name);
         EnterOnce f;
         f.SetUp();
-        f.app.chain().spendable[f.address] = "100000000000";
+        f.app.setBalance(f.address, Amount(100'000'000'000));
         f.node.on(
             "GET", "/chain-api/brevicore/inference/collateral/collateral/" + f.address,
             FakeResponse::json({{"amount", {{"denom", "nlirma"}, {"amount", "5000000000"}}}}));

@@ -22,15 +22,13 @@
 #include "state/providers/wallet_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
-#include "support/chain_script.h"
 #include "support/known_wallet.h"
 
 namespace lirma {
 namespace {
 
 using test::AppHarness;
-using test::ChainScript;
-using S = ChainScript::Search;
+using test::FakeResponse;
 
 const std::string& kPhrase = test::kKnownPhrase;
 const std::string& kAddress = test::kKnownAddress;
@@ -72,19 +70,16 @@ struct DetailFixture : ::testing::Test {
 
 TEST_F(DetailFixture, EveryHistoryKindShowsItsTitleSignAmountAndDate) {
     auto& chain = app.chain();
-    chain.add(S::received, ChainScript::bankSend(kOther, kAddress, "1500000000", "", 20, 30));
-    chain.add(S::sent, ChainScript::bankSend(kAddress, kOther, "1500000000", "rent", 19, 59 * 60));
-    chain.add(S::collateralWithdraw,
-              ChainScript::collateral(false, kAddress, "2000000000", 18, 3 * 3600 + 5));
-    chain.add(S::vote,
-              ChainScript::vote(kAddress, "12", "VOTE_OPTION_NO_WITH_VETO", 17, 6 * 86400 + 5));
-    chain.add(S::vote, ChainScript::vote(kAddress, "13", "3", 16, 8 * 86400));
-    chain.add(S::vesting, ChainScript::vestingReward(kAddress, "1000000000", 42, 15));
-    chain.add(S::vesting, ChainScript::vestingReward(kAddress, "1000000000", std::nullopt, 14));
-    chain.add(S::unjail,
-              ChainScript::unjail("lirmavaloper13wm6a6sea08j7auq63wy42l8fsrwd9jkkseske", 13));
-    chain.add(S::grant, ChainScript::grant(kAddress, kOther, 12));
-    chain.add(S::contract, ChainScript::contract(kAddress, kOther, "withdraw", "300", 11));
+    chain.pastSend(kOther, kAddress, "1500000000", "", 20, 30);
+    chain.pastSend(kAddress, kOther, "1500000000", "rent", 19, 59 * 60);
+    chain.pastCollateral(false, kAddress, "2000000000", 18, 3 * 3600 + 5);
+    chain.pastVote(kAddress, "12", "VOTE_OPTION_NO_WITH_VETO", 17, 6 * 86400 + 5);
+    chain.pastVote(kAddress, "13", "3", 16, 8 * 86400);
+    chain.pastVestingReward(kAddress, "1000000000", 42, 15);
+    chain.pastVestingReward(kAddress, "1000000000", std::nullopt, 14);
+    chain.pastUnjail(kAddress, "lirmavaloper13wm6a6sea08j7auq63wy42l8fsrwd9jkkseske", 13);
+    chain.pastGrant(kAddress, kOther, 12);
+    chain.pastContractCall(kAddress, kOther, "withdraw", "300", 11);
     open();
     TxHistoryList* list = waitForHistory();
     ASSERT_NE(list, nullptr);
@@ -122,9 +117,9 @@ TEST_F(DetailFixture, EveryHistoryKindShowsItsTitleSignAmountAndDate) {
 }
 
 TEST_F(DetailFixture, DetailSheetShowsTheRowsOfEachKindAndCopiesTheHash) {
-    app.chain().add(S::received, ChainScript::bankSend(kOther, kAddress, "1500000000", "", 20));
-    app.chain().add(S::sent, ChainScript::bankSend(kAddress, kOther, "100", "thanks", 19));
-    app.chain().add(S::vote, ChainScript::vote(kAddress, "12", "VOTE_OPTION_YES", 18));
+    app.chain().pastSend(kOther, kAddress, "1500000000", "", 20);
+    app.chain().pastSend(kAddress, kOther, "100", "thanks", 19);
+    app.chain().pastVote(kAddress, "12", "VOTE_OPTION_YES", 18);
     open();
     TxHistoryList* list = waitForHistory();
     ASSERT_NE(list, nullptr);
@@ -191,10 +186,11 @@ TEST_F(DetailFixture, DetailSheetShowsTheRowsOfEachKindAndCopiesTheHash) {
 }
 
 TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
-    app.chain().spendable[kAddress] = "1000000000";
-    app.chain().vesting[kAddress] = "500000000";
+    app.setBalance(kAddress, Amount(1'000'000'000), Amount(500'000'000));
     // Long enough that a loaded machine still sees the loading state after opening the screen.
-    app.chain().balanceDelayMs = 2500;
+    app.chain().setFault("GET", AppHarness::spendablePath(kAddress), [](FakeResponse chainAnswer) {
+        return chainAnswer.after(std::chrono::milliseconds(2500));
+    });
     open();
     auto total = [&] { return app.text("balanceTotal"); };
     EXPECT_EQ(total(), "0 LRM");
@@ -209,8 +205,10 @@ TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
 }
 
 TEST_F(DetailFixture, FailedFetchesShowEmptyFormsAndPullToRefreshFetchesAgain) {
-    app.chain().searchStatus = 500;  // every search fails: an empty history, not an error
-    app.chain().balanceStatus = 500;
+    // Every search fails: an empty history, not an error.
+    app.setSearchFault([](FakeResponse) { return FakeResponse::error(500, "search failed"); });
+    app.setBalanceFault(
+        kAddress, [](FakeResponse) { return FakeResponse::error(500, "balance unavailable"); });
     open();
     ASSERT_TRUE(app.waitUntil([&] { return app.find("historyEmpty") != nullptr; }));
     EXPECT_EQ(app.text("historyEmptyText"), "No transactions yet");
@@ -218,10 +216,10 @@ TEST_F(DetailFixture, FailedFetchesShowEmptyFormsAndPullToRefreshFetchesAgain) {
     EXPECT_EQ(app.text("balanceTotal"), "0 LRM");
     EXPECT_EQ(app.find("balanceErrorText"), nullptr);
 
-    app.chain().searchStatus.reset();
-    app.chain().balanceStatus.reset();
-    app.chain().spendable[kAddress] = "5000000000";
-    app.chain().add(S::received, ChainScript::bankSend(kOther, kAddress, "5", "", 30));
+    app.clearSearchFault();
+    app.clearBalanceFault(kAddress);
+    app.setBalance(kAddress, Amount(5'000'000'000));
+    app.chain().pastSend(kOther, kAddress, "5", "", 30);
     app.find<RefreshableList>("refreshableList")->triggerRefresh();
     TxHistoryList* list = waitForHistory();
     ASSERT_NE(list, nullptr);
@@ -355,15 +353,15 @@ TEST_F(DetailFixture, AFullHistoryOf450EntriesIsOneListWidget) {
     int height = 100000;
     for (int i = 0; i < 50; ++i) {
         auto& c = app.chain();
-        c.add(S::sent, ChainScript::bankSend(kAddress, kOther, "1", "", height--));
-        c.add(S::received, ChainScript::bankSend(kOther, kAddress, "1", "", height--));
-        c.add(S::vesting, ChainScript::vestingReward(kAddress, "7", i, height--));
-        c.add(S::collateralDeposit, ChainScript::collateral(true, kAddress, "1", height--));
-        c.add(S::collateralWithdraw, ChainScript::collateral(false, kAddress, "1", height--));
-        c.add(S::grant, ChainScript::grant(kAddress, kOther, height--));
-        c.add(S::unjail, ChainScript::unjail("lirmavaloper1x", height--));
-        c.add(S::vote, ChainScript::vote(kAddress, "1", "VOTE_OPTION_YES", height--));
-        c.add(S::contract, ChainScript::contract(kAddress, kOther, "deposit", "9", height--));
+        c.pastSend(kAddress, kOther, "1", "", height--);
+        c.pastSend(kOther, kAddress, "1", "", height--);
+        c.pastVestingReward(kAddress, "7", i, height--);
+        c.pastCollateral(true, kAddress, "1", height--);
+        c.pastCollateral(false, kAddress, "1", height--);
+        c.pastGrant(kAddress, kOther, height--);
+        c.pastUnjail(kAddress, "lirmavaloper1x", height--);
+        c.pastVote(kAddress, "1", "VOTE_OPTION_YES", height--);
+        c.pastContractCall(kAddress, kOther, "deposit", "9", height--);
     }
     open();
     TxHistoryList* list = waitForHistory();

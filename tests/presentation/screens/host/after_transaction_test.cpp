@@ -1,8 +1,9 @@
 // What a user sees after each kind of transaction the chain accepts: the home card and the wallet
 // screen show the new balance and the new history entry at once, without a manual refresh.
 //
-// The node's answers change while the screens keep what they loaded; only the transaction can
-// make them ask again.
+// The chain model checks and applies each transaction. Beforehand its state also changes
+// behind the screens' back (a payment they have not seen), so that every kind, also one that
+// costs nothing, leaves a balance the screens can only show by asking again.
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,13 @@
 namespace lirma {
 namespace {
 
-using test::ChainScript;
 using test::FakeResponse;
+
+enum class TxKind { send, deposit, withdraw, grant, unjail, vote };
 
 struct AfterTxCase {
     const char* name;
-    ChainScript::Search search;
+    TxKind kind;
 };
 
 class AfterTransactionTest : public test::HostFixture,
@@ -57,18 +59,17 @@ protected:
     }
     static QString lrm(const Amount& amount) { return AmountDisplay(amount, true).text(); }
 
-    void serveVotingProposal() {
+    void addVotingProposal() {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         auto iso = [](const QDateTime& t) {
             return t.toUTC().toString(Qt::ISODateWithMs).toStdString();
         };
-        node.on("GET", "/chain-api/cosmos/gov/v1/proposals/3",
-                FakeResponse::json({{"proposal",
-                                     {{"id", "3"},
-                                      {"title", "Proposal 3"},
-                                      {"status", "PROPOSAL_STATUS_VOTING_PERIOD"},
-                                      {"voting_start_time", iso(now.addDays(-1))},
-                                      {"voting_end_time", iso(now.addDays(2))}}}}));
+        test::SimProposal proposal;
+        proposal.id = 3;
+        proposal.title = "Proposal 3";
+        proposal.votingStartTime = iso(now.addDays(-1));
+        proposal.votingEndTime = iso(now.addDays(2));
+        app.chain().addProposal(proposal);
     }
 };
 
@@ -77,10 +78,10 @@ TEST_P(AfterTransactionTest, NewBalanceAndHistoryEntryAreShownAtOnce) {
     const std::string other = AddressService::fromMnemonic(MnemonicService::generate());
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
     const std::string valoper = AddressService::toValoperAddress(address);
-    app.chain().spendable[address] = "26500000000";
-    node.on("GET", "/chain-api/cosmos/staking/v1beta1/validators/" + valoper,
-            FakeResponse::json({{"validator", {{"jailed", true}}}}));
-    serveVotingProposal();
+    app.setBalance(address, Amount("26500000000"));
+    app.chain().account(address).collateral = Amount("10000000000");
+    app.chain().addValidator(valoper, true);
+    addVotingProposal();
     start("/home");
     ASSERT_TRUE(waitUntil([&] { return cardBalance() == "26.50 LRM"; }))
         << cardBalance().toStdString();
@@ -88,47 +89,34 @@ TEST_P(AfterTransactionTest, NewBalanceAndHistoryEntryAreShownAtOnce) {
     ASSERT_TRUE(await("historyEmpty"));
     ASSERT_EQ(available(), lrm(Amount("26500000000")));
 
-    // The chain applies the transaction: a new balance and one entry of its kind.
-    acceptTransactions();
-    app.chain().spendable[address] = "25000000000";
-    const std::map<ChainScript::Search, test::SearchEntry> entries = {
-        {ChainScript::Search::sent, ChainScript::bankSend(address, other, "1500000000")},
-        {ChainScript::Search::collateralDeposit,
-         ChainScript::collateral(true, address, "1500000000")},
-        {ChainScript::Search::collateralWithdraw,
-         ChainScript::collateral(false, address, "1500000000")},
-        {ChainScript::Search::grant, ChainScript::grant(address, grantee)},
-        {ChainScript::Search::unjail, ChainScript::unjail(valoper)},
-        {ChainScript::Search::vote, ChainScript::vote(address, "3", "VOTE_OPTION_YES")},
-    };
-    app.chain().add(c.search, entries.at(c.search));
+    // A payment the screens have not seen: only the transaction makes them ask again.
+    app.chain().account(address).balance += Amount("1000000000");
 
     std::function<bool()> finished;
-    switch (c.search) {
-        case ChainScript::Search::sent:
+    switch (c.kind) {
+        case TxKind::send:
             router->push(routes::sendConfirm, ConfirmSendArgs{other, "1500000000"});
             click("confirmButton");
             finished = [&] { return path() == "/send/result"; };
             break;
-        case ChainScript::Search::collateralDeposit:
-        case ChainScript::Search::collateralWithdraw:
+        case TxKind::deposit:
+        case TxKind::withdraw:
             router->push(routes::collateralConfirm,
-                         CollateralConfirmArgs{"1500000000",
-                                               c.search == ChainScript::Search::collateralDeposit});
+                         CollateralConfirmArgs{"1500000000", c.kind == TxKind::deposit});
             click("confirmButton");
             finished = [&] { return path() == "/host/collateral/result"; };
             break;
-        case ChainScript::Search::grant:
+        case TxKind::grant:
             router->push(routes::grantConfirm, GrantConfirmArgs{grantee});
             click("confirmButton");
             finished = [&] { return path() == "/host/grant/result"; };
             break;
-        case ChainScript::Search::unjail:
+        case TxKind::unjail:
             router->push(routes::unjail);
             click("unjailButton");
             finished = [&] { return find("unjailResult") != nullptr; };
             break;
-        default:
+        case TxKind::vote:
             router->push(routes::proposal, ProposalArgs{"3"});
             click("voteOption_yes");
             click("submitVoteButton");
@@ -136,20 +124,25 @@ TEST_P(AfterTransactionTest, NewBalanceAndHistoryEntryAreShownAtOnce) {
             break;
     }
     ASSERT_TRUE(waitUntil(finished)) << path();
-    EXPECT_TRUE(waitUntil([&] { return cardBalance() == "25 LRM"; }))
+    ASSERT_EQ(app.chain().transactions().size(), 1u);
+    EXPECT_EQ(app.chain().transactions()[0].code, 0) << app.chain().transactions()[0].rawLog;
+    const Amount now = app.chain().account(address).balance;
+    EXPECT_NE(now, Amount("26500000000"));
+    EXPECT_TRUE(waitUntil([&] { return cardBalance() == lrm(now); }))
         << cardBalance().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return available() == lrm(Amount("25000000000")); }))
-        << available().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return available() == lrm(now); })) << available().toStdString();
     EXPECT_TRUE(waitUntil([&] { return historyRows() == 1; })) << historyRows();
     // What the transaction changed besides: the jail state and the proposal's tally are asked
     // for again.
-    if (c.search == ChainScript::Search::unjail) {
+    if (c.kind == TxKind::unjail) {
+        EXPECT_FALSE(app.chain().isJailed(valoper));
         EXPECT_TRUE(waitUntil([&] {
             return node.count("GET", "/chain-api/cosmos/staking/v1beta1/validators/" + valoper) >=
                    2;
         }));
     }
-    if (c.search == ChainScript::Search::vote) {
+    if (c.kind == TxKind::vote) {
+        EXPECT_EQ(app.chain().proposal(3).votes.count(address), 1u);
         EXPECT_TRUE(waitUntil(
             [&] { return node.count("GET", "/chain-api/cosmos/gov/v1/proposals/3") >= 2; }));
     }
@@ -159,17 +152,10 @@ TEST_P(AfterTransactionTest, NewBalanceAndHistoryEntryAreShownAtOnce) {
 // goes anyway (the lock replaces the pages) the outcome still reaches the user as a notice.
 TEST_F(AfterTransactionTest, LeavingDuringABroadcastKeepsTheOutcome) {
     const std::string other = AddressService::fromMnemonic(MnemonicService::generate());
-    app.chain().spendable[address] = "26500000000";
-    acceptTransactions(0);
-    std::string sentHash;
-    node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs",
-            [&sentHash](const test::RecordedRequest& r) {
-                sentHash = test::txHashOf(r);
-                FakeResponse slow = FakeResponse::json(
-                    {{"tx_response", {{"code", 0}, {"txhash", sentHash}, {"raw_log", ""}}}});
-                slow.delay = std::chrono::milliseconds(600);
-                return slow;
-            });
+    app.setBalance(address, Amount("26500000000"));
+    app.chain().setFault("POST", "/chain-api/cosmos/tx/v1beta1/txs", [](FakeResponse accepted) {
+        return accepted.after(std::chrono::milliseconds(600));
+    });
     start("/home");
     router->push(routes::sendConfirm, ConfirmSendArgs{other, "1500000000"});
     app.settle();
@@ -193,20 +179,20 @@ TEST_F(AfterTransactionTest, LeavingDuringABroadcastKeepsTheOutcome) {
         if (label->isVisible()) notice = label;
     }
     ASSERT_TRUE(notice);
-    ASSERT_FALSE(sentHash.empty());
+    ASSERT_EQ(app.chain().transactions().size(), 1u);
+    const std::string sentHash = app.chain().transactions()[0].hash;
     EXPECT_TRUE(notice->text().contains(QString::fromStdString(sentHash)))
         << notice->text().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachKind, AfterTransactionTest,
-    ::testing::Values(AfterTxCase{"send", ChainScript::Search::sent},
-                      AfterTxCase{"deposit", ChainScript::Search::collateralDeposit},
-                      AfterTxCase{"withdraw", ChainScript::Search::collateralWithdraw},
-                      AfterTxCase{"grant", ChainScript::Search::grant},
-                      AfterTxCase{"unjail", ChainScript::Search::unjail},
-                      AfterTxCase{"vote", ChainScript::Search::vote}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachKind, AfterTransactionTest,
+                         ::testing::Values(AfterTxCase{"send", TxKind::send},
+                                           AfterTxCase{"deposit", TxKind::deposit},
+                                           AfterTxCase{"withdraw", TxKind::withdraw},
+                                           AfterTxCase{"grant", TxKind::grant},
+                                           AfterTxCase{"unjail", TxKind::unjail},
+                                           AfterTxCase{"vote", TxKind::vote}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lirma

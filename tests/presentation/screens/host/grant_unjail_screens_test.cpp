@@ -208,6 +208,13 @@ TEST_F(UnjailTest, TheJailStateFollowsAnUnjailAndF5) {
     start("/host");
     tap(await("entry_unjail"));
     ASSERT_TRUE(waitForPath("/host/unjail"));
+    auto answer = [&] {
+        QWidget* card = find<QWidget>("jailCard");
+        return card ? card->property("answer").toString() : QString();
+    };
+    // The first answer must be in before the node changes its mind, or the screen would open on
+    // the later answer.
+    ASSERT_TRUE(waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
     const std::string path =
         "/chain-api/cosmos/staking/v1beta1/validators/" + AddressService::toValoperAddress(address);
     node.on("GET", path, FakeResponse::json({{"validator", {{"jailed", false}}}}));
@@ -217,10 +224,6 @@ TEST_F(UnjailTest, TheJailStateFollowsAnUnjailAndF5) {
     ASSERT_TRUE(waitForPath("/host"));
     tap(await("entry_unjail"));
     ASSERT_TRUE(waitForPath("/host/unjail"));
-    auto answer = [&] {
-        QWidget* card = find<QWidget>("jailCard");
-        return card ? card->property("answer").toString() : QString();
-    };
     EXPECT_TRUE(waitUntil([&] { return answer() == "notJailed"; })) << answer().toStdString();
 
     serveJailed();

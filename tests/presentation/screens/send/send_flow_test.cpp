@@ -12,17 +12,19 @@
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/send/confirm_send_screen.h"
 #include "presentation/screens/send/send_screen.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
 #include "state/providers/balance_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
-#include "support/chain_script.h"
 #include "support/known_wallet.h"
 
 namespace lirma {
 namespace {
 
 using test::AppHarness;
+using test::FakeResponse;
+using test::awaitTask;
 
 const std::string& kPhrase = test::kKnownPhrase;
 const std::string& kAddress = test::kKnownAddress;
@@ -64,7 +66,7 @@ struct SendFixture : ::testing::Test {
 };
 
 TEST_F(SendFixture, FormChecksBothFieldsAndContinuesWithTheAmountInNlirma) {
-    app.chain().spendable[kAddress] = "2000000000";
+    app.setBalance(kAddress, Amount(2'000'000'000));
     openForm();
     ASSERT_TRUE(app.waitUntil([&] { return balanceLoaded(); }));
     struct Case {
@@ -106,8 +108,10 @@ TEST_F(SendFixture, FormChecksBothFieldsAndContinuesWithTheAmountInNlirma) {
 }
 
 TEST_F(SendFixture, AnAmountAboveTheBalancePassesWhileTheBalanceLoads) {
-    app.chain().spendable[kAddress] = "1";
-    app.chain().balanceDelayMs = 3000;
+    app.setBalance(kAddress, Amount(1));
+    app.chain().setFault("GET", AppHarness::spendablePath(kAddress), [](FakeResponse chainAnswer) {
+        return chainAnswer.after(std::chrono::milliseconds(3000));
+    });
     openForm();
     ASSERT_FALSE(balanceLoaded());
     const auto pushed = submit(kOther, "5");
@@ -116,8 +120,8 @@ TEST_F(SendFixture, AnAmountAboveTheBalancePassesWhileTheBalanceLoads) {
 }
 
 TEST_F(SendFixture, UnitSwitchConvertsPasteTrimsAndMaxFillsTheAvailableAmount) {
-    app.chain().spendable[kAddress] = "1234567890";
-    app.chain().vesting[kAddress] = "5000000000";  // vesting is not spendable
+    app.setBalance(kAddress, Amount(1'234'567'890),
+                   Amount(5'000'000'000));  // vesting is not spendable
     openForm();
     auto* amount = app.find<QLineEdit>("amountField");
     EXPECT_EQ(app.text("amountUnitLabel"), "LRM");
@@ -148,6 +152,7 @@ TEST_F(SendFixture, UnitSwitchConvertsPasteTrimsAndMaxFillsTheAvailableAmount) {
 }
 
 struct ConfirmSendFixture : SendFixture {
+    ConfirmSendFixture() { app.setBalance(kAddress, Amount(5'000'000'000)); }
     void expectExact(const std::string& nlirma, const QString& shortened, const QString& exact) {
         openConfirm(nlirma);
         EXPECT_EQ(app.text("amountDisplay"), shortened);
@@ -187,7 +192,12 @@ TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
     ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
 
     EXPECT_EQ(app.text("resultTitle"), "Transaction Sent!");
-    const std::string hash = app.chain().broadcastResponse["txhash"];
+    // The chain checked the signature and applied the transfer.
+    ASSERT_EQ(app.chain().transactions().size(), 1u);
+    EXPECT_EQ(app.chain().transactions()[0].code, 0);
+    EXPECT_EQ(app.chain().account(kOther).balance, Amount(1'500'000'000));
+    EXPECT_EQ(app.chain().account(kAddress).balance, Amount(3'500'000'000));
+    const std::string hash = app.chain().transactions()[0].hash;
     auto* hashText = app.find<WrapAnywhereLabel>("hashText");
     ASSERT_NE(hashText, nullptr);
     EXPECT_EQ(hashText->value(), QString::fromStdString(hash));
@@ -216,12 +226,8 @@ TEST_F(ConfirmSendFixture, FailuresEndOnTheFailedScreenWithTheirText) {
         QString text;
     };
     const Case cases[] = {
-        {"refused by the node",
-         [&] {
-             app.chain().broadcastResponse = {
-                 {"code", 5}, {"txhash", "FF00"}, {"raw_log", "insufficient funds"}};
-         },
-         "insufficient funds"},
+        {"refused by the chain", [&] { app.setBalance(kAddress, Amount(1)); },
+         "spendable balance 1nlirma is smaller than 1500000000nlirma: insufficient funds"},
         {"phrase missing", [&] { test::awaitTask(app.storage().deleteMnemonic(kId)); },
          "Mnemonic not found"},
     };
@@ -250,6 +256,69 @@ TEST_F(ConfirmSendFixture, CancellingThePinCheckSendsNothing) {
     EXPECT_EQ(app.text("confirmButton"), "Confirm && Send");  // shown with one ampersand
     EXPECT_TRUE(app.find<QPushButton>("confirmButton")->isEnabled());
     EXPECT_EQ(broadcasts(), 0u);
+}
+
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The account query goes out as soon as the send starts; a repaint of the whole page at that
+// moment holds up its answer and everything after it. Going in flight only swaps the button for
+// the progress and blocks back, wherever the focus was.
+TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
+    awaitTask(app.storage().setBiometricEnabled(true));
+    app.biometrics().available = true;
+    app.biometrics().succeed = true;
+    const std::string account = "/chain-api/cosmos/auth/v1beta1/accounts/" + kAddress;
+    // Slow enough to look at the page in flight; the failure then ends each send.
+    app.node().on("GET", account, FakeResponse::error(500).after(std::chrono::milliseconds(600)));
+    const auto button = [&] { return app.find<QPushButton>("confirmButton"); };
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"clicked", [&] { QTest::mouseClick(button(), Qt::LeftButton); }},
+        {"Space on the focused button",
+         [&] {
+             button()->setFocus();
+             QTest::keyClick(button(), Qt::Key_Space);
+         }},
+        {"pressed while back holds the focus",
+         [&] {
+             app.find("backButton")->setFocus();
+             button()->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openConfirm();
+        // The app's own style: its see-through backgrounds decide what a repaint reaches.
+        app.window().setStyleSheet(Theme::styleSheet(Theme::scheme()));
+        PaintCounter counter;
+        for (QLabel* label : app.page()->findChildren<QLabel*>())
+            label->installEventFilter(&counter);
+        // The page is laid out and painted when a while passes without a paint.
+        for (int quiet = 0, round = 0; quiet < 2 && round < 100; ++round) {
+            const int before = counter.paints;
+            app.settle(50);
+            quiet = counter.paints == before ? quiet + 1 : 0;
+        }
+        counter.paints = 0;
+        const std::size_t asked = app.node().count("GET", account);
+        c.press();
+        ASSERT_TRUE(app.waitUntil([&] { return app.node().count("GET", account) > asked; }));
+        app.settle(100);
+        EXPECT_NE(app.find("confirmProgress"), nullptr);
+        EXPECT_FALSE(app.find("backButton")->isEnabled());
+        EXPECT_EQ(counter.paints, 0);
+        ASSERT_TRUE(app.waitUntil([&] { return onResult(); }));
+    }
 }
 
 TEST_F(ConfirmSendFixture, ASuccessWithoutHashShowsNoHashBox) {

@@ -17,7 +17,6 @@
 #include "state/providers/preferences_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
-#include "support/chain_script.h"
 #include "support/fake_node.h"
 
 namespace lirma {
@@ -165,7 +164,7 @@ TEST_F(SettingsFixture, AddNodeRefusesUnusableUrlsAndMarksUnencryptedNodes) {
 
 TEST_F(SettingsFixture, RefreshShowsTheBusyIndicatorThenTheSortedList) {
     // The scan finds one more node through the participant list; nothing listens there.
-    app.chain().participantHosts = {"127.0.0.2"};
+    app.chain().setParticipantUrls({"http://127.0.0.2:9000"});
     open(routes::settingsNodes);
     app.setStatus(AppHarness::statusAnswer().after(std::chrono::milliseconds(300)));
     app.click("refreshNodesButton");
