@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qcoro-qt6-dev
   qtkeychain-qt6-dev libsecret-1-dev libsecp256k1-dev libssl-dev libsqlite3-dev libqrencode-dev
   nlohmann-json3-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
-  gnome-keyring dbus dbus-x11 xvfb xauth xdotool zbar-tools imagemagick
+  gnome-keyring dbus dbus-x11 at-spi2-core python3-pyatspi xvfb xauth xdotool zbar-tools imagemagick
   # `make package` and its check: the .deb's library dependencies, the desktop entry's and the
   # AppStream metainfo's validators.
   dpkg-dev desktop-file-utils appstream

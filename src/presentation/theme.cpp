@@ -248,7 +248,6 @@ QString Theme::styleSheet(const ColorScheme& c) {
             .arg(int(alpha * 255));
     };
     QString s = R"(
-* { outline: none; }
 QWidget { color: %onSurface; background: transparent; }
 QMainWindow, QDialog, lirma--PageScaffold, QStackedWidget#routerView { background: %surface; }
 QToolTip { color: %surface; background: %onSurface; border: none; border-radius: 4px; padding: 4px 8px; }
@@ -345,11 +344,20 @@ QMenuBar { background: %surface; color: %onSurface; }
 QMenuBar::item:selected { background: %hoverTint; }
 QProgressBar { background: %primaryContainer; border: none; border-radius: 2px; max-height: 4px; }
 QProgressBar::chunk { background: %primary; border-radius: 2px; }
+
+/* The focus ring: last, so that no variant's own border hides where the keyboard is. */
+QPushButton:focus, QPushButton[variant]:focus, QToolButton:focus { border: 2px solid %focusRing; }
+QFrame[card]:focus, lirma--ClickableFrame:focus, lirma--NumberPad:focus {
+  border: 2px solid %focusRing; border-radius: 12px; }
+QCheckBox:focus, QRadioButton:focus { color: %primary; }
+QCheckBox::indicator:focus { border-color: %focusRing; }
+QTabBar::tab:focus { background: %hoverTint; }
 )";
     QColor inverseSurface = c.dark ? c.onSurface : QColor(c.onSurface).lighter(130);
     QColor inverseOnSurface = c.dark ? c.surfaceContainer : c.surfaceContainerLow;
     const std::pair<const char*, QString> vars[] = {
         {"%primaryContainer", n(c.primaryContainer)},
+        {"%focusRing", n(c.dark ? c.primary.lighter(130) : c.primary.darker(120))},
         {"%primaryHover", n(c.dark ? c.primary.lighter(108) : c.primary.lighter(112))},
         {"%primaryPressed", n(c.dark ? c.primary.darker(110) : c.primary.darker(115))},
         {"%primaryTint", rgba(c.primary, 0.08)},

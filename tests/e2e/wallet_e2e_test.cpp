@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,52 @@ public:
         ASSERT_TRUE(reach("/auth/pin-verify"));
         type("pinField", kPin);
     }
+    // ---- the keyboard alone: every key goes to the focused widget, as a user's would ----------
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    void key(int k) {
+        QWidget* target = focused() ? focused() : activeWindow();
+        QTest::keyClick(target, Qt::Key(k));
+        settle();
+    }
+    void keys(const QString& text) {
+        for (QChar c : text) {
+            QWidget* target = focused() ? focused() : activeWindow();
+            QTest::keyClicks(target, QString(c));
+        }
+        settle();
+    }
+    // Tabs forward until the named widget has the focus. Without `wrap` Tab may not come round
+    // to a widget it has passed, so that a row of tabTo calls checks the reading order.
+    bool tabTo(const QString& name, bool wrap = true, int timeoutMs = 5000) {
+        QWidget* wanted = await(name, timeoutMs);
+        if (!wanted || !waitUntil([&] { return wanted->isEnabled(); }, timeoutMs)) {
+            ADD_FAILURE() << "no usable widget " << name.toStdString() << " on " << path();
+            return false;
+        }
+        std::map<QWidget*, int> passes;
+        for (int presses = 0; presses < 300; ++presses) {
+            QWidget* now = focused();
+            if (now == wanted) return true;
+            if (now && ++passes[now] > (wrap ? 2 : 1)) break;
+            key(Qt::Key_Tab);
+        }
+        ADD_FAILURE() << "Tab does not reach " << name.toStdString() << " on " << path()
+                      << (wrap ? "" : " after the widget before it");
+        return false;
+    }
+    // Tabs to a control and presses it with the key a user would use.
+    bool activate(const QString& name, int k = Qt::Key_Return) {
+        if (!tabTo(name)) return false;
+        key(k);
+        return true;
+    }
+    // Answers the PIN confirmation by typing into the focused field.
+    void confirmWithTypedPin() {
+        ASSERT_TRUE(reach("/auth/pin-verify"));
+        ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == "pinField"; }));
+        keys(kPin);
+    }
+
     // Back to the home screen with the screens' own back controls.
     void backHome() {
         for (int i = 0; i < 8 && path() != "/home"; ++i) press("backButton");
@@ -584,6 +631,89 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
 }
 
 // The scan itself finds a phrase wherever it hides in a file.
+// Onboarding, a send and a vote with key events alone: each control is reached with Tab from
+// the focus the page gives, pressed with Enter or Space, and the PIN pad takes typed digits and
+// Backspace. No click and no call into a screen.
+TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
+    start();
+    ASSERT_EQ(app->path(), "/onboarding/create");
+    ASSERT_TRUE(app->waitUntil([&] { return QApplication::activeWindow() != nullptr; }));
+
+    ASSERT_TRUE(app->activate("createButton", Qt::Key_Space));
+    ASSERT_TRUE(app->reach("/onboarding/backup"));
+    auto* backup = static_cast<BackupMnemonicScreen*>(app->page());
+    const QStringList words = backup->words();
+    ASSERT_EQ(words.size(), 24);
+    address = AddressService::fromMnemonic(words.join(' ').toStdString());
+    ASSERT_TRUE(app->activate("confirmCheck", Qt::Key_Space));
+    ASSERT_TRUE(app->tabTo("continueButton", false));
+    app->key(Qt::Key_Return);
+    ASSERT_TRUE(app->tabTo("verifyAnswer"));
+    app->keys(words[backup->askedIndex()]);
+    app->key(Qt::Key_Return);
+    ASSERT_TRUE(app->reach("/onboarding/name"));
+    ASSERT_TRUE(app->tabTo("nameField"));
+    app->keys("Keys");
+    app->key(Qt::Key_Return);
+    ASSERT_TRUE(app->reach("/onboarding/pin"));
+    // A wrong digit taken back with Backspace, then the PIN twice.
+    ASSERT_TRUE(app->waitUntil([&] { return app->focused() == app->find("numberPad"); }));
+    app->keys("9");
+    app->key(Qt::Key_Backspace);
+    app->keys(QString(kPin) + kPin);
+    ASSERT_TRUE(app->reach("/home"));
+    const std::vector<WalletModel> stored =
+        container().read(walletRepositoryProvider)->getWallets();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name(), "Keys");
+    EXPECT_EQ(stored[0].address(), address);
+    walletId = stored[0].id();
+    chain.addAccount(address, 10'000'000'000);
+    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+
+    // ---- send ------------------------------------------------------------------------------
+    ASSERT_TRUE(app->activate("walletCard_" + QString::fromStdString(walletId)));
+    ASSERT_TRUE(app->reach("/wallet/" + walletId));
+    ASSERT_TRUE(app->activate("sendButton", Qt::Key_Space));
+    ASSERT_TRUE(app->reach("/send"));
+    const std::string friendAddress = AddressService::fromMnemonic(MnemonicService::generate());
+    ASSERT_TRUE(app->tabTo("recipientField"));
+    app->keys(QString::fromStdString(friendAddress));
+    ASSERT_TRUE(app->tabTo("amountField", false));
+    app->keys("2");
+    ASSERT_TRUE(app->tabTo("continueButton", false));
+    app->key(Qt::Key_Return);
+    ASSERT_TRUE(app->reach("/send/confirm"));
+    ASSERT_TRUE(app->activate("confirmButton"));
+    app->confirmWithTypedPin();
+    ASSERT_TRUE(app->reach("/send/result"));
+    EXPECT_TRUE(app->find("successSign"));
+    EXPECT_EQ(chain.account(friendAddress).balance, Amount(2'000'000'000));
+    ASSERT_TRUE(app->activate("doneButton"));
+    ASSERT_TRUE(app->reach("/home"));
+
+    // ---- vote ------------------------------------------------------------------------------
+    ASSERT_TRUE(app->activate("walletCard_" + QString::fromStdString(walletId), Qt::Key_Space));
+    ASSERT_TRUE(app->reach("/wallet/" + walletId));
+    ASSERT_TRUE(app->activate("forHostButton"));
+    ASSERT_TRUE(app->reach("/host"));
+    ASSERT_TRUE(app->activate("entry_governance", Qt::Key_Space));
+    ASSERT_TRUE(app->reach("/host/governance"));
+    ASSERT_TRUE(app->activate(QString("proposalCard_%1").arg(kProposalId)));
+    ASSERT_TRUE(app->reach("/host/governance/" + std::to_string(kProposalId)));
+    ASSERT_TRUE(app->activate("voteOption_yes", Qt::Key_Space));
+    ASSERT_TRUE(app->tabTo("submitVoteButton", false));
+    app->key(Qt::Key_Return);
+    app->confirmWithTypedPin();
+    EXPECT_EQ(app->label("resultHeading", 15000), "Vote Submitted");
+    EXPECT_EQ(chain.proposal(kProposalId).votes.at(address), 1);
+    ASSERT_TRUE(app->activate("doneButton"));
+    ASSERT_TRUE(app->reach("/host/governance"));
+    // Escape walks back.
+    app->key(Qt::Key_Escape);
+    ASSERT_TRUE(app->reach("/host"));
+}
+
 TEST(SecretScan, FindsThePhraseInEveryEncodingAndInPieces) {
     const std::string phrase = MnemonicService::generate();
     const test::SecretScan scan(

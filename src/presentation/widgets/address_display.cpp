@@ -17,17 +17,21 @@ namespace lirma {
 int AddressDisplay::clipboardClearMs = 60'000;
 
 AddressDisplay::AddressDisplay(const QString& address, bool shorten, QWidget* parent)
-    : QFrame(parent), address_(address), text_(displayText(address, shorten)) {
+    : ClickableFrame(parent), address_(address), text_(displayText(address, shorten)) {
     setObjectName("addressDisplay");
     setProperty("card", "flat");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(tr("Copy address"));
+    // A button to a screen reader (its press action copies), read with the whole address.
+    setAccessibleName(tr("Copy address %1").arg(address));
+    connect(this, &ClickableFrame::activated, this, &AddressDisplay::copy);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(8);
     label_ = new QLabel(this);
     label_->setObjectName("addressText");
+    label_->setAccessibleName(address);
     label_->setFont(Theme::monospaceFont(14));
     label_->setTextFormat(Qt::PlainText);
     label_->setMinimumWidth(40);
@@ -65,7 +69,7 @@ void AddressDisplay::keyPressEvent(QKeyEvent* event) {
         copy();
         return;
     }
-    QFrame::keyPressEvent(event);
+    ClickableFrame::keyPressEvent(event);
 }
 
 void AddressDisplay::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QFrame>
 #include <QString>
+
+#include "presentation/widgets/clickable_frame.h"
 
 class QLabel;
 
@@ -9,7 +10,7 @@ namespace lirma {
 
 // An address on one line in a monospace font with a small copy sign. A click copies the whole
 // address, shows "Address copied", and empties the clipboard 60 seconds later.
-class AddressDisplay : public QFrame {
+class AddressDisplay : public ClickableFrame {
     Q_OBJECT
 public:
     AddressDisplay(const QString& address, bool shorten, QWidget* parent = nullptr);

@@ -14,6 +14,8 @@ AmountDisplay::AmountDisplay(const Amount& amountNlirma, bool showLrm, const QFo
     setObjectName("amountDisplay");
     setTextFormat(Qt::PlainText);
     setFont(font);
+    // Shown rounded; read in full.
+    setAccessibleName(exactText(amountNlirma));
 }
 
 QString AmountDisplay::format(const Amount& amountNlirma, bool showLrm) {

@@ -11,6 +11,7 @@ namespace lirma {
 CopyButton::CopyButton(const QString& text, QWidget* parent) : QToolButton(parent), text_(text) {
     setObjectName("copyButton");
     setToolTip(tr("Copy"));
+    setAccessibleName(tr("Copy"));
     setIconSize(QSize(18, 18));
     setCursor(Qt::PointingHandCursor);
     revert_.setSingleShot(true);

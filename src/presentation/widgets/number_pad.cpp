@@ -1,6 +1,7 @@
 #include "presentation/widgets/number_pad.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "presentation/theme.h"
@@ -11,6 +12,9 @@ namespace lirma {
 NumberPad::NumberPad(QWidget* parent) : QWidget(parent) {
     setObjectName("numberPad");
     setFixedWidth(320);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("PIN pad"));
+    setAccessibleDescription(tr("Type the digits; Backspace deletes the last one"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(0);
@@ -36,10 +40,26 @@ NumberPad::NumberPad(QWidget* parent) : QWidget(parent) {
     del->setIcon(makeIcon(Icon::Backspace));
     del->setIconSize(QSize(28, 28));
     del->setToolTip(tr("Delete"));
+    del->setAccessibleName(tr("Delete"));
     del->setStyleSheet("QPushButton { background: transparent; }");
     grid->addWidget(del, 3, 2, Qt::AlignCenter);
     connect(del, &QPushButton::clicked, this, &NumberPad::deletePressed);
     for (int col = 0; col < 3; ++col) grid->setColumnMinimumWidth(col, 320 / 3);
+}
+
+void NumberPad::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool modified =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!modified && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        emit digitPressed(key - Qt::Key_0);
+        return;
+    }
+    if (!modified && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+        emit deletePressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace lirma

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTextEdit>
@@ -37,6 +38,7 @@ PageScaffold::PageScaffold(QWidget* parent) : QWidget(parent) {
     backButton_ = new QToolButton(leftBox_);
     backButton_->setObjectName("backButton");
     backButton_->setToolTip(tr("Back"));
+    backButton_->setAccessibleName(tr("Back"));
     backButton_->setIcon(makeIcon(Icon::Back));
     backButton_->setIconSize(QSize(24, 24));
     backButton_->setCursor(Qt::PointingHandCursor);
@@ -216,8 +218,16 @@ void PageScaffold::keyPressEvent(QKeyEvent* event) {
         triggerBack();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && submitAction_) {
-        QWidget* focus = focusWidget();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    // Outside dialogs a push or tool button ignores Enter and it comes here: the focused
+    // button is what the user means, as Space would press it.
+    if (enter && (qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus))) {
+        auto* button = static_cast<QAbstractButton*>(focus);
+        if (button->isEnabled()) button->click();
+        return;
+    }
+    if (enter && submitAction_) {
         bool ownsEnter = qobject_cast<QAbstractButton*>(focus) ||
                          qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
                          (focus && focus->property("takesEnter").toBool());

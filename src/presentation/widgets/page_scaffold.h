@@ -28,7 +28,8 @@ ScrollingColumn makeScrollingColumn(int margin = 24);
 // The frame of every screen: a title bar (back control, centred title, icon actions) over a
 // body. The router mounts and unmounts it; coroutines check `isMounted()` after each await.
 //
-// Keyboard: Escape runs the back action while the back control is shown; Enter/Return runs
+// Keyboard: Escape runs the back action while the back control is shown; Enter/Return presses
+// the focused push or tool button (which ignore it outside dialogs), or else runs
 // the submit action (setSubmitAction) unless the focused widget takes it: a button, a
 // multi-line field, or a field marked with `takesEnter` (it has an Enter action of its own).
 // One key press is one action: no field of a page with a submit action connects returnPressed

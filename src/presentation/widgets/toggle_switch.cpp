@@ -24,7 +24,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     path.addRoundedRect(track, track.height() / 2, track.height() / 2);
     p.fillPath(path, on ? c.primary : c.surfaceContainerHighest);
     if (!on) p.strokePath(path, QPen(c.outline, 2));
-    if (hasFocus()) p.strokePath(path, QPen(c.primary, 1));
+    // The ring contrasts with the track in both states, so that the focus shows on the switch.
+    if (hasFocus()) p.strokePath(path, QPen(on ? c.onSurface : c.primary, 2));
     const qreal d = on ? track.height() - 8 : track.height() - 16;
     const qreal cx = on ? track.right() - 4 - d / 2 : track.left() + 8 + d / 2;
     p.setPen(Qt::NoPen);

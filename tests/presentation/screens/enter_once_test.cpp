@@ -85,6 +85,9 @@ TEST(EnterOnceTable, EveryFieldAndButtonThatSubmitsPushesOnce) {
          "/onboarding/pin"},
         {"wallet name button", "name", [](test::HostFixture&) {}, "continueButton", Qt::Key_Space,
          "/onboarding/pin"},
+        // A focused button outside a dialog ignores Enter; the page presses it, once.
+        {"wallet name button enter", "name", [](test::HostFixture&) {}, "continueButton",
+         Qt::Key_Return, "/onboarding/pin"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);

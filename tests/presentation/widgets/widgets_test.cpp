@@ -142,6 +142,22 @@ TEST(NumberPad, KeysAreLaidOutAndSignal) {
     EXPECT_EQ(pos("numpad_0").center().x(), pos("numpad_8").center().x());
     EXPECT_EQ(pos("numpad_delete").center().x(), pos("numpad_9").center().x());
     EXPECT_GT(pos("numpad_0").top(), pos("numpad_7").bottom());
+
+    // From the keyboard: the pad takes the focus (its keys do not), main-row and keypad digits,
+    // Backspace and Delete; letters and shortcuts with a digit are not digits.
+    EXPECT_EQ(pad.focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(pad.findChild<QPushButton*>("numpad_5")->focusPolicy(), Qt::NoFocus);
+    digits.clear();
+    deletes.clear();
+    QTest::keyClicks(&pad, "7a");
+    QTest::keyClick(&pad, Qt::Key_4, Qt::KeypadModifier);
+    QTest::keyClick(&pad, Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(&pad, Qt::Key_Backspace);
+    QTest::keyClick(&pad, Qt::Key_Delete);
+    ASSERT_EQ(digits.size(), 2);
+    EXPECT_EQ(digits.at(0).at(0).toInt(), 7);
+    EXPECT_EQ(digits.at(1).at(0).toInt(), 4);
+    EXPECT_EQ(deletes.size(), 2);
 }
 
 TEST(RefreshableList, RefreshesOnKeysWheelAndDragWithAnIndicator) {

@@ -178,6 +178,8 @@ QCoro::Task<> SetPinScreen::onPinComplete() {
     }
 }
 
+void SetPinScreen::pageShown() { pad_->setFocus(); }
+
 void SetPinScreen::render() {
     if (busy_) {
         pages_->setCurrentIndex(1);
@@ -191,6 +193,7 @@ void SetPinScreen::render() {
     pages_->setCurrentIndex(0);
     heading_->setText(confirming_ ? tr("Confirm your PIN") : tr("Create a 6-digit PIN"));
     dots_->setPixmap(pinDots(int(digits_.size())));
+    dots_->setAccessibleName(tr("%n of 6 digits entered", nullptr, int(digits_.size())));
     errorLabel_->setText(error_);
     errorLabel_->setVisible(!error_.isEmpty());
 }

@@ -28,6 +28,8 @@ public:
     bool confirming() const { return confirming_; }
     bool busy() const { return busy_; }
     QString error() const { return error_; }
+    // The pad takes the focus, so that typed digits go to it.
+    void pageShown() override;
 
 private:
     QCoro::Task<> checkIfPinExists();

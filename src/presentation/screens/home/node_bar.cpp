@@ -37,6 +37,7 @@ NodeBar::NodeBar(const NodeModel& node, QWidget* parent) : ClickableFrame(parent
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(tr("Nodes"));
+    setAccessibleName(tr("Nodes"));
     const Health health = healthOf(node);
     static const char* const names[] = {"healthy", "online", "offline"};
     setProperty("health", QString(names[int(health)]));

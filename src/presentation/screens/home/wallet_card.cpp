@@ -11,6 +11,7 @@
 
 #include "core/config/constants.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/amount_display.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/spinner.h"
 #include "state/provider_container.h"
@@ -53,6 +54,7 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
     setProperty("card", "true");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Wallet %1").arg(QString::fromStdString(wallet.name())));
     const ColorScheme& c = Theme::scheme();
 
     auto* root = new QVBoxLayout(this);
@@ -76,6 +78,8 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
     texts->addWidget(name);
     auto* address = new QLabel(shortAddress(QString::fromStdString(wallet.address())), this);
     address->setObjectName("walletAddress");
+    // Shown shortened; read in full.
+    address->setAccessibleName(QString::fromStdString(wallet.address()));
     address->setTextFormat(Qt::PlainText);
     address->setFont(Theme::monospaceFont(13));
     setStyleProperty(address, "tone", "muted");
@@ -109,6 +113,7 @@ void WalletCard::showBalance(const AsyncValue<BalanceModel>& value) {
     value.when(
         [&](const BalanceModel& balance) {
             balance_->setText(QString::fromStdString(formatLrm(balance.total())) + " LRM");
+            balance_->setAccessibleName(AmountDisplay::exactText(balance.total()));
             balance_->show();
             spinner_->hide();
         },
@@ -118,6 +123,7 @@ void WalletCard::showBalance(const AsyncValue<BalanceModel>& value) {
         },
         [&](const std::string&) {
             balance_->setText("--");
+            balance_->setAccessibleName(tr("Balance unavailable"));
             balance_->show();
             spinner_->hide();
         });

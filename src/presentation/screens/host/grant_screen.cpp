@@ -64,6 +64,7 @@ GrantScreen::GrantScreen(ScreenEnv& env) : env_(env) {
     pasteButton->setIcon(makeIcon(Icon::Paste));
     pasteButton->setIconSize(QSize(20, 20));
     pasteButton->setToolTip(tr("Paste"));
+    pasteButton->setAccessibleName(tr("Paste"));
     pasteButton->setCursor(Qt::PointingHandCursor);
     connect(pasteButton, &QToolButton::clicked, this, &GrantScreen::paste);
     auto* inner = new QHBoxLayout(field_);

@@ -68,6 +68,8 @@ ProposalCard::ProposalCard(const ProposalItem& proposal, const QDateTime& now, Q
     setProperty("card", "true");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // The title is shown in at most two lines; it is read in full.
+    setAccessibleName(tr("Proposal #%1: %2").arg(id_, QString::fromStdString(proposal.title)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 12, 14);
     row->setSpacing(12);

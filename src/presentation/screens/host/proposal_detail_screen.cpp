@@ -294,11 +294,15 @@ void ProposalDetailScreen::updateVoteControls() {
         button->setStyleSheet(
             chosen
                 ? QStringLiteral("QPushButton { color: %1; font-weight: 600; border: 2px solid %1;"
-                                 " background: %2; border-radius: 12px; }")
-                      .arg(color.name(), tint.name(QColor::HexArgb))
+                                 " background: %2; border-radius: 12px; }"
+                                 "QPushButton:focus { border: 3px solid %3; }")
+                      .arg(color.name(), tint.name(QColor::HexArgb),
+                           Theme::scheme().onSurface.name())
                 : QStringLiteral("QPushButton { color: %1; font-weight: 400; border: 1px solid %2;"
-                                 " background: transparent; border-radius: 12px; }")
-                      .arg(Theme::scheme().onSurface.name(), grey.name(QColor::HexArgb)));
+                                 " background: transparent; border-radius: 12px; }"
+                                 "QPushButton:focus { border: 2px solid %3; }")
+                      .arg(Theme::scheme().onSurface.name(), grey.name(QColor::HexArgb),
+                           Theme::scheme().primary.name()));
     }
     if (!submit_) return;
     submit_->setText(authenticating_ ? tr("Authenticating...") : tr("Submit Vote"));

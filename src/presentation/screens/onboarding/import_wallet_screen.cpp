@@ -183,6 +183,7 @@ ImportWalletScreen::ImportWalletScreen(ScreenEnv& env) : env_(env) {
     clearPaste_->setObjectName("clearPaste");
     clearPaste_->setIcon(makeIcon(Icon::Close));
     clearPaste_->setToolTip(tr("Clear"));
+    clearPaste_->setAccessibleName(tr("Clear"));
     clearPaste_->hide();
     pasteLayout->addWidget(clearPaste_, 0, 0, Qt::AlignRight | Qt::AlignTop);
     connect(paste_, &QPlainTextEdit::textChanged, this, [this] {

@@ -98,6 +98,7 @@ SendScreen::SendScreen(ScreenEnv& env) : env_(env) {
     auto* pasteButton = new QToolButton;
     pasteButton->setObjectName("pasteButton");
     pasteButton->setToolTip(tr("Paste"));
+    pasteButton->setAccessibleName(tr("Paste"));
     pasteButton->setIcon(makeIcon(Icon::Paste));
     pasteButton->setIconSize(QSize(22, 22));
     pasteButton->setCursor(Qt::PointingHandCursor);

@@ -158,6 +158,7 @@ QWidget* NodeSettingsScreen::nodeRow(int i) {
         auto* makeActive = new QToolButton(entry);
         makeActive->setObjectName("makeActive_" + n);
         makeActive->setToolTip(tr("Make active"));
+        makeActive->setAccessibleName(tr("Make active"));
         makeActive->setIcon(makeIcon(Icon::Success, c.onSurfaceVariant));
         makeActive->setCursor(Qt::PointingHandCursor);
         connect(makeActive, &QToolButton::clicked, this,
@@ -168,6 +169,7 @@ QWidget* NodeSettingsScreen::nodeRow(int i) {
         auto* remove = new QToolButton(entry);
         remove->setObjectName("deleteNode_" + n);
         remove->setToolTip(tr("Delete"));
+        remove->setAccessibleName(tr("Delete"));
         remove->setIcon(makeIcon(Icon::Trash, c.onSurfaceVariant));
         remove->setCursor(Qt::PointingHandCursor);
         connect(remove, &QToolButton::clicked, this,

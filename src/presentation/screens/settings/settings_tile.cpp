@@ -19,6 +19,8 @@ SettingsTile::SettingsTile(Icon icon, const QString& title, const QString& subti
         if (auto action = action_) action();
     });
     setAttribute(Qt::WA_Hover);
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
     setMinimumHeight(56);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
@@ -46,6 +48,7 @@ SettingsTile::SettingsTile(Icon icon, const QString& title, const QString& subti
 
 void SettingsTile::setSubtitle(const QString& subtitle) {
     subtitle_->setText(subtitle);
+    setAccessibleDescription(subtitle);
     subtitle_->setVisible(!subtitle.isEmpty());
 }
 
@@ -66,10 +69,12 @@ void SettingsTile::setAction(std::function<void()> action) {
     setCursor(action_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(action_ ? Qt::StrongFocus : Qt::NoFocus);
     const ColorScheme& c = Theme::scheme();
-    setStyleSheet(action_ ? QString("QFrame#settingsTile { border-radius: 12px; } "
-                                    "QFrame#settingsTile:hover, QFrame#settingsTile:focus { "
-                                    "background: %1; }")
-                                .arg(c.surfaceContainerHigh.name())
+    // By class, not by object name: the settings screens rename their tiles.
+    setStyleSheet(action_ ? QString("lirma--SettingsTile { border-radius: 12px; } "
+                                    "lirma--SettingsTile:hover { background: %1; } "
+                                    "lirma--SettingsTile:focus { background: %1; "
+                                    "border: 2px solid %2; }")
+                                .arg(c.surfaceContainerHigh.name(), c.primary.name())
                           : QString());
 }
 
