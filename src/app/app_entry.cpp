@@ -21,6 +21,7 @@
 #include "data/repositories/box_store.h"
 #include "presentation/theme.h"
 #include "state/provider_container.h"
+#include "state/providers/address_book_provider.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/preferences_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -124,6 +125,8 @@ bool AppEntry::start(StartupOptions options, std::vector<Override> overrides) {
     overrides.push_back(nodeRepositoryProvider.overrideWithValue(started.nodeRepository));
     overrides.push_back(
         preferencesRepositoryProvider.overrideWithValue(started.preferencesRepository));
+    overrides.push_back(
+        addressBookRepositoryProvider.overrideWithValue(started.addressBookRepository));
     container_ = std::make_unique<ProviderContainer>(std::move(overrides));
     // The chosen theme before the first page is built, so that it is drawn once.
     desktopScheme_ = std::make_unique<DesktopColorScheme>();

@@ -25,6 +25,7 @@
 #include "presentation/screens/send/confirm_send_screen.h"
 #include "presentation/screens/send/send_result_screen.h"
 #include "presentation/screens/send/send_screen.h"
+#include "presentation/screens/settings/address_book_screen.h"
 #include "presentation/screens/settings/node_settings_screen.h"
 #include "presentation/screens/settings/security_settings_screen.h"
 #include "presentation/screens/settings/settings_screen.h"
@@ -87,6 +88,8 @@ RouteTable appRouteTable() {
     t.add(routes::settingsNodes, [](ScreenEnv& e, NoArgs) { return new NodeSettingsScreen(e); });
     t.add(routes::settingsSecurity,
           [](ScreenEnv& e, NoArgs) { return new SecuritySettingsScreen(e); });
+    t.add(routes::settingsAddressBook,
+          [](ScreenEnv& e, NoArgs) { return new AddressBookScreen(e); });
     return t;
 }
 

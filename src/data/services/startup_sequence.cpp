@@ -67,13 +67,15 @@ QCoro::Task<StartupResult> startUp(StartupOptions options) {
     co_await nodes->init();
     auto preferences = std::make_shared<PreferencesRepository>(store);
     co_await preferences->init();
+    auto addressBook = std::make_shared<AddressBookRepository>(store);
+    co_await addressBook->init();
 
     bool hasWallets = !wallets->getWallets().empty();
 
     // A store of its own for these questions; the application's shared one comes later.
     SecureStorageService secureStorage(options.secureStore ? options.secureStore
                                                            : makePlatformSecureStoreBackend());
-    StartupResult result{{}, store, wallets, nodes, preferences, {}, {}};
+    StartupResult result{{}, store, wallets, nodes, preferences, addressBook, {}, {}};
     try {
         co_await reconcileStores(secureStorage, *wallets, result);
     } catch (const std::exception& error) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/repositories/address_book_repository.h"
 #include "data/repositories/box_store.h"
 #include "data/repositories/node_repository.h"
 #include "data/repositories/preferences_repository.h"
@@ -43,6 +44,7 @@ struct StartupResult {
     std::shared_ptr<WalletRepository> walletRepository;
     std::shared_ptr<NodeRepository> nodeRepository;
     std::shared_ptr<PreferencesRepository> preferencesRepository;
+    std::shared_ptr<AddressBookRepository> addressBookRepository;
     // What the check of the two stores against each other found: phrases that belonged to no
     // wallet record (removed), and wallet records whose phrase is missing (logged, kept: the
     // user may still know the phrase and the address still shows the balance).

@@ -97,6 +97,7 @@ inline constexpr RouteDef<ProposalArgs> proposal{"/host/governance/:id"};
 inline constexpr RouteDef<NoArgs> settings{"/settings"};
 inline constexpr RouteDef<NoArgs> settingsNodes{"/settings/nodes"};
 inline constexpr RouteDef<NoArgs> settingsSecurity{"/settings/security"};
+inline constexpr RouteDef<NoArgs> settingsAddressBook{"/settings/address-book"};
 }  // namespace routes
 
 }  // namespace lirma

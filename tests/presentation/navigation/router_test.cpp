@@ -155,7 +155,8 @@ TEST(AppRouteTable, HoldsEveryRouteInDeclaredOrder) {
                                                "/host/governance/:id",
                                                "/settings",
                                                "/settings/nodes",
-                                               "/settings/security"};
+                                               "/settings/security",
+                                               "/settings/address-book"};
     const RouteTable table = appRouteTable();
     EXPECT_EQ(table.patterns(), expected);
     const auto proposal = table.match("/host/governance/7");

@@ -28,9 +28,9 @@
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/screens/shared/confirm_and_authenticate.h"
 #include "presentation/theme.h"
-#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/address_display.h"
 #include "presentation/widgets/balance_card.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/dialogs.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/notice.h"
@@ -39,6 +39,7 @@
 #include "state/flows/flow_providers.h"
 #include "state/flows/manage_wallet_flow.h"
 #include "state/provider_container.h"
+#include "state/providers/address_book_provider.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/tx_history_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -118,6 +119,13 @@ WalletDetailScreen::WalletDetailScreen(ScreenEnv& env, std::string walletId)
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::home.pattern)); });
     addRefreshButton();
+    // The history search finds a transaction by the name its counterparty has in the book.
+    if (env_.container) {
+        auto book = env_.container->read(addressBookProvider);
+        historyFilter_.nameOf = [book](const std::string& address) {
+            return book->nameOf(address).value_or(std::string());
+        };
+    }
 
     menu_ = new QMenu(this);
     menu_->setObjectName("walletMenu");

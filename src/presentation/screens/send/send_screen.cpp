@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "presentation/widgets/amount_input.h"
 #include "presentation/widgets/icons.h"
 #include "state/flows/address_rules.h"
+#include "state/providers/address_book_provider.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/wallet_provider.h"
 
@@ -104,6 +106,31 @@ SendScreen::SendScreen(ScreenEnv& env) : env_(env) {
     pasteButton->setCursor(Qt::PointingHandCursor);
     connect(pasteButton, &QToolButton::clicked, this, &SendScreen::paste);
     recipientRow->addWidget(pasteButton);
+    // The saved recipients, listed when the menu opens so that it always shows the book as is.
+    auto* contactsButton = new QToolButton;
+    contactsButton->setObjectName("contactsButton");
+    contactsButton->setToolTip(tr("Contacts"));
+    contactsButton->setAccessibleName(tr("Choose a saved recipient"));
+    contactsButton->setText(tr("Contacts"));
+    contactsButton->setCursor(Qt::PointingHandCursor);
+    contactsButton->setPopupMode(QToolButton::InstantPopup);
+    auto* contactsMenu = new QMenu(contactsButton);
+    contactsMenu->setObjectName("contactsMenu");
+    contactsButton->setMenu(contactsMenu);
+    connect(contactsMenu, &QMenu::aboutToShow, this, [this, contactsMenu] {
+        contactsMenu->clear();
+        const auto contacts = env_.container ? env_.container->read(addressBookProvider)->state()
+                                             : std::vector<Contact>{};
+        if (contacts.empty()) contactsMenu->addAction(tr("No saved recipients"))->setEnabled(false);
+        for (const Contact& contact : contacts) {
+            const QString address = QString::fromStdString(contact.address);
+            QAction* action = contactsMenu->addAction(QString::fromStdString(contact.name));
+            action->setToolTip(address);
+            connect(action, &QAction::triggered, this,
+                    [this, address] { recipient_->setText(address); });
+        }
+    });
+    recipientRow->addWidget(contactsButton);
     column->addLayout(recipientRow);
     recipientError_ = errorLabel("recipientError");
     column->addWidget(recipientError_);

@@ -71,6 +71,12 @@ SettingsScreen::SettingsScreen(ScreenEnv& env) : env_(env) {
     security->setAction([this] { env_.router->push(routes::settingsSecurity); });
     column->addWidget(security);
 
+    auto* book = new SettingsTile(Icon::Send, tr("Address Book"), tr("Saved recipients"));
+    book->setObjectName("addressBookTile");
+    book->setTrailingIcon(Icon::ChevronRight);
+    book->setAction([this] { env_.router->push(routes::settingsAddressBook); });
+    column->addWidget(book);
+
     // The look, and the notice when funds arrive: preferences of this computer.
     auto* theme = new SettingsTile(Icon::Star, tr("Theme"));
     theme->setObjectName("themeTile");

@@ -22,6 +22,7 @@
 #include "presentation/widgets/copy_button.h"
 #include "presentation/widgets/refreshable_list.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
+#include "state/providers/address_book_provider.h"
 #include "state/providers/wallet_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
@@ -407,6 +408,10 @@ TEST_F(DetailFixture, HistoryLoadsMoreFiltersAndExports) {
     kind->setCurrentIndex(kind->findText("All"));
     app.find<QLineEdit>("historySearch")->setText("invoice 7");
     EXPECT_EQ(rows(), 1);
+    // A counterparty is found by the name it has in the address book.
+    test::awaitTask(app.container().read(addressBookProvider)->add("Cold storage", kOther));
+    app.find<QLineEdit>("historySearch")->setText("cold stor");
+    EXPECT_EQ(rows(), 60);
     app.find<QLineEdit>("historySearch")->setText("no such thing");
     app.settle();  // the emptied list is replaced by the empty form
     EXPECT_EQ(rows(), 0);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include "core/bytes.h"
@@ -15,6 +16,7 @@
 #include "presentation/screens/send/send_screen.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
+#include "state/providers/address_book_provider.h"
 #include "state/providers/balance_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
@@ -150,6 +152,23 @@ TEST_F(SendFixture, UnitSwitchConvertsPasteTrimsAndMaxFillsTheAvailableAmount) {
     EXPECT_EQ(app.text("recipientField"), QString::fromStdString(kOther));
     QApplication::clipboard()->setText("");
     app.click("pasteButton");
+    EXPECT_EQ(app.text("recipientField"), QString::fromStdString(kOther));
+}
+
+// The contacts button lists the saved recipients when it opens; picking one fills the field.
+TEST_F(SendFixture, AContactFromTheBookFillsTheRecipient) {
+    openForm();
+    auto* menu = app.page()->findChild<QMenu*>("contactsMenu");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled()) << "an empty book says so";
+
+    test::awaitTask(app.container().read(addressBookProvider)->add("Cold storage", kOther));
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "Cold storage");
+    menu->actions()[0]->trigger();
     EXPECT_EQ(app.text("recipientField"), QString::fromStdString(kOther));
 }
 

@@ -3,21 +3,25 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QToolButton>
 
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
 #include "presentation/navigation/routes.h"
+#include "presentation/screens/settings/address_book_screen.h"
 #include "presentation/screens/settings/security_settings_screen.h"
 #include "presentation/screens/settings/settings_screen.h"
 #include "presentation/screens/settings/settings_tile.h"
 #include "presentation/widgets/toggle_switch.h"
+#include "state/providers/address_book_provider.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/preferences_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
 #include "support/fake_node.h"
+#include "support/known_wallet.h"
 
 namespace lirma {
 namespace {
@@ -306,6 +310,50 @@ TEST_F(SecurityFixture, ChangePinReportsTheOutcome) {
     app.type("pinField", "135790");
     ASSERT_TRUE(app.waitUntil([&] { return notice() == "PIN changed"; }));
     EXPECT_EQ(app.path(), "/settings/security");
+}
+
+}  // namespace
+}  // namespace lirma
+
+namespace lirma {
+namespace {
+
+// The address book is reached from Settings; a refused contact (a typing error in the address)
+// is said under the fields and keeps what was typed; add, rename and delete reach the store.
+TEST_F(SettingsFixture, AddressBookAddsRenamesAndDeletesContacts) {
+    open(routes::settings);
+    app.click("addressBookTile");
+    EXPECT_EQ(app.path(), "/settings/address-book");
+    auto* screen = qobject_cast<AddressBookScreen*>(app.page());
+    ASSERT_NE(screen, nullptr);
+    auto* list = app.find<QListWidget>("contactList");
+    auto* name = app.find<QLineEdit>("contactName");
+    auto* address = app.find<QLineEdit>("contactAddress");
+    auto repository = app.container().read(addressBookRepositoryProvider);
+
+    std::string typo = test::kOtherAddress;
+    typo.back() = typo.back() == 'x' ? 'y' : 'x';
+    name->setText("Exchange");
+    address->setText(QString::fromStdString(typo));
+    test::awaitTask(screen->addContact());
+    EXPECT_TRUE(app.text("contactError").contains("not a valid Lirma address"));
+    EXPECT_EQ(address->text().toStdString(), typo);
+    EXPECT_EQ(list->count(), 0);
+
+    address->setText(QString::fromStdString(test::kOtherAddress));
+    test::awaitTask(screen->addContact());
+    EXPECT_EQ(app.find("contactError"), nullptr) << "hidden once the contact is saved";
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(repository->nameOf(test::kOtherAddress), "Exchange");
+
+    list->setCurrentRow(0);
+    name->setText("Exchange deposit");
+    test::awaitTask(screen->renameSelected());
+    EXPECT_EQ(repository->nameOf(test::kOtherAddress), "Exchange deposit");
+    list->setCurrentRow(0);
+    test::awaitTask(screen->deleteSelected());
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(repository->contacts().empty());
 }
 
 }  // namespace
