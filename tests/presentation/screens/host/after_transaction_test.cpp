@@ -87,7 +87,9 @@ TEST_P(AfterTransactionTest, NewBalanceAndHistoryEntryAreShownAtOnce) {
         << cardBalance().toStdString();
     router->push(routes::wallet, WalletArgs{walletId});
     ASSERT_TRUE(await("historyEmpty"));
-    ASSERT_EQ(available(), lrm(Amount("26500000000")));
+    // The history and the balance are two requests: either may be answered first.
+    ASSERT_TRUE(waitUntil([&] { return available() == lrm(Amount("26500000000")); }))
+        << available().toStdString();
 
     // A payment the screens have not seen: only the transaction makes them ask again.
     app.chain().account(address).balance += Amount("1000000000");
