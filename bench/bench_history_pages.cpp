@@ -147,19 +147,15 @@ int main(int argc, char** argv) {
     const double parseAll = reporter.best("Json_parse_all_pages");
     const double all = reporter.best("TxHistory_all_pages_of_1000");
     bool within = true;
-    if (parseFirst > 0.0 && first > 0.0) {
+    // One line per figure; a figure that did not run (filtered out) is neither printed nor judged.
+    auto report = [&](const char* what, double product, double floor) {
+        if (product <= 0.0 || floor <= 0.0) return;
         std::printf(
-            "ratio history first page (1,000 entries) / bare parse of its 9 answers = %.3f "
-            "(limit %.1f)\n",
-            first / parseFirst, kRatioLimit);
-        within = within && first / parseFirst <= kRatioLimit;
-    }
-    if (parseAll > 0.0 && all > 0.0) {
-        std::printf(
-            "ratio history all pages (1,000 entries) / bare parse of its answers = %.3f "
-            "(limit %.1f)\n",
-            all / parseAll, kRatioLimit);
-        within = within && all / parseAll <= kRatioLimit;
-    }
+            "ratio history %s (1,000 entries) / bare parse of its answers = %.3f (limit %.1f)\n",
+            what, product / floor, kRatioLimit);
+        within = within && product / floor <= kRatioLimit;
+    };
+    report("first page", first, parseFirst);
+    report("all pages", all, parseAll);
     return within ? 0 : 1;
 }

@@ -123,6 +123,22 @@ TEST(AppEntry, StartsAtTheFirstRouteOfTheStores) {
     EXPECT_EQ(entry.window()->router()->currentPath(), "/onboarding/create");
 }
 
+// Closes the error window a failed start shows, keeping the text it showed.
+struct ErrorWindowCloser {
+    QString shown;
+    QTimer timer;
+    ErrorWindowCloser() {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->informativeText();
+                box->close();
+            }
+        });
+        timer.start();
+    }
+};
+
 TEST(AppEntry, AFailedStartShowsItsTextInAnErrorWindow) {
     test::TempDir dir;
     // A file where the store's folder should be: the store cannot be opened.
@@ -130,16 +146,8 @@ TEST(AppEntry, AFailedStartShowsItsTextInAnErrorWindow) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    QString shown;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->informativeText();
-            box->close();
-        }
-    });
-    closer.start();
+    ErrorWindowCloser closer;
+    const QString& shown = closer.shown;
     AppEntry entry;
     EXPECT_FALSE(entry.start(
         {dir.file("blocked") + "/store", std::make_shared<InMemorySecureStoreBackend>()}));
@@ -165,16 +173,8 @@ public:
 
 TEST(AppEntry, WithoutACredentialStoreTheErrorWindowSaysWhatToInstall) {
     test::TempDir dir;
-    QString shown;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->informativeText();
-            box->close();
-        }
-    });
-    closer.start();
+    ErrorWindowCloser closer;
+    const QString& shown = closer.shown;
     AppEntry entry;
     EXPECT_FALSE(entry.start({dir.path(), std::make_shared<MissingStore>()}));
     EXPECT_EQ(entry.errorText(), "Exception: Could not connect: No such file or directory");
