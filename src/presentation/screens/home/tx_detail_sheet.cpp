@@ -65,7 +65,7 @@ QWidget* detailRow(const TxDetailRow& r) {
         setTextStyle(nameLabel, TextStyle::BodyLarge);
         column->addWidget(nameLabel);
         setTextStyle(text, TextStyle::BodySmall, "muted");
-        text->setFont(Theme::monospaceFont(8));
+        text->setFont(Theme::monospaceFont());
         column->addWidget(text);
     }
     line->addLayout(column, 1);

@@ -19,7 +19,7 @@ SaveContactDialog::SaveContactDialog(QWidget* anchor, std::shared_ptr<AddressBoo
       address_(std::move(address)) {
     auto* shown = new WrapAnywhereLabel(QString::fromStdString(address_), this);
     shown->setObjectName("saveContactAddress");
-    shown->setFont(Theme::monospaceFont(9));
+    shown->setFont(Theme::monospaceFont());
     contentLayout()->addWidget(shown);
 
     auto* label = new QLabel(tr("Name"), this);
