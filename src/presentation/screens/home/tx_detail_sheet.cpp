@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/crypto/address_service.h"
 #include "core/detached_task.h"
 #include "core/display_text.h"
 #include "presentation/navigation/screen_env.h"
@@ -16,6 +15,7 @@
 #include "presentation/widgets/bottom_sheet.h"
 #include "presentation/widgets/copy_button.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
+#include "state/flows/address_rules.h"
 #include "state/provider_container.h"
 #include "state/providers/address_book_provider.h"
 
@@ -150,8 +150,8 @@ private:
         if (explorer_) setTabOrder(save_, explorer_);
         // Only an address the book would take, and not the wallet's own.
         const std::string& other = detail.counterparty;
-        save_->setVisible(book_ && !other.empty() && other != wallet_ && !book_->nameOf(other) &&
-                          AddressService::validate(other));
+        save_->setVisible(book_ && !book_->nameOf(other) &&
+                          checkRecipient(other, wallet_) == RecipientProblem::None);
     }
 
     QCoro::Task<> saveCounterparty() {

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/crypto/address_service.h"
 #include "core/detached_task.h"
 #include "core/display_text.h"
 #include "presentation/navigation/router.h"
@@ -19,6 +18,7 @@
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
+#include "state/flows/address_rules.h"
 #include "state/provider_container.h"
 #include "state/providers/address_book_provider.h"
 
@@ -98,7 +98,8 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         column->addWidget(box);
     }
 
-    if (args_.success && env_.container && AddressService::validate(args_.recipient)) {
+    if (args_.success && env_.container &&
+        checkRecipient(args_.recipient, std::nullopt) == RecipientProblem::None) {
         saveContact_ = new QPushButton(tr("Save to Address Book"));
         saveContact_->setObjectName("saveContactButton");
         saveContact_->setProperty("variant", "outlined");
