@@ -5,6 +5,8 @@ set(LIRMA_BUILTIN_NODES "node1.example.com;node2.example.com;node3.example.com;n
   CACHE STRING "The six built-in node hosts (reached as http://<host>:8000 in proxy mode)")
 set(LIRMA_WEBSITE_HOST "www.example.org" CACHE STRING "Host of the project web site (terms and privacy pages)")
 set(LIRMA_TRACKER_URL "https://tracker.example.org/" CACHE STRING "Address of the tracker dashboard for hosts")
+set(LIRMA_EXPLORER_TX_URL "" CACHE STRING
+  "A block explorer's page of one transaction, with {hash} where the hash goes; empty: no explorer")
 
 set(_nodes_init "")
 foreach(_node IN LISTS LIRMA_BUILTIN_NODES)

@@ -302,6 +302,19 @@ QLineEdit[variant="outlined"] { background: transparent; border: 1px solid %outl
 QLineEdit[variant="outlined"]:focus { border: 2px solid %primary; }
 QLineEdit[variant="wordField"] { min-height: 24px; padding: 4px 8px; font-size: 14px; }
 
+QComboBox { background: %surfaceContainerHighest; color: %onSurface; border: 1px solid %outline;
+  border-radius: 8px; padding: 6px 12px; min-height: 28px; font-size: 15px; }
+QComboBox:focus { border: 2px solid %primary; }
+QComboBox::drop-down { border: none; width: 28px; }
+QComboBox::down-arrow { image: url(:/assets/expand-more.svg); width: 20px; height: 20px; }
+QComboBox QAbstractItemView { background: %surfaceContainer; color: %onSurface; border: 1px solid %outlineVariant;
+  selection-background-color: %secondaryContainer; selection-color: %onSecondaryContainer; }
+
+QListWidget { background: transparent; border: none; font-size: 15px; }
+QListWidget::item { padding: 10px 12px; border-radius: 12px; color: %onSurface; }
+QListWidget::item:hover { background: %surfaceContainerHigh; }
+QListWidget::item:selected { background: %secondaryContainer; color: %onSecondaryContainer; }
+
 QCheckBox { spacing: 12px; font-size: 15px; }
 QCheckBox::indicator { width: 18px; height: 18px; border-radius: 3px; border: 2px solid %onSurfaceVariant; }
 QCheckBox::indicator:checked { background: %primary; border-color: %primary; }

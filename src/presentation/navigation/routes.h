@@ -37,6 +37,8 @@ struct SendResultArgs {
     std::string txhash;
     std::string error;
     std::string memo;
+    // The address the transfer went to, which the result screen offers to save as a contact.
+    std::string recipient;
 };
 
 struct CollateralConfirmArgs {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <string>
 
 namespace lirma {
 
@@ -17,8 +18,19 @@ struct ScreenEnv {
     // Opens a web page in the default browser; tests replace it.
     std::function<void(const QUrl&)> openUrl;
 
+    // A block explorer's page of one transaction, with "{hash}" where the hash goes; from the
+    // deployment settings, empty when there is no explorer. Tests set their own.
+    QString explorerTxUrlTemplate = deploymentExplorerTxUrl();
+
     // "https://" + the web-site host + path, e.g. "/terms/".
     void openWebPage(const QString& path) const;
+    // The explorer's page of the transaction `hash`; empty without an explorer, or when `hash`
+    // (the node's text) is not 64 hexadecimal digits: it never steers where the browser goes.
+    QUrl explorerTxUrl(const std::string& hash) const;
+    // Opens that page; false when there is none.
+    bool openExplorerTx(const std::string& hash) const;
+
+    static QString deploymentExplorerTxUrl();
 };
 
 }  // namespace lirma

@@ -3,15 +3,19 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/detached_task.h"
 #include "core/display_text.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/screens/home/tx_history_tile.h"
+#include "presentation/screens/shared/save_contact_dialog.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/bottom_sheet.h"
 #include "presentation/widgets/copy_button.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
+#include "state/flows/address_rules.h"
 #include "state/provider_container.h"
 #include "state/providers/address_book_provider.h"
 
@@ -61,7 +65,7 @@ QWidget* detailRow(const TxDetailRow& r) {
         setTextStyle(nameLabel, TextStyle::BodyLarge);
         column->addWidget(nameLabel);
         setTextStyle(text, TextStyle::BodySmall, "muted");
-        text->setFont(Theme::monospaceFont(8));
+        text->setFont(Theme::monospaceFont());
         column->addWidget(text);
     }
     line->addLayout(column, 1);
@@ -77,8 +81,8 @@ QWidget* detailRow(const TxDetailRow& r) {
     return row;
 }
 
-// The rows of one entry; rebuilt whenever the address book changes, so a contact saved, renamed
-// or deleted while the sheet is open shows at once.
+// The rows of one entry and what can be done with it; rebuilt whenever the address book
+// changes, so a contact saved, renamed or deleted while the sheet is open shows at once.
 class TxDetailContent : public QWidget {
 public:
     TxDetailContent(TxHistoryItem item, std::string walletAddress, ScreenEnv* env)
@@ -91,7 +95,29 @@ public:
             book_ = env_->container->read(addressBookProvider);
             bookSub_ = book_->listen([this](const std::vector<Contact>&) { refresh(); });
         }
+        auto* actions = new QHBoxLayout;
+        actions->setContentsMargins(0, 8, 0, 0);
+        actions->setSpacing(8);
+        save_ = new QPushButton(tr("Save to Address Book"), this);
+        save_->setObjectName("saveContactButton");
+        save_->setProperty("variant", "outlined");
+        save_->setCursor(Qt::PointingHandCursor);
+        save_->hide();
+        connect(save_, &QPushButton::clicked, this,
+                [this] { startDetached(this, saveCounterparty(), "contact save"); });
+        actions->addWidget(save_);
+        if (env_ && !env_->explorerTxUrl(item_.txhash).isEmpty()) {
+            explorer_ = new QPushButton(tr("Open in Block Explorer"), this);
+            explorer_->setObjectName("openExplorerButton");
+            explorer_->setProperty("variant", "outlined");
+            explorer_->setCursor(Qt::PointingHandCursor);
+            connect(explorer_, &QPushButton::clicked, this,
+                    [this] { env_->openExplorerTx(item_.txhash); });
+            actions->addWidget(explorer_);
+        }
+        actions->addStretch(1);
         refresh();
+        layout_->addLayout(actions);
     }
 
 private:
@@ -113,6 +139,25 @@ private:
             layout_->addWidget(rows);
         }
         rows_ = rows;
+        // New rows join the end of the tab chain; Tab still reaches them before the buttons.
+        QWidget* previous = nullptr;
+        for (QWidget* w : rows->findChildren<QWidget*>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+            if (previous) setTabOrder(previous, w);
+            previous = w;
+        }
+        if (previous) setTabOrder(previous, save_);
+        if (explorer_) setTabOrder(save_, explorer_);
+        // Only an address the book would take, and not the wallet's own.
+        const std::string& other = detail.counterparty;
+        save_->setVisible(book_ && !book_->nameOf(other) &&
+                          checkRecipient(other, wallet_) == RecipientProblem::None);
+    }
+
+    QCoro::Task<> saveCounterparty() {
+        const std::string other = TxDetail::describe(item_, wallet_).counterparty;
+        // The sheet shows the saved name by itself: it listens to the book.
+        co_await SaveContactDialog::ask(this, book_, other);
     }
 
     TxHistoryItem item_;
@@ -122,6 +167,8 @@ private:
     Subscription bookSub_;
     QVBoxLayout* layout_;
     QWidget* rows_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* explorer_ = nullptr;
 };
 
 }  // namespace

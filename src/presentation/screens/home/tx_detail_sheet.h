@@ -14,7 +14,9 @@ struct ScreenEnv;
 // Opens the sheet with every field of one history entry, over the window of `anchor`. Rows are
 // named "detailRow_<key>", their values "detailValue_<key>"; the hash row holds a CopyButton.
 // An address saved in the address book shows its name ("detailName_<key>") above the address,
-// with a button that copies the address; with `env`, the sheet follows changes to the book.
+// with a button that copies the address. With `env`, the sheet follows changes to the book,
+// offers to save the counterparty ("saveContactButton") when it is not saved yet, and opens the
+// transaction in the block explorer ("openExplorerButton") when the deployment names one.
 BottomSheet* openTxDetailSheet(QWidget* anchor, const TxHistoryItem& item,
                                const std::string& walletAddress, ScreenEnv* env = nullptr);
 

@@ -407,21 +407,40 @@ QCoro::Task<> WalletDetailScreen::exportHistoryTo(QString path) {
     showNotice(this, tr("Exported %n transactions", nullptr, static_cast<int>(written)));
 }
 
+QMenu* WalletDetailScreen::entryMenu(int row) {
+    if (!historyList_ || row < 0 || row >= historyList_->historyModel()->rowCount()) return nullptr;
+    // A copy: the list may be refreshed while the menu is open.
+    const TxHistoryItem item = historyList_->historyModel()->entry(row);
+    auto* menu = new QMenu(this);
+    menu->setObjectName("historyEntryMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(tr("Copy Hash"));
+    copy->setObjectName("copyHashAction");
+    copy->setEnabled(!item.txhash.empty());
+    connect(copy, &QAction::triggered, this, [this, hash = item.txhash] {
+        QApplication::clipboard()->setText(QString::fromStdString(hash));
+        showNotice(this, tr("Hash copied"));
+    });
+    QAction* details = menu->addAction(tr("Details"));
+    details->setObjectName("detailsAction");
+    connect(details, &QAction::triggered, this,
+            [this, item] { openTxDetailSheet(this, item, historyAddress_, &env_); });
+    // Only with an explorer configured, and only for a hash that can go into its address.
+    if (!env_.explorerTxUrl(item.txhash).isEmpty()) {
+        QAction* explorer = menu->addAction(tr("Open in Block Explorer"));
+        explorer->setObjectName("openExplorerAction");
+        connect(explorer, &QAction::triggered, this,
+                [this, hash = item.txhash] { env_.openExplorerTx(hash); });
+    }
+    return menu;
+}
+
 void WalletDetailScreen::showEntryMenu(const QPoint& position) {
     if (!historyList_) return;
     const QModelIndex index = historyList_->indexAt(position);
     if (!index.isValid()) return;
-    const TxHistoryItem item = historyList_->historyModel()->entry(index.row());
-    QMenu menu(this);
-    QAction* copy = menu.addAction(tr("Copy Hash"));
-    copy->setEnabled(!item.txhash.empty());
-    QAction* details = menu.addAction(tr("Details"));
-    QAction* chosen = menu.exec(historyList_->viewport()->mapToGlobal(position));
-    if (chosen == copy) {
-        QApplication::clipboard()->setText(QString::fromStdString(item.txhash));
-        showNotice(this, tr("Hash copied"));
-    } else if (chosen == details) {
-        openEntry(index.row());
+    if (QMenu* menu = entryMenu(index.row())) {
+        menu->popup(historyList_->viewport()->mapToGlobal(position));
     }
 }
 

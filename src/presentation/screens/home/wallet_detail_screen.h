@@ -50,6 +50,10 @@ public:
     QCoro::Task<> exportHistory();
     QCoro::Task<> exportHistoryTo(QString path);
 
+    // The context menu of a history row: copy its hash, open its details and, when the
+    // deployment names a block explorer, open it there. Deletes itself once closed.
+    QMenu* entryMenu(int row);
+
     // The menu's three actions, also reachable from tests.
     QCoro::Task<> showSeedPhrase();
     QCoro::Task<> renameWallet();

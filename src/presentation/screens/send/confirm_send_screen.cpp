@@ -118,7 +118,7 @@ QCoro::Task<> ConfirmSendScreen::send() {
     const bool success = state.phase == TxPhase::success;
     env.router->push(routes::sendResult,
                      SendResultArgs{success, success ? state.result->txhash : std::string(),
-                                    state.error.value_or(""), args_.memo});
+                                    state.error.value_or(""), args_.memo, args_.toAddress});
 }
 
 }  // namespace lirma

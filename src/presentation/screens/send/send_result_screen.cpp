@@ -10,11 +10,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/detached_task.h"
+#include "core/display_text.h"
 #include "presentation/navigation/router.h"
+#include "presentation/screens/shared/save_contact_dialog.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
+#include "state/flows/address_rules.h"
+#include "state/provider_container.h"
+#include "state/providers/address_book_provider.h"
 
 namespace lirma {
 
@@ -92,6 +98,29 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         column->addWidget(box);
     }
 
+    if (args_.success && env_.container &&
+        checkRecipient(args_.recipient, std::nullopt) == RecipientProblem::None) {
+        saveContact_ = new QPushButton(tr("Save to Address Book"));
+        saveContact_->setObjectName("saveContactButton");
+        saveContact_->setProperty("variant", "outlined");
+        saveContact_->setCursor(Qt::PointingHandCursor);
+        connect(saveContact_, &QPushButton::clicked, this,
+                [this] { startDetached(this, saveRecipient(), "contact save"); });
+        column->addWidget(saveContact_);
+        savedAs_ = new QLabel;
+        savedAs_->setObjectName("savedContactName");
+        savedAs_->setTextFormat(Qt::PlainText);
+        savedAs_->setAlignment(Qt::AlignCenter);
+        savedAs_->setWordWrap(true);
+        setTextStyle(savedAs_, TextStyle::BodyMedium, "muted");
+        column->addWidget(savedAs_);
+        contactsSub_ =
+            env_.container->read(addressBookProvider)->listen([this](const std::vector<Contact>&) {
+                showRecipient();
+            });
+        showRecipient();
+    }
+
     column->addSpacing(16);
     auto* done = new QPushButton(tr("Done"));
     done->setObjectName("doneButton");
@@ -111,6 +140,21 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         column->addWidget(retry);
     }
     column->addStretch(1);
+}
+
+void SendResultScreen::showRecipient() {
+    const auto name = env_.container->read(addressBookProvider)->nameOf(args_.recipient);
+    saveContact_->setVisible(!name);
+    savedAs_->setVisible(name.has_value());
+    if (name) {
+        savedAs_->setText(tr("Saved as %1").arg(QString::fromStdString(displayText(*name))));
+    }
+}
+
+QCoro::Task<> SendResultScreen::saveRecipient() {
+    if (!saveContact_) co_return;
+    co_await SaveContactDialog::ask(this, env_.container->read(addressBookProvider),
+                                    args_.recipient);
 }
 
 bool SendResultScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -222,6 +222,78 @@ TEST_F(DetailFixture, HistoryRowsShowSavedNamesAndFollowTheBook) {
     EXPECT_EQ(subtitle(), "lirma1mjwm...mf84zx");
 }
 
+// The sender of a receipt is saved from the entry's sheet; the sheet then shows the name and no
+// longer offers to save. A cancelled dialog saves nothing.
+TEST_F(DetailFixture, TheCounterpartyIsSavedFromTheDetailSheet) {
+    app.chain().pastSend(kOther, kAddress, "1500000000", "", 20);
+    open();
+    TxHistoryList* list = waitForHistory();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+    app.settle();
+    ASSERT_NE(sheet(), nullptr);
+    auto* save = app.findIn<QPushButton>(sheet(), "saveContactButton");
+    ASSERT_NE(save, nullptr);
+
+    save->click();
+    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactName") != nullptr; }));
+    app.click("dialogButton_cancel");
+    EXPECT_TRUE(app.container().read(addressBookProvider)->state().empty());
+    ASSERT_NE(app.findIn<QPushButton>(sheet(), "saveContactButton"), nullptr);
+
+    app.findIn<QPushButton>(sheet(), "saveContactButton")->click();
+    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactName") != nullptr; }));
+    app.type("saveContactName", "Payroll");
+    app.click("dialogButton_save");
+    ASSERT_TRUE(app.waitUntil([&] { return app.findIn<QLabel>(sheet(), "detailName_From"); }));
+    EXPECT_EQ(app.findIn<QLabel>(sheet(), "detailName_From")->text(), "Payroll");
+    EXPECT_EQ(app.findIn<QPushButton>(sheet(), "saveContactButton"), nullptr);
+    EXPECT_EQ(list->historyModel()->index(0).data(TxHistoryListModel::SubtitleRole).toString(),
+              "Payroll");
+}
+
+// With an explorer configured, a row's menu and its sheet open the transaction there; the
+// node's hash only goes into the address when it is a hash. Without one, neither offers it.
+TEST_F(DetailFixture, AConfiguredExplorerOpensTheTransaction) {
+    app.chain().pastSend(kAddress, kOther, "1", "", 20);
+    WalletDetailScreen* screen = open();
+    TxHistoryList* list = waitForHistory();
+    ASSERT_NE(list, nullptr);
+    const std::string hash = list->historyModel()->entry(0).txhash;
+    const auto menuHasExplorer = [&] {
+        QMenu* menu = screen->entryMenu(0);
+        const bool has = menu->findChild<QAction*>("openExplorerAction") != nullptr;
+        menu->deleteLater();
+        return has;
+    };
+    EXPECT_FALSE(menuHasExplorer());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+    app.settle();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(app.findIn<QPushButton>(sheet(), "openExplorerButton"), nullptr);
+    sheet()->close();
+    app.settle();
+
+    app.env().explorerTxUrlTemplate = "https://explorer.test/lirma/tx/{hash}?ref=wallet";
+    const QString expected =
+        "https://explorer.test/lirma/tx/" + QString::fromStdString(hash) + "?ref=wallet";
+    QMenu* menu = screen->entryMenu(0);
+    ASSERT_NE(menu->findChild<QAction*>("openExplorerAction"), nullptr);
+    menu->findChild<QAction*>("openExplorerAction")->trigger();
+    ASSERT_EQ(app.openedUrls.size(), 1u);
+    EXPECT_EQ(app.openedUrls[0].toString(), expected);
+    menu->deleteLater();
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+    app.settle();
+    ASSERT_NE(sheet(), nullptr);
+    auto* button = app.findIn<QPushButton>(sheet(), "openExplorerButton");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_EQ(app.openedUrls.size(), 2u);
+    EXPECT_EQ(app.openedUrls[1].toString(), expected);
+}
+
 TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
     app.setBalance(kAddress, Amount(1'000'000'000), Amount(500'000'000));
     // Long enough that a loaded machine still sees the loading state after opening the screen.

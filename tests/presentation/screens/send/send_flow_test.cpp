@@ -27,8 +27,8 @@ namespace lirma {
 namespace {
 
 using test::AppHarness;
-using test::FakeResponse;
 using test::awaitTask;
+using test::FakeResponse;
 
 const std::string& kPhrase = test::kKnownPhrase;
 const std::string& kAddress = test::kKnownAddress;
@@ -377,6 +377,37 @@ TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
     }
 }
 
+// After a send the recipient can be saved: the book's rules decide, a refused name is said in
+// the dialog, which keeps what was typed; once saved the name replaces the button.
+TEST_F(ConfirmSendFixture, TheRecipientIsSavedFromTheResultScreen) {
+    auto book = app.container().read(addressBookProvider);
+    test::awaitTask(book->add("Cold", kAddress));
+    openConfirm();
+    confirmWithPin();
+    ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
+    ASSERT_NE(app.find("saveContactButton"), nullptr);
+    app.click("saveContactButton");
+    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactName") != nullptr; }));
+    EXPECT_EQ(app.text("saveContactName"), "");
+
+    app.type("saveContactName", " cold ");
+    app.click("dialogButton_save");
+    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactError") != nullptr; }));
+    EXPECT_EQ(app.text("saveContactError"), "A contact named \"Cold\" already exists.");
+    EXPECT_EQ(app.text("saveContactName"), " cold ") << "nothing typed is lost";
+    EXPECT_FALSE(book->nameOf(kOther));
+
+    auto* field = app.find<QLineEdit>("saveContactName");
+    field->setText("Rent <b>flat</b>");
+    QTest::keyClick(field, Qt::Key_Return);  // Enter saves, as the button does
+    ASSERT_TRUE(app.waitUntil([&] { return app.find("savedContactName") != nullptr; }));
+    EXPECT_EQ(book->nameOf(kOther), "Rent <b>flat</b>");
+    EXPECT_EQ(app.text("savedContactName"), "Saved as Rent <b>flat</b>");
+    EXPECT_EQ(app.find<QLabel>("savedContactName")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(app.find("saveContactButton"), nullptr);
+    EXPECT_EQ(app.findIn<QWidget>(&app.window(), "dialog"), nullptr);
+}
+
 TEST_F(ConfirmSendFixture, ASuccessWithoutHashShowsNoHashBox) {
     app.start("/home");
     app.router().push(routes::sendResult, SendResultArgs{true, "", ""});
@@ -384,6 +415,7 @@ TEST_F(ConfirmSendFixture, ASuccessWithoutHashShowsNoHashBox) {
     EXPECT_EQ(app.text("resultTitle"), "Transaction Sent!");
     EXPECT_EQ(app.find("hashBox"), nullptr);
     EXPECT_EQ(app.find("retryButton"), nullptr);
+    EXPECT_EQ(app.find("saveContactButton"), nullptr) << "no recipient to save";
 }
 
 }  // namespace
