@@ -1,5 +1,6 @@
 #include "presentation/screens/host/proposal_detail_screen.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -59,8 +60,17 @@ QString optionKey(VoteOption option) {
 }
 
 QString optionLabel(VoteOption option) {
-    const std::string_view label = voteOptionLabel(option);
-    return QString::fromUtf8(label.data(), qsizetype(label.size()));
+    switch (option) {
+        case VoteOption::yes:
+            return QCoreApplication::translate("lirma::ProposalDetailScreen", "Yes");
+        case VoteOption::abstain:
+            return QCoreApplication::translate("lirma::ProposalDetailScreen", "Abstain");
+        case VoteOption::no:
+            return QCoreApplication::translate("lirma::ProposalDetailScreen", "No");
+        case VoteOption::noWithVeto:
+            return QCoreApplication::translate("lirma::ProposalDetailScreen", "No with Veto");
+    }
+    return {};
 }
 
 const Amount& countOf(const TallyResult& tally, VoteOption option) {

@@ -1,6 +1,7 @@
 #include "presentation/screens/onboarding/import_wallet_screen.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,9 @@ bool isWordCount(qsizetype count) {
     return false;
 }
 
-QString wordCountsText() { return QStringLiteral("12, 15, 18, 21 or 24"); }
+QString wordCountsText() {
+    return QCoreApplication::translate("lirma::ImportWalletScreen", "12, 15, 18, 21 or 24");
+}
 
 QStringList splitWords(const QString& text) {
     static const QRegularExpression whitespace("\\s+");
