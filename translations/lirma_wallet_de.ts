@@ -280,19 +280,19 @@ Install one and sign in again, then start Lirma Wallet: GNOME Keyring (sudo apt 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Failed to rename wallet: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Setting not saved: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Transaction Sent! Hash: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Transaction Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to rename wallet: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting not saved: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -469,10 +469,6 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Current collateral: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Insufficient balance</source>
         <translation type="unfinished"></translation>
     </message>
@@ -482,6 +478,10 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
     <message>
         <source>Exceeds current collateral</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current collateral: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -574,7 +574,7 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Completion epoch: </source>
+        <source>Completion epoch: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -693,7 +693,7 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Failed to load proposals: </source>
+        <source>Failed to load proposals: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -899,16 +899,19 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Please fill in all %1 words</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Invalid seed phrase</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>12, 15, 18, 21 or 24</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Please fill in all %n words</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1142,9 +1145,12 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <source>Too many attempts. Wait %1s.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Wrong PIN. %1 attempts remaining.</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Wrong PIN. %n attempts remaining.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1157,15 +1163,7 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
 <context>
     <name>lirma::ProposalDetailScreen</name>
     <message>
-        <source>Proposal #</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Proposal not found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed to load proposal: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1230,6 +1228,14 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
     <message>
         <source>No with Veto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proposal #%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to load proposal: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1325,10 +1331,6 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 minutes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Biometric Authentication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1347,6 +1349,13 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     <message>
         <source>PIN not changed</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1500,10 +1509,6 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
 <context>
     <name>lirma::SettingsScreen</name>
     <message>
-        <source>Setting not saved: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1581,6 +1586,10 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
     <message>
         <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting not saved: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1756,10 +1765,6 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Failed to load balance: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Export History</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1844,6 +1849,10 @@ Its seed phrase is still on this device.</source>
     </message>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to load balance: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -195,6 +195,8 @@ public:
             for (QWidget* w : top->findChildren<QWidget*>()) {
                 if (w->isVisibleTo(top)) addWidget(w);
             }
+            // Menus a page keeps for its buttons and rows, shown when asked for.
+            for (QMenu* menu : top->findChildren<QMenu*>()) addMenu(menu);
         }
     }
 
@@ -220,7 +222,7 @@ public:
         for (const QString& d : data_) text.remove(d);
         static const QRegularExpression kData(
             "https?://\\S+"                                        // links
-            "|(/[\\w.-]+){2,}/?"                                   // file paths
+            "|(/[\\w.-]+){2,}/?|(/[\\w.-]+)+/"                     // paths
             "|lirma(valoper)?1[0-9a-z]*((…|\\.\\.\\.)[0-9a-z]*)?"  // addresses, shortened
             "|\\b[0-9A-Fa-f]{4,}(…|\\.\\.\\.)[0-9A-Fa-f]{4,}\\b"   // shortened hashes
             "|\\b(?=[0-9A-Fa-f]*\\d)[0-9A-Fa-f]{8,}\\b"            // hashes
@@ -291,7 +293,7 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
     data = {"Main", QString::fromStdString(kTitle), QString::fromStdString(kSummary),
             QString::fromStdString(kContact), QString::fromStdString(kNodeError), "lirma-mainnet",
             // The proposals' message type, as the node names it.
-            "Msg Exec Legacy Content", "deposit 42"};
+            "Msg Exec Legacy Content", "deposit 42", "Carol", QString(300, 'x')};
 
     // State for every screen: funds, vesting, collateral with an unbonding entry, a jailed
     // validator, proposals in each period, a saved contact and history of every kind.
@@ -338,13 +340,34 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
         10000));
     check("wallet with history");
 
+    // The wallet's dialogs.
+    page()->findChild<QAction*>("menuRename")->trigger();
+    app.settle(100);
+    check("rename dialog");
+    app.click("dialogButton_cancel");
+    page()->findChild<QAction*>("menuDelete")->trigger();
+    app.settle(100);
+    check("delete dialog");
+    app.click("dialogButton_cancel");
+    app.settle(100);
+
     // Onboarding.
     show(routes::onboardingCreate, "createButton");
     check("welcome");
     show(routes::onboardingBackup, "confirmCheck");
     check("backup");
+    click("confirmCheck");
+    click("continueButton");
+    ASSERT_TRUE(await("verifyQuestion"));
+    click("verifyButton");
+    check("backup check");
     show(routes::onboardingImport, "wordCountChoice");
     check("import");
+    click("modePaste");
+    ASSERT_TRUE(await<QPlainTextEdit>("pasteField"));
+    find<QPlainTextEdit>("pasteField")->setPlainText("abandon abandon zoo");
+    click("importButton");
+    check("import, pasted");
     show(routes::onboardingName, "nameField", NameWalletArgs{SecretText(std::string_view(phrase))});
     check("name");
     show(routes::authPin, "pinField");
@@ -354,6 +377,11 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
     show(routes::send, "recipientField");
     click("continueButton");  // the form's errors
     check("send form");
+    type("recipientField", QString::fromStdString(address));
+    type("amountField", "0,5");
+    type("memoField", QString(300, 'x'));
+    click("continueButton");
+    check("send form, refused");
     show(routes::sendConfirm, "confirmButton", ConfirmSendArgs{other, "2500000000", "deposit 42"});
     check("send confirm");
     show(routes::sendResult, "resultTitle", SendResultArgs{true, kHash, {}, "deposit 42"});
@@ -370,8 +398,17 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
     check("security");
     show(routes::settingsNodes, "addNodeTile");
     check("nodes");
+    tap(find("addNodeTile"));
+    check("add node dialog");
+    app.click("dialogButton_cancel");
+    app.settle(100);
     show(routes::settingsAddressBook, "addContactButton");
     check("address book");
+    type("contactAddress", "lirma1nonsense");
+    type("contactName", "Carol");
+    click("addContactButton");
+    ASSERT_TRUE(await("contactError"));
+    check("address book, refused");
     show(routes::authPinChange, "pinField");
     check("change PIN");
 
@@ -402,6 +439,11 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
         show(routes::proposal, "proposalTitle", ProposalArgs{id});
         check(std::string("proposal ") + id);
     }
+    // A node that answers nonsense: the failures' own texts.
+    const auto nonsense = [](test::FakeResponse) { return test::FakeResponse::raw("not json"); };
+    app.chain().setFault("GET", "/chain-api/cosmos/gov/v1/proposals/9", nonsense);
+    show(routes::proposal, "proposalMessage", ProposalArgs{"9"});
+    check("proposal, node failing");
 
     // The About window.
     init.mainMenu()->showAbout();

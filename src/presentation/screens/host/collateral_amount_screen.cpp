@@ -105,8 +105,8 @@ void CollateralAmountScreen::follow(const std::string& address) {
         sub_ = env_.container->listen(collateralProvider(address_), [this](const CollateralState&) {
             if (!current_) return;
             const std::optional<Amount> figure = collateral();
-            current_->setText(tr("Current collateral: ") +
-                              (figure ? lrmText(*figure) : QStringLiteral("--")));
+            current_->setText(
+                tr("Current collateral: %1").arg(figure ? lrmText(*figure) : QStringLiteral("--")));
         });
     }
 }

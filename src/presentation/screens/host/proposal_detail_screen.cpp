@@ -110,7 +110,7 @@ QLabel* centredText(const QString& text, const QString& name, QWidget* parent) {
 ProposalDetailScreen::ProposalDetailScreen(ScreenEnv& env, std::string id)
     : env_(env), id_(std::move(id)) {
     setObjectName("ProposalDetailScreen");
-    setTitle(tr("Proposal #") + QString::fromStdString(id_));
+    setTitle(tr("Proposal #%1").arg(QString::fromStdString(id_)));
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::governance.pattern)); });
 
@@ -160,7 +160,7 @@ void ProposalDetailScreen::showDetail() {
         },
         [&](const std::string& text) {
             detailLayout_->addWidget(
-                centredText(tr("Failed to load proposal: ") + QString::fromStdString(text),
+                centredText(tr("Failed to load proposal: %1").arg(QString::fromStdString(text)),
                             "proposalMessage", detailHost_));
         });
 }

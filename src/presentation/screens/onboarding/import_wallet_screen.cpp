@@ -306,7 +306,7 @@ void ImportWalletScreen::submit() {
         for (int i = 0; i < wordCount_; ++i) {
             const QString word = fields_[i]->text().trimmed().toLower();
             if (word.isEmpty()) {
-                setError(tr("Please fill in all %1 words").arg(wordCount_));
+                setError(tr("Please fill in all %n words", nullptr, wordCount_));
                 return;
             }
             words << word;

@@ -60,7 +60,7 @@ QCoro::Task<> SettingsScreen::storePreferences(Preferences next) {
         if (!self) co_return;
         // The controls go back to what is stored.
         showPreferences(preferences->state());
-        showNotice(this, tr("Setting not saved: ") + QString::fromStdString(text));
+        showNotice(this, tr("Setting not saved: %1").arg(QString::fromStdString(text)));
     }
 }
 
