@@ -1,6 +1,5 @@
 #include "presentation/screens/home/tx_history_list_model.h"
 
-#include "presentation/screens/home/tx_history_tile.h"
 #include "presentation/theme.h"
 
 namespace lirma {
@@ -10,6 +9,12 @@ void TxHistoryListModel::setEntries(std::vector<TxHistoryItem> items, std::strin
     items_ = std::move(items);
     wallet_ = std::move(walletAddress);
     endResetModel();
+}
+
+void TxHistoryListModel::setContactNames(ContactNames names) {
+    if (names == names_) return;
+    names_ = std::move(names);
+    if (!items_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
 }
 
 int TxHistoryListModel::rowCount(const QModelIndex& parent) const {
@@ -23,7 +28,7 @@ QVariant TxHistoryListModel::data(const QModelIndex& index, int role) const {
     if (role != TitleRole && role != SubtitleRole && role != AmountRole && role != ColorRole &&
         role != IconRole && role != Qt::AccessibleTextRole)
         return {};
-    const TxHistoryTile tile = TxHistoryTile::describe(item, wallet_);
+    const TxHistoryTile tile = TxHistoryTile::describe(item, wallet_, names_);
     switch (role) {
         case TitleRole:
             return tile.title;
@@ -36,7 +41,7 @@ QVariant TxHistoryListModel::data(const QModelIndex& index, int role) const {
         case IconRole:
             return int(tile.icon);
         case Qt::AccessibleTextRole:
-            return tile.title + " " + tile.amount;
+            return tile.accessibleText();
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/models/tx_history_model.h"
+#include "presentation/screens/home/tx_history_tile.h"
 
 namespace lirma {
 
@@ -26,6 +27,8 @@ public:
     void setEntries(std::vector<TxHistoryItem> items, std::string walletAddress);
     const TxHistoryItem& entry(int row) const { return items_.at(std::size_t(row)); }
     const std::string& walletAddress() const { return wallet_; }
+    // Counterparties saved in the address book show by name; a change repaints every row.
+    void setContactNames(ContactNames names);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -33,6 +36,7 @@ public:
 private:
     std::vector<TxHistoryItem> items_;
     std::string wallet_;
+    ContactNames names_;
 };
 
 }  // namespace lirma

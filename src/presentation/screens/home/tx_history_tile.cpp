@@ -1,12 +1,17 @@
 #include "presentation/screens/home/tx_history_tile.h"
 
+#include <QCoreApplication>
+
 #include "core/config/constants.h"
+#include "core/display_text.h"
 
 namespace lirma {
 
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+QString tr(const char* text) { return QCoreApplication::translate("TxHistoryTile", text); }
 
 // Fixed hues per kind, the same in both themes: they tell the kinds apart at a glance.
 const QColor kDeepOrange(0xFF, 0x57, 0x22);
@@ -23,21 +28,58 @@ bool isCollateral(TxType t) {
     return t == TxType::collateralDeposit || t == TxType::collateralWithdraw;
 }
 
+// The contract's action is the node's text: shown as it came, only its first letter raised.
 QString contractTitle(const TxHistoryItem& item) {
-    if (item.memo.empty()) return QStringLiteral("Contract");
+    if (item.memo.empty()) return tr("Contract");
     QString memo = q(item.memo);
     return memo.left(1).toUpper() + memo.mid(1);
 }
 
-QString amountText(const TxHistoryItem& item) { return q(formatLrm(item.amount)) + " LRM"; }
+QString amountText(const TxHistoryItem& item) {
+    return tr("%1 LRM").arg(q(formatLrm(item.amount)));
+}
+
+const std::string* savedName(const ContactNames& names, const std::string& address) {
+    if (address.empty()) return nullptr;
+    const auto it = names.find(address);
+    return it == names.end() ? nullptr : &it->second;
+}
+
+// A tile's subtitle for an address: its saved name, else the address shortened.
+void setCounterparty(TxHistoryTile& tile, const std::string& address, const ContactNames& names) {
+    if (const std::string* name = savedName(names, address)) {
+        tile.subtitle = q(*name);
+        tile.namedAddress = q(address);
+    } else {
+        tile.subtitle = shortenMiddle(address);
+    }
+}
+
+TxDetailRow makeRow(const char* key, QString value) {
+    return {QString::fromLatin1(key), tr(key), std::move(value), {}};
+}
+
+TxDetailRow addressRow(const char* key, const std::string& address, const ContactNames& names) {
+    TxDetailRow r = makeRow(key, q(address));
+    if (const std::string* name = savedName(names, address)) r.contactName = q(*name);
+    return r;
+}
 
 }  // namespace
 
+ContactNames contactNamesOf(const std::vector<Contact>& contacts) {
+    ContactNames names;
+    // Names are the user's text, but may have come from a paste: no format character in them
+    // may turn the rest of a row around.
+    for (const Contact& c : contacts) names.emplace(c.address, displayText(c.name));
+    return names;
+}
+
 QString voteOptionLabel(const std::string& option) {
-    if (option == "VOTE_OPTION_YES") return QStringLiteral("Yes");
-    if (option == "VOTE_OPTION_ABSTAIN") return QStringLiteral("Abstain");
-    if (option == "VOTE_OPTION_NO") return QStringLiteral("No");
-    if (option == "VOTE_OPTION_NO_WITH_VETO") return QStringLiteral("No with Veto");
+    if (option == "VOTE_OPTION_YES") return tr("Yes");
+    if (option == "VOTE_OPTION_ABSTAIN") return tr("Abstain");
+    if (option == "VOTE_OPTION_NO") return tr("No");
+    if (option == "VOTE_OPTION_NO_WITH_VETO") return tr("No with Veto");
     return q(option);
 }
 
@@ -50,12 +92,12 @@ QString shortenMiddle(const std::string& text) {
 QString formatRelativeDate(const QDateTime& timestamp, const QDateTime& now) {
     const qint64 elapsedMs = timestamp.msecsTo(now);
     const qint64 minutes = elapsedMs / 60000;
-    if (minutes < 1) return QStringLiteral("Just now");
-    if (minutes < 60) return QString::number(minutes) + "m ago";
+    if (minutes < 1) return tr("Just now");
+    if (minutes < 60) return tr("%1m ago").arg(minutes);
     const qint64 hours = elapsedMs / 3600000;
-    if (hours < 24) return QString::number(hours) + "h ago";
+    if (hours < 24) return tr("%1h ago").arg(hours);
     const qint64 days = elapsedMs / 86400000;
-    if (days < 7) return QString::number(days) + "d ago";
+    if (days < 7) return tr("%1d ago").arg(days);
     return timestamp.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
@@ -64,47 +106,61 @@ QString formatDetailTime(const QDateTime& timestamp) {
     return timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
-TxHistoryTile TxHistoryTile::describe(const TxHistoryItem& item, const std::string& walletAddress) {
+QString TxHistoryTile::accessibleText() const {
+    QStringList parts{title};
+    if (!namedAddress.isEmpty()) {
+        parts << tr("%1, address %2").arg(subtitle, namedAddress);
+    } else if (!subtitle.isEmpty()) {
+        parts << subtitle;
+    }
+    if (!amount.isEmpty()) parts << amount;
+    return parts.join(QStringLiteral(", "));
+}
+
+TxHistoryTile TxHistoryTile::describe(const TxHistoryItem& item, const std::string& walletAddress,
+                                      const ContactNames& names) {
     TxHistoryTile t;
     switch (item.type) {
         case TxType::contractDeposit:
         case TxType::contractWithdraw: {
             const bool deposit = item.type == TxType::contractDeposit;
             t = {contractTitle(item),
-                 shortenMiddle(item.to),
+                 {},
                  deposit ? Icon::Rocket : Icon::ArrowDown,
-                 deposit ? kDeepOrange : kGreen,
-                 {}};
+                 deposit ? kDeepOrange : kGreen};
+            setCounterparty(t, item.to, names);
             break;
         }
         case TxType::vote:
-            t = {"Vote: " + voteOptionLabel(item.memo), q(item.to), Icon::Ballot, kBlue, {}};
+            t = {tr("Vote: %1").arg(voteOptionLabel(item.memo)), q(item.to), Icon::Ballot, kBlue};
             break;
         case TxType::unjail:
-            t = {"Unjail", {}, Icon::LockOpen, kAmber, {}};
+            t = {tr("Unjail"), {}, Icon::LockOpen, kAmber};
             break;
         case TxType::grantPermissions:
-            t = {"Grant Permissions", shortenMiddle(item.to), Icon::Key, kBlueGrey, {}};
+            t = {tr("Grant Permissions"), {}, Icon::Key, kBlueGrey};
+            setCounterparty(t, item.to, names);
             break;
         case TxType::collateralDeposit:
-            t = {"Collateral Deposit", {}, Icon::Shield, kBlue, {}};
+            t = {tr("Collateral Deposit"), {}, Icon::Shield, kBlue};
             break;
         case TxType::collateralWithdraw:
-            t = {"Collateral Withdraw", {}, Icon::Shield, kTeal, {}};
+            t = {tr("Collateral Withdraw"), {}, Icon::Shield, kTeal};
             break;
         case TxType::vestingReward:
-            t = {item.epochIndex ? "Epoch " + QString::number(*item.epochIndex) + " Reward"
-                                 : QStringLiteral("Vesting Reward"),
+            t = {item.epochIndex ? tr("Epoch %1 Reward").arg(*item.epochIndex)
+                                 : tr("Vesting Reward"),
                  {},
                  Icon::Star,
-                 kCyan,
-                 {}};
+                 kCyan};
             break;
         default:
             if (item.isReceive(walletAddress)) {
-                t = {"Received", shortenMiddle(item.from), Icon::ArrowDown, kGreen, {}};
+                t = {tr("Received"), {}, Icon::ArrowDown, kGreen};
+                setCounterparty(t, item.from, names);
             } else {
-                t = {"Sent", shortenMiddle(item.to), Icon::ArrowUp, kOrange, {}};
+                t = {tr("Sent"), {}, Icon::ArrowUp, kOrange};
+                setCounterparty(t, item.to, names);
             }
     }
     const TxType type = item.type;
@@ -113,85 +169,108 @@ TxHistoryTile TxHistoryTile::describe(const TxHistoryItem& item, const std::stri
     }
     const bool plus = type == TxType::contractWithdraw ||
                       (!isCollateral(type) && !isContract(type) && item.isReceive(walletAddress));
-    t.amount = (plus ? "+" : "-") + amountText(item);
+    t.amount = (plus ? tr("+%1") : tr("-%1")).arg(amountText(item));
     return t;
 }
 
-TxDetail TxDetail::describe(const TxHistoryItem& item, const std::string& walletAddress) {
-    const QString status = item.success ? QStringLiteral("Success") : QStringLiteral("Failed");
+const TxDetailRow* TxDetail::row(const QString& key) const {
+    for (const TxDetailRow& r : rows) {
+        if (r.key == key) return &r;
+    }
+    return nullptr;
+}
+
+TxDetail TxDetail::describe(const TxHistoryItem& item, const std::string& walletAddress,
+                            const ContactNames& names) {
+    const QString status = item.success ? tr("Success") : tr("Failed");
     const QString height = QString::number(item.height);
     const QString time = formatDetailTime(item.timestamp);
     const QString hash = q(item.txhash);
+    // The row keys are marked for translation here; `makeRow` translates them as labels.
     TxDetail d;
     switch (item.type) {
         case TxType::contractDeposit:
         case TxType::contractWithdraw:
             d.title = contractTitle(item);
-            d.rows = {{"Type", d.title},
-                      {"Status", status},
-                      {"Amount", amountText(item)},
-                      {"From", q(item.from)},
-                      {"Contract", q(item.to)},
-                      {"Height", height},
-                      {"Time", time},
-                      {"Hash", hash}};
+            d.rows = {makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Type"), d.title),
+                      makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Status"), status),
+                      makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Amount"), amountText(item)),
+                      addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "From"), item.from, names),
+                      addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Contract"), item.to, names),
+                      makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Height"), height),
+                      makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Time"), time),
+                      makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Hash"), hash)};
             break;
         case TxType::vote:
-            d.title = "Vote";
-            d.rows = {{"Type", "Vote"},
-                      {"Status", status},
-                      {"Proposal", q(item.to)},
-                      {"Option", voteOptionLabel(item.memo)},
-                      {"Height", height},
-                      {"Time", time},
-                      {"Hash", hash}};
+            d.title = tr("Vote");
+            d.rows = {
+                makeRow("Type", tr("Vote")),
+                makeRow("Status", status),
+                makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Proposal"), q(item.to)),
+                makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Option"), voteOptionLabel(item.memo)),
+                makeRow("Height", height),
+                makeRow("Time", time),
+                makeRow("Hash", hash)};
             break;
         case TxType::unjail:
-            d.title = "Unjail Validator";
-            d.rows = {{"Type", "Unjail"}, {"Status", status}, {"Validator", q(item.from)},
-                      {"Height", height}, {"Time", time},     {"Hash", hash}};
+            d.title = tr("Unjail Validator");
+            d.rows = {makeRow("Type", tr("Unjail")),
+                      makeRow("Status", status),
+                      makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Validator"), q(item.from)),
+                      makeRow("Height", height),
+                      makeRow("Time", time),
+                      makeRow("Hash", hash)};
             break;
         case TxType::grantPermissions:
-            d.title = "Grant Permissions";
-            d.rows = {{"Type", "Grant Permissions"},
-                      {"Status", status},
-                      {"Granter", q(item.from)},
-                      {"Grantee", q(item.to)},
-                      {"Height", height},
-                      {"Time", time},
-                      {"Hash", hash}};
+            d.title = tr("Grant Permissions");
+            d.counterparty = item.to;
+            d.rows = {makeRow("Type", tr("Grant Permissions")),
+                      makeRow("Status", status),
+                      addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Granter"), item.from, names),
+                      addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Grantee"), item.to, names),
+                      makeRow("Height", height),
+                      makeRow("Time", time),
+                      makeRow("Hash", hash)};
             break;
         case TxType::collateralDeposit:
         case TxType::collateralWithdraw:
-            d.title = item.type == TxType::collateralDeposit ? "Collateral Deposit"
-                                                             : "Collateral Withdraw";
-            d.rows = {{"Type", d.title},
-                      {"Status", status},
-                      {"Amount", amountText(item)},
-                      {"Address", q(item.from)},
-                      {"Height", height},
-                      {"Time", time},
-                      {"Hash", hash}};
+            d.title = item.type == TxType::collateralDeposit ? tr("Collateral Deposit")
+                                                             : tr("Collateral Withdraw");
+            d.rows = {makeRow("Type", d.title),
+                      makeRow("Status", status),
+                      makeRow("Amount", amountText(item)),
+                      addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Address"), item.from, names),
+                      makeRow("Height", height),
+                      makeRow("Time", time),
+                      makeRow("Hash", hash)};
             break;
         case TxType::vestingReward:
-            d.title = "Vesting Reward";
-            d.rows = {{"Type", "Vesting Reward"}, {"Status", status}};
-            if (item.epochIndex) d.rows.push_back({"Epoch", QString::number(*item.epochIndex)});
-            d.rows.insert(
-                d.rows.end(),
-                {{"Amount", amountText(item)}, {"Height", height}, {"Time", time}, {"Hash", hash}});
+            d.title = tr("Vesting Reward");
+            d.rows = {makeRow("Type", tr("Vesting Reward")), makeRow("Status", status)};
+            if (item.epochIndex) {
+                d.rows.push_back(makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Epoch"),
+                                         QString::number(*item.epochIndex)));
+            }
+            d.rows.insert(d.rows.end(),
+                          {makeRow("Amount", amountText(item)), makeRow("Height", height),
+                           makeRow("Time", time), makeRow("Hash", hash)});
             break;
-        default:
-            d.title = "Transaction Details";
-            d.rows = {{"Status", status},
-                      {"Type", item.isReceive(walletAddress) ? "Received" : "Sent"},
-                      {"Amount", amountText(item)},
-                      {"From", q(item.from)},
-                      {"To", q(item.to)},
-                      {"Height", height},
-                      {"Time", time}};
-            if (!item.memo.empty()) d.rows.push_back({"Memo", q(item.memo)});
-            d.rows.push_back({"Hash", hash});
+        default: {
+            const bool receive = item.isReceive(walletAddress);
+            d.title = tr("Transaction Details");
+            d.counterparty = receive ? item.from : item.to;
+            d.rows = {makeRow("Status", status),
+                      makeRow("Type", receive ? tr("Received") : tr("Sent")),
+                      makeRow("Amount", amountText(item)),
+                      addressRow("From", item.from, names),
+                      addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "To"), item.to, names),
+                      makeRow("Height", height),
+                      makeRow("Time", time)};
+            if (!item.memo.empty()) {
+                d.rows.push_back(makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Memo"), q(item.memo)));
+            }
+            d.rows.push_back(makeRow("Hash", hash));
+        }
     }
     return d;
 }

@@ -26,6 +26,7 @@
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/home/tx_detail_sheet.h"
 #include "presentation/screens/home/tx_history_list.h"
+#include "presentation/screens/home/tx_history_tile.h"
 #include "presentation/screens/shared/confirm_and_authenticate.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/address_display.h"
@@ -126,6 +127,11 @@ WalletDetailScreen::WalletDetailScreen(ScreenEnv& env, std::string walletId)
         historyFilter_.nameOf = [book](const std::string& address) {
             return book->nameOf(address).value_or(std::string());
         };
+        // The rows show saved names: a renamed or deleted contact repaints them; a search by
+        // name runs again on the new names.
+        contactsSub_ = book->listen([this](const std::vector<Contact>&) {
+            if (historyLayout_) showHistory();
+        });
     }
 
     menu_ = new QMenu(this);
@@ -449,6 +455,10 @@ void WalletDetailScreen::showHistory() {
             historyLayout_->addWidget(historyList_);
         }
         historyList_->setEntries(*items, historyAddress_);
+        if (env_.container) {
+            historyList_->historyModel()->setContactNames(
+                contactNamesOf(env_.container->read(addressBookProvider)->state()));
+        }
         return;
     }
     clearLayout(historyLayout_);
@@ -483,7 +493,7 @@ void WalletDetailScreen::showHistory() {
 
 void WalletDetailScreen::openEntry(int row) {
     if (!historyList_ || row < 0 || row >= historyList_->historyModel()->rowCount()) return;
-    openTxDetailSheet(this, historyList_->historyModel()->entry(row), historyAddress_);
+    openTxDetailSheet(this, historyList_->historyModel()->entry(row), historyAddress_, &env_);
 }
 
 bool WalletDetailScreen::eventFilter(QObject* watched, QEvent* event) {

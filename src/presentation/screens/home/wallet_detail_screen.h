@@ -94,6 +94,7 @@ private:
     Subscription walletsSub_;
     Subscription balanceSub_;
     Subscription historySub_;
+    Subscription contactsSub_;
     std::string historyAddress_;
 };
 

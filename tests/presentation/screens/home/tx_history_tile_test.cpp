@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMainWindow>
 
+#include "presentation/navigation/screen_env.h"
 #include "presentation/screens/home/tx_detail_sheet.h"
 #include "presentation/screens/home/tx_history_tile.h"
 #include "presentation/widgets/bottom_sheet.h"
+#include "presentation/widgets/copy_button.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
+#include "state/provider_container.h"
+#include "state/providers/address_book_provider.h"
+#include "support/await_task.h"
+#include "support/known_wallet.h"
 
 namespace lirma {
 namespace {
@@ -77,6 +85,43 @@ TEST(TxHistoryTile, EveryKindHasItsTitleSubtitleSignAndAmount) {
     }
 }
 
+// A counterparty saved in the address book reads by its name; the address stays in the row's
+// spoken text. Other kinds' subtitles are not addresses and stay as they are.
+TEST(TxHistoryTile, SavedCounterpartiesShowByName) {
+    const ContactNames names{{kOther, "<b>Alice</b>"}, {"Proposal #12", "Not an address"}};
+    struct Case {
+        TxHistoryItem item;
+        QString subtitle, named;
+    };
+    const Case cases[] = {
+        {entry(TxType::send, 5, kWallet, kOther), "<b>Alice</b>", QString::fromStdString(kOther)},
+        {entry(TxType::receive, 5, kOther, kWallet), "<b>Alice</b>",
+         QString::fromStdString(kOther)},
+        {entry(TxType::grantPermissions, 0, kWallet, kOther), "<b>Alice</b>",
+         QString::fromStdString(kOther)},
+        {entry(TxType::send, 5, kWallet, kWallet + "x"), "lirma1wall...00000x", ""},
+        {entry(TxType::vote, 0, kWallet, "Proposal #12", "VOTE_OPTION_YES"), "Proposal #12", ""},
+    };
+    for (const Case& c : cases) {
+        const TxHistoryTile tile = TxHistoryTile::describe(c.item, kWallet, names);
+        SCOPED_TRACE(c.subtitle.toStdString());
+        EXPECT_EQ(tile.subtitle, c.subtitle);
+        EXPECT_EQ(tile.namedAddress, c.named);
+    }
+    const TxHistoryTile sent = TxHistoryTile::describe(
+        entry(TxType::send, Amount("1500000000"), kWallet, kOther), kWallet, names);
+    EXPECT_EQ(sent.accessibleText(),
+              QString("Sent, <b>Alice</b>, address %1, -1.50 LRM").arg(kOther.c_str()));
+
+    // The detail names every address row it knows, and offers the other side to save.
+    const TxDetail detail =
+        TxDetail::describe(entry(TxType::receive, 5, kOther, kWallet), kWallet, names);
+    EXPECT_EQ(detail.row("From")->contactName, "<b>Alice</b>");
+    EXPECT_EQ(detail.row("From")->value, QString::fromStdString(kOther));
+    EXPECT_EQ(detail.row("To")->contactName, "");
+    EXPECT_EQ(detail.counterparty, kOther);
+}
+
 TEST(TxHistoryTile, RelativeDates) {
     const QDateTime now(QDate(2024, 3, 20), QTime(12, 0));
     struct Case {
@@ -108,7 +153,7 @@ TEST(TxDetail, RowsPerKind) {
     using Rows = std::vector<QString>;
     auto labels = [](const TxDetail& d) {
         Rows out;
-        for (const auto& row : d.rows) out.push_back(row.first);
+        for (const auto& row : d.rows) out.push_back(row.key);
         return out;
     };
     struct Case {
@@ -156,7 +201,8 @@ TEST(TxDetail, RowsPerKind) {
 
     // Values are complete and in their display forms.
     const TxDetail failed = TxDetail::describe(failedMemo, kWallet);
-    const std::map<QString, QString> values(failed.rows.begin(), failed.rows.end());
+    std::map<QString, QString> values;
+    for (const TxDetailRow& row : failed.rows) values[row.key] = row.value;
     EXPECT_EQ(values.at("Status"), "Failed");
     EXPECT_EQ(values.at("Type"), "Sent");
     EXPECT_EQ(values.at("To"), QString::fromStdString(kOther));
@@ -166,7 +212,7 @@ TEST(TxDetail, RowsPerKind) {
     EXPECT_EQ(values.at("Memo"), "thanks");
     const TxDetail vote = TxDetail::describe(
         entry(TxType::vote, 0, kWallet, "Proposal #3", "VOTE_OPTION_ABSTAIN"), kWallet);
-    EXPECT_EQ(vote.rows[3].second, "Abstain");
+    EXPECT_EQ(vote.rows[3].value, "Abstain");
 }
 
 // A contract call's action is the node's text and becomes the sheet's title: markup stays text,
@@ -191,6 +237,49 @@ TEST(TxDetailSheet, NodeTextIsShownAsPlainText) {
     auto* contract = sheet->findChild<WrapAnywhereLabel*>("detailValue_Contract");
     ASSERT_NE(contract, nullptr);
     EXPECT_EQ(contract->value(), QString::fromStdString(kOther));
+    sheet->close();
+}
+
+// The sheet shows a saved name above the full address and follows the book while it is open:
+// a rename shows the new name, a removal the bare address again. A name is the user's text and
+// is never read as markup.
+TEST(TxDetailSheet, SavedCounterpartyShowsByNameAndFollowsTheBook) {
+    ProviderContainer container;
+    ScreenEnv env;
+    env.container = &container;
+    auto book = container.read(addressBookProvider);
+    const std::string& other = test::kOtherAddress;
+    test::awaitTask(book->add("<i>Alice</i>", other));
+
+    QMainWindow window;
+    window.resize(400, 700);
+    window.show();
+    BottomSheet* sheet =
+        openTxDetailSheet(&window, entry(TxType::send, 5, kWallet, other), kWallet, &env);
+    const auto name = [&]() -> QString {
+        auto* label = sheet->findChild<QLabel*>("detailName_To");
+        return label ? label->text() : QString("<none>");
+    };
+    EXPECT_EQ(name(), "<i>Alice</i>");
+    auto* nameLabel = sheet->findChild<QLabel*>("detailName_To");
+    EXPECT_EQ(nameLabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(nameLabel->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_TRUE(nameLabel->accessibleName().contains("<i>Alice</i>"));
+    EXPECT_TRUE(nameLabel->accessibleName().contains(QString::fromStdString(other)));
+    EXPECT_EQ(sheet->findChild<WrapAnywhereLabel*>("detailValue_To")->value(),
+              QString::fromStdString(other));
+    auto* copy = sheet->findChild<CopyButton*>("copyAddressButton");
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(other));
+
+    test::awaitTask(book->rename(other, "Bob"));
+    EXPECT_EQ(name(), "Bob");
+    test::awaitTask(book->remove(other));
+    EXPECT_EQ(name(), "<none>");
+    EXPECT_EQ(sheet->findChild<CopyButton*>("copyAddressButton"), nullptr);
+    EXPECT_EQ(sheet->findChild<WrapAnywhereLabel*>("detailValue_To")->value(),
+              QString::fromStdString(other));
     sheet->close();
 }
 

@@ -189,6 +189,39 @@ TEST_F(DetailFixture, DetailSheetShowsTheRowsOfEachKindAndCopiesTheHash) {
     EXPECT_EQ(value(vote, "Option"), "Yes");
 }
 
+// Rows of a saved counterparty show its name, and follow a rename or a removal of the contact
+// while the history is on screen; the sheet opened from a row shows the name too.
+TEST_F(DetailFixture, HistoryRowsShowSavedNamesAndFollowTheBook) {
+    app.chain().pastSend(kOther, kAddress, "1500000000", "", 20);
+    app.chain().pastVote(kAddress, "12", "VOTE_OPTION_YES", 19);
+    auto book = app.container().read(addressBookProvider);
+    test::awaitTask(book->add("Savings", kOther));
+    open();
+    TxHistoryList* list = waitForHistory();
+    ASSERT_NE(list, nullptr);
+    const auto subtitle = [&] {
+        return list->historyModel()->index(0).data(TxHistoryListModel::SubtitleRole).toString();
+    };
+    EXPECT_EQ(subtitle(), "Savings");
+    EXPECT_TRUE(list->historyModel()
+                    ->index(0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(QString::fromStdString(kOther)));
+
+    test::awaitTask(book->rename(kOther, "Rent"));
+    EXPECT_EQ(subtitle(), "Rent");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+    app.settle();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->findChild<QLabel*>("detailName_From")->text(), "Rent");
+    sheet()->close();
+    app.settle();
+
+    test::awaitTask(book->remove(kOther));
+    EXPECT_EQ(subtitle(), "lirma1mjwm...mf84zx");
+}
+
 TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
     app.setBalance(kAddress, Amount(1'000'000'000), Amount(500'000'000));
     // Long enough that a loaded machine still sees the loading state after opening the screen.
