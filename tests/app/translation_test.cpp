@@ -29,7 +29,9 @@
 #include "app/main_menu.h"
 #include "core/crypto/address_service.h"
 #include "presentation/navigation/routes.h"
+#include "presentation/screens/home/tx_history_list.h"
 #include "presentation/screens/host/host_fixture.h"
+#include "presentation/widgets/bottom_sheet.h"
 #include "state/providers/address_book_provider.h"
 #include "support/pseudo_translation.h"
 #include "support/temp_dir.h"
@@ -137,8 +139,6 @@ public:
     void addWidget(QWidget* w) {
         // The recovery phrase's words are data.
         if (w->objectName() == "word") return;
-        // The history's rows are being reworded elsewhere; they join the walk with that work.
-        if (w->objectName() == "txHistoryList") return;
         if (w->isWindow()) add(w->windowTitle(), w, "window title");
         add(w->toolTip(), w, "tooltip");
         add(w->accessibleName(), w, "accessible name");
@@ -319,6 +319,7 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
     app.chain().pastVestingReward(address, "7000000", 12, 96, 100);
     app.chain().pastContractCall(address, other, "claim", "0", 97, 50);
     data << "claim"
+         << "Claim"
          << "a memo";
     test::awaitTask(app.container().read(addressBookRepositoryProvider)->add(kContact, other));
 
@@ -339,6 +340,17 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
         },
         10000));
     check("wallet with history");
+    // Each row's detail sheet.
+    auto* list = app.find<TxHistoryList>("txHistoryList");
+    for (int row = 0; row < list->historyModel()->rowCount(); ++row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
+        app.settle(50);
+        auto* sheet = app.findIn<BottomSheet>(&app.window(), "bottomSheet");
+        ASSERT_NE(sheet, nullptr) << "row " << row;
+        check("transaction sheet " + std::to_string(row));
+        sheet->close();
+        app.settle(50);
+    }
 
     // The wallet's dialogs.
     page()->findChild<QAction*>("menuRename")->trigger();
