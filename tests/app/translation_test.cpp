@@ -14,20 +14,24 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/app_entry.h"
 #include "app/app_initializer.h"
 #include "app/app_translations.h"
 #include "app/main_menu.h"
 #include "core/crypto/address_service.h"
+#include "data/services/in_memory_secure_store_backend.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/home/tx_history_list.h"
 #include "presentation/screens/host/host_fixture.h"
@@ -471,6 +475,44 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
     check("set PIN");
 
     EXPECT_TRUE(english_.empty()) << "English left on " << screens_ << " screens:" << english_;
+}
+
+// The window a failed start shows, under the pseudo translation: its title, its sentence and the
+// failure's own text (from the local store) are all translated.
+TEST(PseudoTranslatedStart, TheErrorWindowIsTranslated) {
+    TranslationFolder folder("de");
+    ASSERT_EQ(AppTranslations::install(*qApp, {"de"}, folder.path()), "de");
+    test::TempDir dir;
+    // A file where the store's folder should be: the store cannot be opened.
+    QFile blocker(QString::fromStdString(dir.file("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    TextCollector collector;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&collector] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            collector.addWidget(box);
+            for (QWidget* w : box->findChildren<QWidget*>()) {
+                if (w->isVisibleTo(box)) collector.addWidget(w);
+            }
+            box->close();
+        }
+    });
+    closer.start();
+    AppEntry entry;
+    EXPECT_FALSE(entry.start(
+        {dir.file("blocked") + "/store", std::make_shared<InMemorySecureStoreBackend>()}));
+    AppTranslations::uninstall(*qApp);
+
+    ASSERT_FALSE(collector.texts.empty());
+    // The standard button's text is Qt's own, translated by Qt's catalogue.
+    const EnglishFinder finder({"Close"});
+    for (const Shown& s : collector.texts) {
+        EXPECT_FALSE(finder.isEnglish(s.text))
+            << s.where.toStdString() << ": " << s.text.toStdString();
+    }
 }
 
 }  // namespace
