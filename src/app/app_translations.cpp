@@ -49,6 +49,12 @@ QString AppTranslations::install(QCoreApplication& app, const QStringList& uiLan
                 delete translator;
                 continue;
             }
+            // A language whose texts are all still to be translated is no translation: with
+            // Qt's own texts alone the window would mix two languages.
+            if (translator->isEmpty()) {
+                delete translator;
+                continue;
+            }
             installNamed(translator);
             // Qt's own texts in the same language, where the system has them (Debian:
             // qt6-translations-l10n); without them the standard dialogs stay in English.

@@ -8,9 +8,10 @@ class QCoreApplication;
 namespace lirma {
 
 // The wallet's texts in the user's language. The sources are English; a translation is loaded
-// for the first of the user's preferred languages that has one, unless English comes first, in
-// which case nothing is loaded at all (an English start costs nothing). Qt's own texts (standard
-// dialogs, context menus of fields) follow in the same language when the system has them.
+// for the first of the user's preferred languages that has one with any text translated, unless
+// English comes first, in which case nothing is loaded at all (an English start costs nothing).
+// Qt's own texts (standard dialogs, context menus of fields) follow in the same language when the
+// system has them.
 //
 //   AppTranslations::install(app, QLocale::system().uiLanguages());
 class AppTranslations {

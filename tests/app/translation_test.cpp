@@ -21,6 +21,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 
 #include <set>
 #include <string>
@@ -83,9 +84,11 @@ TEST(AppTranslations, TheFirstPreferredLanguageWithATranslationIsLoaded) {
         AppTranslations::uninstall(*qApp);
         EXPECT_EQ(probe(), kProbe);
     }
-    // The shipped languages are embedded in the program.
-    EXPECT_EQ(AppTranslations::install(*qApp, {"de-DE"}), "de");
-    AppTranslations::uninstall(*qApp);
+    // The shipped languages are embedded in the program; German, all its texts still to be
+    // translated, is not loaded (Qt's German texts alone would mix two languages).
+    EXPECT_EQ(AppTranslations::install(*qApp, {"de-DE"}), "");
+    EXPECT_TRUE(QFile::exists(QString(AppTranslations::kFolder) + "/lirma_wallet_de.qm"));
+    EXPECT_TRUE(qApp->findChildren<QTranslator*>().isEmpty());
 }
 
 // ---- the pseudo-translated walk ----------------------------------------------------------------
