@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # `make build TARGETS=lirma-wallet` builds only the named targets.
 TARGETS ?=
 
-.PHONY: deps configure build run localnet test check bench screenshots package check-package clean format san-build sanitize fuzz include-cycles
+.PHONY: deps configure build run localnet test check bench screenshots package check-package clean format san-build sanitize fuzz include-cycles translations
 
 deps:
 	@./scripts/install-deps.sh
@@ -80,6 +80,11 @@ sanitize: san-build
 
 fuzz: san-build
 	./scripts/run-fuzzers.sh $(SAN_DIR) $(FUZZ_SECONDS)
+
+# Every translatable text of the sources into translations/*.ts (lupdate), for the translators;
+# the build compiles and embeds them.
+translations: configure
+	@cmake --build $(BUILD_DIR) --target translations
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qcoro-qt6-dev
+  # lupdate and lrelease (the translations), and Python for the tests' pseudo translation.
+  qt6-l10n-tools python3
   qtkeychain-qt6-dev libsecret-1-dev libsecp256k1-dev libssl-dev libsqlite3-dev libqrencode-dev
   nlohmann-json3-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 at-spi2-core python3-pyatspi xvfb xauth xdotool zbar-tools imagemagick

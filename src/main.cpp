@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
 
 #include <cstdio>
 
 #include "app/app_entry.h"
+#include "app/app_translations.h"
 #include "app/command_line.h"
 #include "app/lirma_wallet_app.h"
 #include "app/single_instance.h"
@@ -28,7 +31,14 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const auto early = lirma::readCommandLine(arguments, lirma::CommandLinePass::BeforeApplication);
-    if (early.exit) return finish(early);
+    if (early.exit) {
+        // Answered again in the user's language: a core application object, which needs no
+        // display, carries the translator.
+        QCoreApplication core(argc, argv);
+        lirma::AppTranslations::install(core, QLocale::system().uiLanguages());
+        lirma::AppEntry::describeApplication();
+        return finish(lirma::readCommandLine(arguments, lirma::CommandLinePass::BeforeApplication));
+    }
 
     QApplication app(argc, argv);
     const auto late =

@@ -4,11 +4,13 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include "app/app_initializer.h"
+#include "app/app_translations.h"
 #include "app/desktop_color_scheme.h"
 #include "app/desktop_notifications.h"
 #include "app/funds_arrival_watch.h"
@@ -64,6 +66,8 @@ void AppEntry::describeApplication() {
 }
 
 void AppEntry::configureApplication(QApplication& app) {
+    // Before any text is made, the display name included.
+    AppTranslations::install(app, QLocale::system().uiLanguages());
     describeApplication();
     QApplication::setWindowIcon(QIcon(new LogoIconEngine));
     Theme::apply(app);

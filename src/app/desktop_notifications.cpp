@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QGuiApplication>
 #include <QVariantMap>
 
 #include "core/config/app_info.h"
@@ -16,8 +17,9 @@ void DesktopNotifications::notify(const QString& summary, const QString& body) {
                                                        "/org/freedesktop/Notifications",
                                                        "org.freedesktop.Notifications", "Notify");
     const QVariantMap hints{{"desktop-entry", QString(appinfo::kApplicationId)}};
-    call << QString("Lirma Wallet") << uint(0) << QString(appinfo::kApplicationId) << summary
-         << body << QStringList() << hints << int(-1);
+    // The program's name as the desktop shows it, in the user's language.
+    call << QGuiApplication::applicationDisplayName() << uint(0) << QString(appinfo::kApplicationId)
+         << summary << body << QStringList() << hints << int(-1);
     // The notice is shown or not; nothing here depends on the answer.
     call.setAutoStartService(true);
     bus.asyncCall(call, 2000);

@@ -1,9 +1,15 @@
 #include "core/errors.h"
 
+#include <QCoreApplication>
+
 namespace lirma {
 
 std::string errorText(const std::exception& error) {
-    if (auto* own = dynamic_cast<const LirmaException*>(&error)) return "Exception: " + own->message();
+    if (auto* own = dynamic_cast<const LirmaException*>(&error)) {
+        return QCoreApplication::translate("Errors", "Exception: %1")
+            .arg(QString::fromStdString(own->message()))
+            .toStdString();
+    }
     return error.what();
 }
 
@@ -14,7 +20,7 @@ std::string errorText(std::exception_ptr error) {
     } catch (const std::exception& e) {
         return errorText(e);
     } catch (...) {
-        return "Unknown error";
+        return QCoreApplication::translate("Errors", "Unknown error").toStdString();
     }
 }
 

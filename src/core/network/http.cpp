@@ -1,6 +1,7 @@
 #include "core/network/http.h"
 
 #include <qcoro/qcoronetworkreply.h>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -53,8 +54,18 @@ std::string statusText(int status, const std::string& reason, const std::string&
     return displayText(text);
 }
 
+// The texts of this layer reach the screens as the failures' messages.
+std::string translated(const char* text) {
+    return QCoreApplication::translate("Network", text).toStdString();
+}
+
+std::string tooLargeText() {
+    return translated(QT_TRANSLATE_NOOP("Network", "Node answer too large"));
+}
+
 std::string transportText(const std::string& error) {
-    return error.empty() ? std::string("Network error") : displayText(error);
+    return error.empty() ? QCoreApplication::translate("Network", "Network error").toStdString()
+                         : displayText(error);
 }
 
 // Why a reply was cut short by this client rather than ended by the node or the network.
@@ -131,16 +142,18 @@ QCoro::Task<Json> perform(std::shared_ptr<QNetworkAccessManager> network,
 
     switch (cut) {
         case Cut::ConnectTimeout:
-            throw HttpException(std::nullopt, "Connection timed out");
+            throw HttpException(std::nullopt,
+                                translated(QT_TRANSLATE_NOOP("Network", "Connection timed out")));
         case Cut::Deadline:
-            throw HttpException(std::nullopt, "Request timed out");
+            throw HttpException(std::nullopt,
+                                translated(QT_TRANSLATE_NOOP("Network", "Request timed out")));
         case Cut::TooLarge:
-            throw HttpException(std::nullopt, "Node answer too large");
+            throw HttpException(std::nullopt, tooLargeText());
         case Cut::None:
             break;
     }
     if (data.size() + raw->bytesAvailable() > static_cast<qint64>(HttpClient::kMaxBodyBytes)) {
-        throw HttpException(std::nullopt, "Node answer too large");
+        throw HttpException(std::nullopt, tooLargeText());
     }
     data += raw->readAll();
 
@@ -158,7 +171,7 @@ Json HttpClient::interpretReply(int status, const std::string& reasonPhrase,
                                 const std::string& body, bool transportFailed,
                                 const std::string& transportError) {
     if (status == 0) throw HttpException(std::nullopt, transportText(transportError));
-    if (body.size() > kMaxBodyBytes) throw HttpException(std::nullopt, "Node answer too large");
+    if (body.size() > kMaxBodyBytes) throw HttpException(std::nullopt, tooLargeText());
     if (status < 200 || status > 299) {
         throw HttpException(status, statusText(status, reasonPhrase, body));
     }
@@ -172,7 +185,8 @@ Json HttpClient::interpretReply(int status, const std::string& reasonPhrase,
     try {
         return parseBoundedJson(body);
     } catch (const Json::exception&) {
-        throw LirmaException("Invalid response from node");
+        throw LirmaException(
+            translated(QT_TRANSLATE_NOOP("Network", "Invalid response from node")));
     }
 }
 

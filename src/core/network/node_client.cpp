@@ -1,5 +1,6 @@
 #include "core/network/node_client.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <QUrl>
@@ -57,7 +58,8 @@ const Json* member(const Json& object, const char* key) {
 }
 
 // The chain writes 64-bit counters as decimal strings; plain JSON integers are read as well.
-std::uint64_t decimalCounter(const Json* value, const char* what) {
+// `problem` names the refusal (a text marked for translation).
+std::uint64_t decimalCounter(const Json* value, const char* problem) {
     if (!value) return 0;
     if (value->is_number_unsigned()) return value->get<std::uint64_t>();
     if (value->is_string()) {
@@ -67,7 +69,7 @@ std::uint64_t decimalCounter(const Json* value, const char* what) {
         auto [ptr, ec] = std::from_chars(text.data(), end, parsed);
         if (!text.empty() && ec == std::errc() && ptr == end) return parsed;
     }
-    throw LirmaException(std::string("Invalid ") + what + " in account answer");
+    throw LirmaException(QCoreApplication::translate("NodeAnswers", problem).toStdString());
 }
 
 // The text form of a JSON value: strings as they are, anything else as its JSON text.
@@ -91,11 +93,14 @@ NodeStatus NodeClient::parseNodeStatus(const Json& answer, std::int64_t latencyM
     // Both the JSON-RPC envelope {"result": {...}} and a bare status object are served.
     const Json* result = member(answer, "result");
     const Json& status = result ? *result : answer;
-    if (!status.is_object()) throw LirmaException("Invalid status answer");
+    if (!status.is_object())
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "Invalid status answer").toStdString());
     const Json* syncInfo = member(status, "sync_info");
     const Json* nodeInfo = member(status, "node_info");
     if ((syncInfo && !syncInfo->is_object()) || (nodeInfo && !nodeInfo->is_object())) {
-        throw LirmaException("Invalid status answer");
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "Invalid status answer").toStdString());
     }
     NodeStatus out;
     const Json* network = nodeInfo ? member(*nodeInfo, "network") : nullptr;
@@ -110,11 +115,16 @@ std::vector<std::string> NodeClient::parseParticipantHosts(const Json& answer) {
     const Json* active = member(answer, "active_participants");
     const Json* participants = active ? member(*active, "participants") : nullptr;
     if (!participants) return {};
-    if (!participants->is_array()) throw LirmaException("Invalid participant list");
+    if (!participants->is_array())
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "Invalid participant list").toStdString());
     std::vector<std::string> hosts;
     std::unordered_set<std::string> seen;
     for (const Json& participant : *participants) {
-        if (!participant.is_object()) throw LirmaException("Invalid participant list");
+        if (!participant.is_object())
+            throw LirmaException(
+                QCoreApplication::translate("NodeAnswers", "Invalid participant list")
+                    .toStdString());
         const Json* inferenceUrl = member(participant, "inference_url");
         if (!inferenceUrl || !inferenceUrl->is_string()) continue;
         const std::string& text = inferenceUrl->get_ref<const std::string&>();
@@ -132,7 +142,10 @@ std::vector<std::string> NodeClient::parseParticipantHosts(const Json& answer) {
 
 AccountInfo NodeClient::parseAccountInfo(const Json& answer) {
     const Json* account = member(answer, "account");
-    if (!account || !account->is_object()) throw LirmaException("Account not found in answer");
+    if (!account || !account->is_object())
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "Account not found in answer")
+                .toStdString());
     // Plain accounts carry their counters at the top, module accounts under "base_account" and
     // vesting accounts one level deeper, under "base_vesting_account".
     const Json* base = member(*account, "base_account");
@@ -141,27 +154,45 @@ AccountInfo NodeClient::parseAccountInfo(const Json& answer) {
         if (vesting) base = member(*vesting, "base_account");
     }
     const Json& fields = base ? *base : *account;
-    if (!fields.is_object()) throw LirmaException("Account not found in answer");
+    if (!fields.is_object())
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "Account not found in answer")
+                .toStdString());
     AccountInfo info;
-    info.accountNumber = decimalCounter(member(fields, "account_number"), "account number");
-    info.sequence = decimalCounter(member(fields, "sequence"), "sequence");
+    info.accountNumber = decimalCounter(
+        member(fields, "account_number"),
+        QT_TRANSLATE_NOOP("NodeAnswers", "Invalid account number in account answer"));
+    info.sequence =
+        decimalCounter(member(fields, "sequence"),
+                       QT_TRANSLATE_NOOP("NodeAnswers", "Invalid sequence in account answer"));
     return info;
 }
 
 BroadcastResult NodeClient::parseBroadcastResult(const Json& answer) {
     const Json* response = member(answer, "tx_response");
-    if (!response || !response->is_object()) throw LirmaException("Invalid broadcast answer");
+    if (!response || !response->is_object())
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "Invalid broadcast answer").toStdString());
     BroadcastResult result;
     if (const Json* code = member(*response, "code")) {
-        if (!code->is_number_integer()) throw LirmaException("Invalid broadcast answer");
+        if (!code->is_number_integer())
+            throw LirmaException(
+                QCoreApplication::translate("NodeAnswers", "Invalid broadcast answer")
+                    .toStdString());
         result.code = code->get<std::int64_t>();
     }
     if (const Json* hash = member(*response, "txhash")) {
-        if (!hash->is_string()) throw LirmaException("Invalid broadcast answer");
+        if (!hash->is_string())
+            throw LirmaException(
+                QCoreApplication::translate("NodeAnswers", "Invalid broadcast answer")
+                    .toStdString());
         result.txhash = hash->get<std::string>();
     }
     if (const Json* log = member(*response, "raw_log")) {
-        if (!log->is_string()) throw LirmaException("Invalid broadcast answer");
+        if (!log->is_string())
+            throw LirmaException(
+                QCoreApplication::translate("NodeAnswers", "Invalid broadcast answer")
+                    .toStdString());
         result.rawLog = displayText(log->get_ref<const std::string&>());
     }
     return result;

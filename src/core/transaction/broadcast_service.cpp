@@ -1,6 +1,7 @@
 #include "core/transaction/broadcast_service.h"
 
 #include <qcoro/qcorotimer.h>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 
@@ -35,7 +36,9 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
     // The phrase is needed only until the key is derived; it goes at once after that, and on
     // every other path with the frame of this operation.
     std::shared_ptr<NodeClient> client = manager_.client();
-    if (!client) throw LirmaException("No active node");
+    if (!client)
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "No active node").toStdString());
 
     const AccountInfo account = co_await client->getAccountInfo(senderAddress);
 
@@ -76,7 +79,9 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
         if (!result.txhash.empty() &&
             QString::fromStdString(result.txhash)
                     .compare(QString::fromStdString(hash), Qt::CaseInsensitive) != 0) {
-            throw LirmaException("The node reported another transaction hash");
+            throw LirmaException(QCoreApplication::translate(
+                                     "NodeAnswers", "The node reported another transaction hash")
+                                     .toStdString());
         }
         result.txhash = hash;
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "core/transaction/tx_memo.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 
 #include "core/errors.h"
@@ -51,10 +52,15 @@ bool isValidUtf8(std::string_view text) {
 
 std::optional<std::string> TxMemo::problem(std::string_view memo) {
     if (memo.size() > kMaxBytes) {
-        return "Memo is too long: " + std::to_string(memo.size()) + " bytes, the chain accepts " +
-               std::to_string(kMaxBytes) + ". Letters outside A-Z may take 2 to 4 bytes each.";
+        return QCoreApplication::translate("Memo",
+                                           "Memo is too long: %1 bytes, the chain accepts %2. "
+                                           "Letters outside A-Z may take 2 to 4 bytes each.")
+            .arg(memo.size())
+            .arg(kMaxBytes)
+            .toStdString();
     }
-    if (!isValidUtf8(memo)) return std::string("Memo is not valid UTF-8 text");
+    if (!isValidUtf8(memo))
+        return QCoreApplication::translate("Memo", "Memo is not valid UTF-8 text").toStdString();
     return std::nullopt;
 }
 

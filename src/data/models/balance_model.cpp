@@ -1,5 +1,7 @@
 #include "data/models/balance_model.h"
 
+#include <QCoreApplication>
+
 #include "core/errors.h"
 #include "data/models/json_read.h"
 
@@ -7,8 +9,13 @@ namespace lirma {
 
 namespace {
 
-[[noreturn]] void malformed(const char* what) {
-    throw LirmaException(std::string("Unexpected ") + what + " answer from the node");
+const char* const kBalanceAnswer =
+    QT_TRANSLATE_NOOP("NodeAnswers", "Unexpected balance answer from the node");
+const char* const kVestingAnswer =
+    QT_TRANSLATE_NOOP("NodeAnswers", "Unexpected vesting answer from the node");
+
+[[noreturn]] void malformed(const char* text) {
+    throw LirmaException(QCoreApplication::translate("NodeAnswers", text).toStdString());
 }
 
 // The first entry of `coins` whose denomination is ours, or nullptr.
@@ -28,25 +35,25 @@ const Json* ourCoin(const Json& coins, const char* what) {
 
 Amount spendableFromResponse(const Json& answer) {
     const Json* balances = jsonread::member(answer, "balances");
-    if (!balances || !balances->is_array()) malformed("balance");
-    const Json* coin = ourCoin(*balances, "balance");
+    if (!balances || !balances->is_array()) malformed(kBalanceAnswer);
+    const Json* coin = ourCoin(*balances, kBalanceAnswer);
     if (!coin) return 0;
     const Json* amount = jsonread::member(*coin, "amount");
-    if (!amount || !amount->is_string()) malformed("balance");
+    if (!amount || !amount->is_string()) malformed(kBalanceAnswer);
     auto value = jsonread::parseAmount(amount->get_ref<const std::string&>());
-    if (!value) malformed("balance");
+    if (!value) malformed(kBalanceAnswer);
     return *value;
 }
 
 Amount vestingFromResponse(const Json& answer) {
-    if (!answer.is_object()) malformed("vesting");
+    if (!answer.is_object()) malformed(kVestingAnswer);
     const Json* entries = jsonread::member(answer, "total_amount");
     if (!entries || entries->is_null()) return 0;
-    if (!entries->is_array()) malformed("vesting");
-    const Json* coin = ourCoin(*entries, "vesting");
+    if (!entries->is_array()) malformed(kVestingAnswer);
+    const Json* coin = ourCoin(*entries, kVestingAnswer);
     if (!coin) return 0;
     auto value = jsonread::parseAmount(jsonread::text(*coin, "amount"));
-    if (!value) malformed("vesting");
+    if (!value) malformed(kVestingAnswer);
     return *value;
 }
 

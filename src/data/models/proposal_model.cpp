@@ -1,5 +1,7 @@
 #include "data/models/proposal_model.h"
 
+#include <QCoreApplication>
+
 #include "core/errors.h"
 #include "data/models/json_read.h"
 
@@ -42,11 +44,17 @@ ProposalItem ProposalItem::fromJson(const Json& json) {
 std::vector<ProposalItem> proposalsFromResponse(const Json& answer) {
     const Json* list = member(answer, "proposals");
     if (!list || list->is_null()) return {};
-    if (!list->is_array()) throw LirmaException("Unexpected proposal answer from the node");
+    if (!list->is_array())
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "Unexpected proposal answer from the node")
+                .toStdString());
     std::vector<ProposalItem> items;
     items.reserve(list->size());
     for (const Json& element : *list) {
-        if (!element.is_object()) throw LirmaException("Unexpected proposal answer from the node");
+        if (!element.is_object())
+            throw LirmaException(QCoreApplication::translate(
+                                     "NodeAnswers", "Unexpected proposal answer from the node")
+                                     .toStdString());
         items.push_back(ProposalItem::fromJson(element));
     }
     return items;

@@ -1,5 +1,7 @@
 #include "data/models/tx_search_page.h"
 
+#include <QCoreApplication>
+
 #include "core/errors.h"
 #include "data/models/json_read.h"
 
@@ -8,7 +10,9 @@ namespace lirma {
 TxSearchPage TxSearchPage::fromAnswer(Json&& answer, std::size_t offset, std::size_t pageSize) {
     const Json* responses = answer.is_object() ? jsonread::member(answer, "tx_responses") : nullptr;
     if (!responses || !responses->is_array()) {
-        throw LirmaException("The node's history page is not a search answer");
+        throw LirmaException(QCoreApplication::translate(
+                                 "NodeAnswers", "The node's history page is not a search answer")
+                                 .toStdString());
     }
     TxSearchPage page;
     page.entryCount = responses->size();

@@ -1,5 +1,6 @@
 #include "data/repositories/address_book_repository.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "core/crypto/address_service.h"
@@ -9,6 +10,9 @@
 namespace lirma {
 
 namespace {
+
+// The refusals reach the address book screen as the failures' messages.
+std::string refusal(const QString& text) { return text.toStdString(); }
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -78,14 +82,19 @@ std::optional<std::string> AddressBookRepository::nameOf(const std::string& addr
 
 std::string AddressBookRepository::checkedName(const std::string& name) {
     std::string clean = trimmed(name);
-    if (clean.empty()) throw LirmaException("Enter a name for the contact.");
+    if (clean.empty())
+        throw LirmaException(
+            refusal(QCoreApplication::translate("AddressBook", "Enter a name for the contact.")));
     if (characterCount(clean) > kMaxNameLength) {
-        throw LirmaException("The name is too long: at most " + std::to_string(kMaxNameLength) +
-                             " characters.");
+        throw LirmaException(
+            refusal(QCoreApplication::translate("AddressBook",
+                                                "The name is too long: at most %1 characters.")
+                        .arg(kMaxNameLength)));
     }
     if (std::any_of(clean.begin(), clean.end(),
                     [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
-        throw LirmaException("The name cannot contain line breaks or control characters.");
+        throw LirmaException(refusal(QCoreApplication::translate(
+            "AddressBook", "The name cannot contain line breaks or control characters.")));
     }
     return clean;
 }
@@ -95,7 +104,9 @@ void AddressBookRepository::ensureNameFree(const std::string& name,
     const std::string folded = foldedCase(name);
     for (auto& [address, existing] : entries()) {
         if (address != exceptAddress && foldedCase(existing) == folded) {
-            throw LirmaException("A contact named \"" + existing + "\" already exists.");
+            throw LirmaException(refusal(
+                QCoreApplication::translate("AddressBook", "A contact named \"%1\" already exists.")
+                    .arg(QString::fromStdString(existing))));
         }
     }
 }
@@ -113,14 +124,19 @@ QCoro::Task<> AddressBookRepository::put(std::string address, std::string name) 
 QCoro::Task<> AddressBookRepository::add(std::string name, std::string address) {
     const std::string cleanName = checkedName(name);
     const std::string cleanAddress = trimmed(address);
-    if (cleanAddress.empty()) throw LirmaException("Enter the contact's address.");
-    if (!AddressService::validate(cleanAddress)) {
+    if (cleanAddress.empty())
         throw LirmaException(
+            refusal(QCoreApplication::translate("AddressBook", "Enter the contact's address.")));
+    if (!AddressService::validate(cleanAddress)) {
+        throw LirmaException(refusal(QCoreApplication::translate(
+            "AddressBook",
             "This is not a valid Lirma address: check it for a typing error (its checksum does "
-            "not match, or it is not a lirma1... account address).");
+            "not match, or it is not a lirma1... account address).")));
     }
     if (auto existing = nameOf(cleanAddress)) {
-        throw LirmaException("This address is already saved as \"" + *existing + "\".");
+        throw LirmaException(refusal(
+            QCoreApplication::translate("AddressBook", "This address is already saved as \"%1\".")
+                .arg(QString::fromStdString(*existing))));
     }
     ensureNameFree(cleanName, {});
     co_await put(cleanAddress, cleanName);
@@ -128,13 +144,17 @@ QCoro::Task<> AddressBookRepository::add(std::string name, std::string address) 
 
 QCoro::Task<> AddressBookRepository::rename(std::string address, std::string name) {
     const std::string cleanName = checkedName(name);
-    if (!nameOf(address)) throw LirmaException("This address is not in the address book.");
+    if (!nameOf(address))
+        throw LirmaException(refusal(QCoreApplication::translate(
+            "AddressBook", "This address is not in the address book.")));
     ensureNameFree(cleanName, address);
     co_await put(address, cleanName);
 }
 
 QCoro::Task<> AddressBookRepository::remove(std::string address) {
-    if (!nameOf(address)) throw LirmaException("This address is not in the address book.");
+    if (!nameOf(address))
+        throw LirmaException(refusal(QCoreApplication::translate(
+            "AddressBook", "This address is not in the address book.")));
     if (!store_) {
         memory_.erase(address);
         co_return;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +67,10 @@ public:
             std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
             db_ = nullptr;
-            throw LirmaException("Cannot open the local store " + path_ + ": " + message);
+            throw LirmaException(
+                QCoreApplication::translate("LocalStore", "Cannot open the local store %1: %2")
+                    .arg(QString::fromStdString(path_), QString::fromStdString(message))
+                    .toStdString());
         }
         sqlite3_busy_timeout(db_, 5000);
         // Deleted and replaced values are overwritten in the file, not left in free pages.
@@ -98,7 +102,10 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& message) const {
-        throw LirmaException("Local store " + path_ + ": " + message);
+        throw LirmaException(
+            QCoreApplication::translate("LocalStore", "Local store %1: %2")
+                .arg(QString::fromStdString(path_), QString::fromStdString(message))
+                .toStdString());
     }
 
     // A prepared statement finalised when it leaves scope.
@@ -229,19 +236,33 @@ QCoro::Task<> Box::replaceAll(std::vector<std::pair<std::string, std::string>> e
 BoxStore::BoxStore(std::shared_ptr<BoxDatabase> database) : database_(std::move(database)) {}
 
 std::shared_ptr<BoxStore> BoxStore::open(const std::string& folder) {
-    if (folder.empty()) throw LirmaException("No folder for the local store");
+    if (folder.empty())
+        throw LirmaException(
+            QCoreApplication::translate("LocalStore", "No folder for the local store")
+                .toStdString());
     if (!QDir().mkpath(QString::fromStdString(folder))) {
-        throw LirmaException("Cannot create the folder " + folder);
+        throw LirmaException(
+            QCoreApplication::translate("LocalStore", "Cannot create the folder %1")
+                .arg(QString::fromStdString(folder))
+                .toStdString());
     }
     // The folder and the database are the user's alone: wallet names, addresses and the node
     // list say who holds what.
     if (::chmod(folder.c_str(), S_IRWXU) != 0) {
-        throw LirmaException("Cannot restrict the folder " + folder);
+        throw LirmaException(
+            QCoreApplication::translate("LocalStore", "Cannot restrict the folder %1")
+                .arg(QString::fromStdString(folder))
+                .toStdString());
     }
     const std::string path = folder + "/" + kFileName;
     // Created here with its final mode, so the file is never readable by others, even briefly.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) throw LirmaException("Cannot create the local store " + path);
+    if (fd < 0) {
+        throw LirmaException(
+            QCoreApplication::translate("LocalStore", "Cannot create the local store %1")
+                .arg(QString::fromStdString(path))
+                .toStdString());
+    }
     ::close(fd);
     auto database = std::make_shared<BoxDatabase>(path);
     return std::shared_ptr<BoxStore>(new BoxStore(std::move(database)));

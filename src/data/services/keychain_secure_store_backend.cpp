@@ -1,6 +1,7 @@
 #include "data/services/keychain_secure_store_backend.h"
 
 #include <qt6keychain/keychain.h>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <coroutine>
@@ -79,7 +80,10 @@ bool storeIsMissing(const QKeychain::Job& job) {
 [[noreturn]] void throwJobError(const QKeychain::Job& job) {
     const std::string text = job.errorString().toStdString();
     if (storeIsMissing(job)) throw CredentialStoreUnavailable(text);
-    throw LirmaException(text.empty() ? "Credential store failure" : text);
+    throw LirmaException(
+        text.empty()
+            ? QCoreApplication::translate("SecureStore", "Credential store failure").toStdString()
+            : text);
 }
 
 // Several backends of one service may live in a process (the start-up check has its own); all

@@ -1,5 +1,6 @@
 #include "data/services/startup_sequence.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -99,9 +100,11 @@ QCoro::Task<StartupOutcome> runStartup(StartupOptions options) {
     } catch (const std::exception& error) {
         outcome.errorText = errorText(error);
     } catch (...) {
-        outcome.errorText = "Unknown error";
+        outcome.errorText = QCoreApplication::translate("Errors", "Unknown error").toStdString();
     }
-    if (!outcome.result && outcome.errorText.empty()) outcome.errorText = "Start-up failed";
+    if (!outcome.result && outcome.errorText.empty()) {
+        outcome.errorText = QCoreApplication::translate("Errors", "Start-up failed").toStdString();
+    }
     co_return outcome;
 }
 

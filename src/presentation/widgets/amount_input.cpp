@@ -1,5 +1,6 @@
 #include "presentation/widgets/amount_input.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +37,14 @@ QString convertAmountText(const QString& text, AmountUnit from, AmountUnit to) {
 
 AmountCheck checkAmountText(const QString& text, AmountUnit unit) {
     const AmountReading reading = readAmount(text.toStdString(), unit);
-    if (!reading.amount) return {std::nullopt, QString::fromStdString(reading.error)};
-    if (*reading.amount <= 0) return {std::nullopt, QStringLiteral("Amount must be positive")};
+    // The reader's refusals are marked for translation where they are written.
+    if (!reading.amount) {
+        return {std::nullopt, QCoreApplication::translate("AmountReader", reading.error.c_str())};
+    }
+    if (*reading.amount <= 0) {
+        return {std::nullopt,
+                QCoreApplication::translate("AmountReader", "Amount must be positive")};
+    }
     return {reading.amount, {}};
 }
 
@@ -65,7 +72,7 @@ AmountInput::AmountInput(QWidget* parent) : QWidget(parent) {
     inner->addWidget(unitLabel_);
     row->addWidget(field_, 1);
 
-    maxButton_ = new QPushButton(QStringLiteral("MAX"), this);
+    maxButton_ = new QPushButton(tr("MAX"), this);
     maxButton_->setObjectName("maxButton");
     maxButton_->setProperty("variant", "text");
     maxButton_->setCursor(Qt::PointingHandCursor);

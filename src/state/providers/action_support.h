@@ -2,6 +2,7 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <QCoreApplication>
 
 #include <memory>
 #include <optional>
@@ -13,11 +14,17 @@
 
 namespace lirma {
 
-// The wallet's seed phrase; fails with "Mnemonic not found" when the store has none.
+// The failure's text when a wallet's seed phrase is not in the store (the transfer screen shows it
+// as it is); also how that failure is recognised.
+inline std::string missingPhraseText() {
+    return QCoreApplication::translate("Wallets", "Mnemonic not found").toStdString();
+}
+
+// The wallet's seed phrase; fails with missingPhraseText() when the store has none.
 inline QCoro::Task<std::string> requirePhrase(std::shared_ptr<SecureStorageService> storage,
                                               std::string walletId) {
     std::optional<std::string> phrase = co_await storage->getMnemonic(walletId);
-    if (!phrase) throw LirmaException("Mnemonic not found");
+    if (!phrase) throw LirmaException(missingPhraseText());
     std::string out = std::move(*phrase);
     secureWipe(*phrase);
     co_return out;

@@ -1,5 +1,7 @@
 #include "state/providers/balance_provider.h"
 
+#include <QCoreApplication>
+
 #include "core/errors.h"
 #include "core/network/node_client.h"
 #include "core/network/node_manager.h"
@@ -76,7 +78,9 @@ namespace {
 QCoro::Task<BalanceModel> fetchWalletBalance(std::shared_ptr<NodeManager> nodes,
                                              std::string address) {
     auto client = nodes->client();
-    if (!client) throw LirmaException("No active node");
+    if (!client)
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "No active node").toStdString());
     BalanceModel balance;
     balance.spendable = co_await chain::spendableBalance(client, address);
     balance.vesting = co_await chain::vesting(client, address);

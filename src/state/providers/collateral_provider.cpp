@@ -1,5 +1,7 @@
 #include "state/providers/collateral_provider.h"
 
+#include <QCoreApplication>
+
 #include "core/errors.h"
 #include "core/network/node_manager.h"
 #include "data/repositories/chain_queries.h"
@@ -34,7 +36,9 @@ QCoro::Task<> CollateralNotifier::load() {
     std::string failure;
     try {
         auto client = manager->client();
-        if (!client) throw LirmaException("No active node");
+        if (!client)
+            throw LirmaException(
+                QCoreApplication::translate("NodeAnswers", "No active node").toStdString());
         collateral = co_await chain::collateral(client, address);
         unbonding = co_await chain::unbonding(client, address);
     } catch (...) {

@@ -79,7 +79,7 @@ bool missingPhrase(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const LirmaException& e) {
-        return e.message() == "Mnemonic not found";
+        return e.message() == missingPhraseText();
     } catch (...) {
     }
     return false;
@@ -103,7 +103,7 @@ TxAction sendAction(std::string walletId, std::string fromAddress, std::string t
     };
     // The transfer screen words a missing phrase without the "Exception: " of other failures.
     action.failureText = [](std::exception_ptr failure) -> std::optional<std::string> {
-        if (missingPhrase(failure)) return std::string("Mnemonic not found");
+        if (missingPhrase(failure)) return missingPhraseText();
         return std::nullopt;
     };
     return action;

@@ -1,5 +1,6 @@
 #include "state/providers/tx_history_provider.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QString>
 
@@ -12,6 +13,16 @@
 #include "state/providers/node_provider.h"
 
 namespace lirma {
+
+namespace {
+
+std::string olderFailed(const std::string& failure) {
+    return QCoreApplication::translate("History", "Could not load older transactions: %1")
+        .arg(QString::fromStdString(failure))
+        .toStdString();
+}
+
+}  // namespace
 
 TxHistoryNotifier::TxHistoryNotifier(std::shared_ptr<NodeManager> manager, std::string address)
     : StateNotifier(AsyncValue<TxHistory>::loading()),
@@ -33,7 +44,8 @@ void TxHistoryNotifier::publish(std::optional<std::string> pageError, bool loadi
 QCoro::Task<std::optional<std::string>> TxHistoryNotifier::loadNextPages() {
     const auto token = aliveToken();
     auto client = manager_->client();
-    if (!client) co_return std::string("No node is available");
+    if (!client)
+        co_return QCoreApplication::translate("History", "No node is available").toStdString();
     const bool first = rounds_ == 0;
     ++rounds_;
     // Every page of the round starts before the first wait, so their requests run at once.
@@ -96,7 +108,7 @@ QCoro::Task<> TxHistoryNotifier::loadMore() {
     std::optional<std::string> failure = co_await loadNextPages();
     if (!token.alive()) co_return;
     busy_ = false;
-    if (failure) failure = "Could not load older transactions: " + *failure;
+    if (failure) failure = olderFailed(*failure);
     publish(std::move(failure), false);
 }
 
@@ -109,12 +121,17 @@ QCoro::Task<TxHistoryNotifier::History> TxHistoryNotifier::loadAll() {
         if (!token.alive()) throw LirmaException("The history was closed");
         busy_ = false;
         if (failure) {
-            publish("Could not load older transactions: " + *failure, false);
-            throw LirmaException("Could not load the whole history: " + *failure);
+            publish(olderFailed(*failure), false);
+            throw LirmaException(
+                QCoreApplication::translate("History", "Could not load the whole history: %1")
+                    .arg(QString::fromStdString(*failure))
+                    .toStdString());
         }
         publish(std::nullopt, false);
     }
-    if (busy_ || !pages_.complete()) throw LirmaException("The history is still loading");
+    if (busy_ || !pages_.complete())
+        throw LirmaException(
+            QCoreApplication::translate("History", "The history is still loading").toStdString());
     co_return pages_.shown();
 }
 
@@ -125,7 +142,9 @@ QCoro::Task<std::size_t> TxHistoryNotifier::exportCsv(std::string path) {
     // Written beside the target and moved over it: a failure halfway leaves the old file.
     QSaveFile file(QString::fromStdString(path));
     const auto fail = [&] {
-        throw LirmaException("Could not write " + path + ": " + file.errorString().toStdString());
+        throw LirmaException(QCoreApplication::translate("History", "Could not write %1: %2")
+                                 .arg(QString::fromStdString(path), file.errorString())
+                                 .toStdString());
     };
     if (!file.open(QIODevice::WriteOnly)) fail();
     if (file.write(csv.data(), static_cast<qint64>(csv.size())) !=

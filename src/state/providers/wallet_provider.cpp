@@ -1,5 +1,6 @@
 #include "state/providers/wallet_provider.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <exception>
@@ -27,7 +28,9 @@ QCoro::Task<WalletModel> WalletsNotifier::importWallet(std::string name, std::st
     // This operation's copy of the phrase lives in secret memory and goes with the operation,
     // whichever way it ends; the caller keeps its own (a screen may offer to try again).
     const SecretText secret(std::move(phrase));
-    if (!MnemonicService::validate(secret)) throw LirmaException("Invalid mnemonic");
+    if (!MnemonicService::validate(secret))
+        throw LirmaException(
+            QCoreApplication::translate("Wallets", "Invalid mnemonic").toStdString());
     const std::string address = AddressService::fromMnemonic(secret);
     const auto token = aliveToken();
     auto repository = repository_;

@@ -189,7 +189,7 @@ void PinEntryScreen::showFailure(const PinCheck& check) {
         if (check.cooldownSeconds >= 1) {
             setError(tr("Too many attempts. Wait %1s.").arg(check.cooldownSeconds));
         } else {
-            setError(tr("Wrong PIN. %1 attempts remaining.").arg(check.attemptsLeft));
+            setError(tr("Wrong PIN. %n attempts remaining.", nullptr, check.attemptsLeft));
         }
         return;
     }

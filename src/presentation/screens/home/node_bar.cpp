@@ -60,7 +60,7 @@ NodeBar::NodeBar(const NodeModel& node, QWidget* parent) : ClickableFrame(parent
     row->addWidget(label, 1);
 
     if (health == Health::Healthy) {
-        auto* latency = new QLabel(QString::number(node.latencyMs()) + "ms", this);
+        auto* latency = new QLabel(tr("%1ms").arg(node.latencyMs()), this);
         latency->setObjectName("nodeLatency");
         setTextStyle(latency, TextStyle::BodyMedium, "muted");
         row->addWidget(latency);

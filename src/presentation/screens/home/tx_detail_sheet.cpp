@@ -23,8 +23,6 @@ namespace lirma {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("TxDetailSheet", text); }
-
 // Titles and values come from the node, names from the user: shown as plain text, without
 // format characters that could reorder what is around them (addresses and amounts above all).
 QString plain(const QString& text) {
@@ -61,7 +59,9 @@ QWidget* detailRow(const TxDetailRow& r) {
         nameLabel->setTextFormat(Qt::PlainText);
         nameLabel->setWordWrap(true);
         nameLabel->setFocusPolicy(Qt::TabFocus);
-        nameLabel->setAccessibleName(tr("%1: %2, address %3").arg(r.label, name, value));
+        nameLabel->setAccessibleName(
+            QCoreApplication::translate("TxDetailSheet", "%1: %2, address %3")
+                .arg(r.label, name, value));
         setTextStyle(nameLabel, TextStyle::BodyLarge);
         column->addWidget(nameLabel);
         setTextStyle(text, TextStyle::BodySmall, "muted");
@@ -74,8 +74,9 @@ QWidget* detailRow(const TxDetailRow& r) {
     } else if (!r.contactName.isEmpty()) {
         auto* copy = new CopyButton(value, row);
         copy->setObjectName("copyAddressButton");
-        copy->setAccessibleName(tr("Copy address of %1").arg(plain(r.contactName)));
-        copy->setToolTip(tr("Copy address"));
+        copy->setAccessibleName(QCoreApplication::translate("TxDetailSheet", "Copy address of %1")
+                                    .arg(plain(r.contactName)));
+        copy->setToolTip(QCoreApplication::translate("TxDetailSheet", "Copy address"));
         line->addWidget(copy, 0, Qt::AlignTop);
     }
     return row;

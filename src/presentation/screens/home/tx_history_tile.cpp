@@ -11,7 +11,8 @@ namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-QString tr(const char* text) { return QCoreApplication::translate("TxHistoryTile", text); }
+// The texts of this file are found by lupdate in the call itself, so each names its context.
+QString translated(const char* text) { return QCoreApplication::translate("TxHistoryTile", text); }
 
 // Fixed hues per kind, the same in both themes: they tell the kinds apart at a glance.
 const QColor kDeepOrange(0xFF, 0x57, 0x22);
@@ -30,13 +31,21 @@ bool isCollateral(TxType t) {
 
 // The contract's action is the node's text: shown as it came, only its first letter raised.
 QString contractTitle(const TxHistoryItem& item) {
-    if (item.memo.empty()) return tr("Contract");
+    if (item.memo.empty()) return QCoreApplication::translate("TxHistoryTile", "Contract");
     QString memo = q(item.memo);
     return memo.left(1).toUpper() + memo.mid(1);
 }
 
+// A vote's proposal, stored as "Proposal #12", in the user's words.
+QString proposalText(const std::string& stored) {
+    static constexpr std::string_view kPrefix = "Proposal #";
+    if (!stored.starts_with(kPrefix)) return q(stored);
+    return QCoreApplication::translate("TxHistoryTile", "Proposal #%1")
+        .arg(q(stored.substr(kPrefix.size())));
+}
+
 QString amountText(const TxHistoryItem& item) {
-    return tr("%1 LRM").arg(q(formatLrm(item.amount)));
+    return QCoreApplication::translate("TxHistoryTile", "%1 LRM").arg(q(formatLrm(item.amount)));
 }
 
 const std::string* savedName(const ContactNames& names, const std::string& address) {
@@ -56,7 +65,7 @@ void setCounterparty(TxHistoryTile& tile, const std::string& address, const Cont
 }
 
 TxDetailRow makeRow(const char* key, QString value) {
-    return {QString::fromLatin1(key), tr(key), std::move(value), {}};
+    return {QString::fromLatin1(key), translated(key), std::move(value), {}};
 }
 
 TxDetailRow addressRow(const char* key, const std::string& address, const ContactNames& names) {
@@ -76,10 +85,12 @@ ContactNames contactNamesOf(const std::vector<Contact>& contacts) {
 }
 
 QString voteOptionLabel(const std::string& option) {
-    if (option == "VOTE_OPTION_YES") return tr("Yes");
-    if (option == "VOTE_OPTION_ABSTAIN") return tr("Abstain");
-    if (option == "VOTE_OPTION_NO") return tr("No");
-    if (option == "VOTE_OPTION_NO_WITH_VETO") return tr("No with Veto");
+    if (option == "VOTE_OPTION_YES") return QCoreApplication::translate("TxHistoryTile", "Yes");
+    if (option == "VOTE_OPTION_ABSTAIN")
+        return QCoreApplication::translate("TxHistoryTile", "Abstain");
+    if (option == "VOTE_OPTION_NO") return QCoreApplication::translate("TxHistoryTile", "No");
+    if (option == "VOTE_OPTION_NO_WITH_VETO")
+        return QCoreApplication::translate("TxHistoryTile", "No with Veto");
     return q(option);
 }
 
@@ -92,12 +103,12 @@ QString shortenMiddle(const std::string& text) {
 QString formatRelativeDate(const QDateTime& timestamp, const QDateTime& now) {
     const qint64 elapsedMs = timestamp.msecsTo(now);
     const qint64 minutes = elapsedMs / 60000;
-    if (minutes < 1) return tr("Just now");
-    if (minutes < 60) return tr("%1m ago").arg(minutes);
+    if (minutes < 1) return QCoreApplication::translate("TxHistoryTile", "Just now");
+    if (minutes < 60) return QCoreApplication::translate("TxHistoryTile", "%1m ago").arg(minutes);
     const qint64 hours = elapsedMs / 3600000;
-    if (hours < 24) return tr("%1h ago").arg(hours);
+    if (hours < 24) return QCoreApplication::translate("TxHistoryTile", "%1h ago").arg(hours);
     const qint64 days = elapsedMs / 86400000;
-    if (days < 7) return tr("%1d ago").arg(days);
+    if (days < 7) return QCoreApplication::translate("TxHistoryTile", "%1d ago").arg(days);
     return timestamp.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
@@ -109,7 +120,8 @@ QString formatDetailTime(const QDateTime& timestamp) {
 QString TxHistoryTile::accessibleText() const {
     QStringList parts{title};
     if (!namedAddress.isEmpty()) {
-        parts << tr("%1, address %2").arg(subtitle, namedAddress);
+        parts << QCoreApplication::translate("TxHistoryTile", "%1, address %2")
+                     .arg(subtitle, namedAddress);
     } else if (!subtitle.isEmpty()) {
         parts << subtitle;
     }
@@ -132,34 +144,53 @@ TxHistoryTile TxHistoryTile::describe(const TxHistoryItem& item, const std::stri
             break;
         }
         case TxType::vote:
-            t = {tr("Vote: %1").arg(voteOptionLabel(item.memo)), q(item.to), Icon::Ballot, kBlue};
+            t = {QCoreApplication::translate("TxHistoryTile", "Vote: %1")
+                     .arg(voteOptionLabel(item.memo)),
+                 proposalText(item.to), Icon::Ballot, kBlue};
             break;
         case TxType::unjail:
-            t = {tr("Unjail"), {}, Icon::LockOpen, kAmber};
+            t = {
+                QCoreApplication::translate("TxHistoryTile", "Unjail"), {}, Icon::LockOpen, kAmber};
             break;
         case TxType::grantPermissions:
-            t = {tr("Grant Permissions"), {}, Icon::Key, kBlueGrey};
+            t = {QCoreApplication::translate("TxHistoryTile", "Grant Permissions"),
+                 {},
+                 Icon::Key,
+                 kBlueGrey};
             setCounterparty(t, item.to, names);
             break;
         case TxType::collateralDeposit:
-            t = {tr("Collateral Deposit"), {}, Icon::Shield, kBlue};
+            t = {QCoreApplication::translate("TxHistoryTile", "Collateral Deposit"),
+                 {},
+                 Icon::Shield,
+                 kBlue};
             break;
         case TxType::collateralWithdraw:
-            t = {tr("Collateral Withdraw"), {}, Icon::Shield, kTeal};
+            t = {QCoreApplication::translate("TxHistoryTile", "Collateral Withdraw"),
+                 {},
+                 Icon::Shield,
+                 kTeal};
             break;
         case TxType::vestingReward:
-            t = {item.epochIndex ? tr("Epoch %1 Reward").arg(*item.epochIndex)
-                                 : tr("Vesting Reward"),
+            t = {item.epochIndex ? QCoreApplication::translate("TxHistoryTile", "Epoch %1 Reward")
+                                       .arg(*item.epochIndex)
+                                 : QCoreApplication::translate("TxHistoryTile", "Vesting Reward"),
                  {},
                  Icon::Star,
                  kCyan};
             break;
         default:
             if (item.isReceive(walletAddress)) {
-                t = {tr("Received"), {}, Icon::ArrowDown, kGreen};
+                t = {QCoreApplication::translate("TxHistoryTile", "Received"),
+                     {},
+                     Icon::ArrowDown,
+                     kGreen};
                 setCounterparty(t, item.from, names);
             } else {
-                t = {tr("Sent"), {}, Icon::ArrowUp, kOrange};
+                t = {QCoreApplication::translate("TxHistoryTile", "Sent"),
+                     {},
+                     Icon::ArrowUp,
+                     kOrange};
                 setCounterparty(t, item.to, names);
             }
     }
@@ -169,7 +200,9 @@ TxHistoryTile TxHistoryTile::describe(const TxHistoryItem& item, const std::stri
     }
     const bool plus = type == TxType::contractWithdraw ||
                       (!isCollateral(type) && !isContract(type) && item.isReceive(walletAddress));
-    t.amount = (plus ? tr("+%1") : tr("-%1")).arg(amountText(item));
+    t.amount = (plus ? QCoreApplication::translate("TxHistoryTile", "+%1")
+                     : QCoreApplication::translate("TxHistoryTile", "-%1"))
+                   .arg(amountText(item));
     return t;
 }
 
@@ -182,7 +215,8 @@ const TxDetailRow* TxDetail::row(const QString& key) const {
 
 TxDetail TxDetail::describe(const TxHistoryItem& item, const std::string& walletAddress,
                             const ContactNames& names) {
-    const QString status = item.success ? tr("Success") : tr("Failed");
+    const QString status = item.success ? QCoreApplication::translate("TxHistoryTile", "Success")
+                                        : QCoreApplication::translate("TxHistoryTile", "Failed");
     const QString height = QString::number(item.height);
     const QString time = formatDetailTime(item.timestamp);
     const QString hash = q(item.txhash);
@@ -202,19 +236,19 @@ TxDetail TxDetail::describe(const TxHistoryItem& item, const std::string& wallet
                       makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Hash"), hash)};
             break;
         case TxType::vote:
-            d.title = tr("Vote");
+            d.title = QCoreApplication::translate("TxHistoryTile", "Vote");
             d.rows = {
-                makeRow("Type", tr("Vote")),
+                makeRow("Type", QCoreApplication::translate("TxHistoryTile", "Vote")),
                 makeRow("Status", status),
-                makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Proposal"), q(item.to)),
+                makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Proposal"), proposalText(item.to)),
                 makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Option"), voteOptionLabel(item.memo)),
                 makeRow("Height", height),
                 makeRow("Time", time),
                 makeRow("Hash", hash)};
             break;
         case TxType::unjail:
-            d.title = tr("Unjail Validator");
-            d.rows = {makeRow("Type", tr("Unjail")),
+            d.title = QCoreApplication::translate("TxHistoryTile", "Unjail Validator");
+            d.rows = {makeRow("Type", QCoreApplication::translate("TxHistoryTile", "Unjail")),
                       makeRow("Status", status),
                       makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Validator"), q(item.from)),
                       makeRow("Height", height),
@@ -222,20 +256,22 @@ TxDetail TxDetail::describe(const TxHistoryItem& item, const std::string& wallet
                       makeRow("Hash", hash)};
             break;
         case TxType::grantPermissions:
-            d.title = tr("Grant Permissions");
+            d.title = QCoreApplication::translate("TxHistoryTile", "Grant Permissions");
             d.counterparty = item.to;
-            d.rows = {makeRow("Type", tr("Grant Permissions")),
-                      makeRow("Status", status),
-                      addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Granter"), item.from, names),
-                      addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Grantee"), item.to, names),
-                      makeRow("Height", height),
-                      makeRow("Time", time),
-                      makeRow("Hash", hash)};
+            d.rows = {
+                makeRow("Type", QCoreApplication::translate("TxHistoryTile", "Grant Permissions")),
+                makeRow("Status", status),
+                addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Granter"), item.from, names),
+                addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Grantee"), item.to, names),
+                makeRow("Height", height),
+                makeRow("Time", time),
+                makeRow("Hash", hash)};
             break;
         case TxType::collateralDeposit:
         case TxType::collateralWithdraw:
-            d.title = item.type == TxType::collateralDeposit ? tr("Collateral Deposit")
-                                                             : tr("Collateral Withdraw");
+            d.title = item.type == TxType::collateralDeposit
+                          ? QCoreApplication::translate("TxHistoryTile", "Collateral Deposit")
+                          : QCoreApplication::translate("TxHistoryTile", "Collateral Withdraw");
             d.rows = {makeRow("Type", d.title),
                       makeRow("Status", status),
                       makeRow("Amount", amountText(item)),
@@ -245,8 +281,10 @@ TxDetail TxDetail::describe(const TxHistoryItem& item, const std::string& wallet
                       makeRow("Hash", hash)};
             break;
         case TxType::vestingReward:
-            d.title = tr("Vesting Reward");
-            d.rows = {makeRow("Type", tr("Vesting Reward")), makeRow("Status", status)};
+            d.title = QCoreApplication::translate("TxHistoryTile", "Vesting Reward");
+            d.rows = {
+                makeRow("Type", QCoreApplication::translate("TxHistoryTile", "Vesting Reward")),
+                makeRow("Status", status)};
             if (item.epochIndex) {
                 d.rows.push_back(makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Epoch"),
                                          QString::number(*item.epochIndex)));
@@ -257,15 +295,17 @@ TxDetail TxDetail::describe(const TxHistoryItem& item, const std::string& wallet
             break;
         default: {
             const bool receive = item.isReceive(walletAddress);
-            d.title = tr("Transaction Details");
+            d.title = QCoreApplication::translate("TxHistoryTile", "Transaction Details");
             d.counterparty = receive ? item.from : item.to;
-            d.rows = {makeRow("Status", status),
-                      makeRow("Type", receive ? tr("Received") : tr("Sent")),
-                      makeRow("Amount", amountText(item)),
-                      addressRow("From", item.from, names),
-                      addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "To"), item.to, names),
-                      makeRow("Height", height),
-                      makeRow("Time", time)};
+            d.rows = {
+                makeRow("Status", status),
+                makeRow("Type", receive ? QCoreApplication::translate("TxHistoryTile", "Received")
+                                        : QCoreApplication::translate("TxHistoryTile", "Sent")),
+                makeRow("Amount", amountText(item)),
+                addressRow("From", item.from, names),
+                addressRow(QT_TRANSLATE_NOOP("TxHistoryTile", "To"), item.to, names),
+                makeRow("Height", height),
+                makeRow("Time", time)};
             if (!item.memo.empty()) {
                 d.rows.push_back(makeRow(QT_TRANSLATE_NOOP("TxHistoryTile", "Memo"), q(item.memo)));
             }

@@ -73,7 +73,8 @@ QCoro::Task<> saveName(QPointer<AppDialog> dialog, QPointer<QLineEdit> field,
         field->setFocus();
     }
     if (error) {
-        error->setText(QObject::tr("Failed to rename wallet: ") + QString::fromStdString(failure));
+        error->setText(
+            QObject::tr("Failed to rename wallet: %1").arg(QString::fromStdString(failure)));
         error->show();
     }
 }
@@ -355,8 +356,8 @@ void WalletDetailScreen::showBalance() {
             auto* icon = new QLabel(card);
             icon->setPixmap(iconPixmap(Icon::Error, 24, Theme::scheme().error));
             line->addWidget(icon, 0, Qt::AlignTop);
-            auto* label =
-                new QLabel(tr("Failed to load balance: ") + QString::fromStdString(text), card);
+            auto* label = new QLabel(
+                tr("Failed to load balance: %1").arg(QString::fromStdString(text)), card);
             label->setObjectName("balanceErrorText");
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "presentation/screens/host/collateral_amount_screen.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,11 +30,15 @@ QString validateCollateralAmount(const QString& text, AmountUnit unit, bool isDe
     const AmountCheck check = checkAmountText(text, unit);
     if (!check.amount) return check.error;
     if (isDeposit) {
-        if (spendable && *check.amount > *spendable) return QStringLiteral("Insufficient balance");
+        if (spendable && *check.amount > *spendable)
+            return QCoreApplication::translate("lirma::CollateralAmountScreen",
+                                               "Insufficient balance");
     } else if (!collateral) {
-        return QStringLiteral("Current collateral not loaded yet");
+        return QCoreApplication::translate("lirma::CollateralAmountScreen",
+                                           "Current collateral not loaded yet");
     } else if (*check.amount > *collateral) {
-        return QStringLiteral("Exceeds current collateral");
+        return QCoreApplication::translate("lirma::CollateralAmountScreen",
+                                           "Exceeds current collateral");
     }
     return {};
 }
@@ -100,8 +105,8 @@ void CollateralAmountScreen::follow(const std::string& address) {
         sub_ = env_.container->listen(collateralProvider(address_), [this](const CollateralState&) {
             if (!current_) return;
             const std::optional<Amount> figure = collateral();
-            current_->setText(tr("Current collateral: ") +
-                              (figure ? lrmText(*figure) : QStringLiteral("--")));
+            current_->setText(
+                tr("Current collateral: %1").arg(figure ? lrmText(*figure) : QStringLiteral("--")));
         });
     }
 }

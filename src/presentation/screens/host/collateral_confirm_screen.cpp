@@ -54,7 +54,7 @@ CollateralConfirmScreen::CollateralConfirmScreen(ScreenEnv& env, std::string amo
     column->addSpacing(24);
 
     confirm_ = new ConfirmAuthButton(
-        &env_, this, tr("Confirm & ") + (isDeposit ? tr("Deposit") : tr("Withdraw")));
+        &env_, this, isDeposit ? tr("Confirm & Deposit") : tr("Confirm & Withdraw"));
     confirm_->setAction([this]() { return execute(); });
     column->addWidget(confirm_);
     stateSub_ = env_.container->listen(

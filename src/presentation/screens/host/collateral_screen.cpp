@@ -169,8 +169,7 @@ void CollateralScreen::showState() {
             amount->setObjectName("unbondingAmount");
             setTextStyle(amount, TextStyle::TitleMedium);
             texts->addWidget(amount);
-            auto* epoch =
-                new QLabel(tr("Completion epoch: ") + QString::number(entry.completionEpoch), card);
+            auto* epoch = new QLabel(tr("Completion epoch: %1").arg(entry.completionEpoch), card);
             epoch->setObjectName("unbondingEpoch");
             setTextStyle(epoch, TextStyle::BodySmall, "muted");
             texts->addWidget(epoch);

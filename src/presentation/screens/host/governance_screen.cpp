@@ -107,7 +107,8 @@ void GovernanceScreen::showState() {
         },
         [&] { body_->setCurrentIndex(0); },
         [&](const std::string& text) {
-            errorText_->setText(tr("Failed to load proposals: ") + QString::fromStdString(text));
+            errorText_->setText(
+                tr("Failed to load proposals: %1").arg(QString::fromStdString(text)));
             body_->setCurrentIndex(1);
         });
 }

@@ -1,6 +1,7 @@
 #include "presentation/screens/host/grant_screen.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +25,13 @@ QString validateGranteeAddress(const QString& text, const std::optional<std::str
     const std::string address = text.trimmed().toStdString();
     switch (checkRecipient(address, ownAddress)) {
         case RecipientProblem::Empty:
-            return QStringLiteral("Enter operational key address");
+            return QCoreApplication::translate("lirma::GrantScreen",
+                                               "Enter operational key address");
         case RecipientProblem::Invalid:
-            return QStringLiteral("Invalid Lirma address");
+            return QCoreApplication::translate("lirma::GrantScreen", "Invalid Lirma address");
         case RecipientProblem::Own:
-            return QStringLiteral("Cannot grant permissions to yourself");
+            return QCoreApplication::translate("lirma::GrantScreen",
+                                               "Cannot grant permissions to yourself");
         case RecipientProblem::None:
             break;
     }

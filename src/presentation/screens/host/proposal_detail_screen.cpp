@@ -1,5 +1,6 @@
 #include "presentation/screens/host/proposal_detail_screen.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -59,8 +60,17 @@ QString optionKey(VoteOption option) {
 }
 
 QString optionLabel(VoteOption option) {
-    const std::string_view label = voteOptionLabel(option);
-    return QString::fromUtf8(label.data(), qsizetype(label.size()));
+    switch (option) {
+        case VoteOption::yes:
+            return QCoreApplication::translate("lirma::ProposalDetailScreen", "Yes");
+        case VoteOption::abstain:
+            return QCoreApplication::translate("lirma::ProposalDetailScreen", "Abstain");
+        case VoteOption::no:
+            return QCoreApplication::translate("lirma::ProposalDetailScreen", "No");
+        case VoteOption::noWithVeto:
+            return QCoreApplication::translate("lirma::ProposalDetailScreen", "No with Veto");
+    }
+    return {};
 }
 
 const Amount& countOf(const TallyResult& tally, VoteOption option) {
@@ -100,7 +110,7 @@ QLabel* centredText(const QString& text, const QString& name, QWidget* parent) {
 ProposalDetailScreen::ProposalDetailScreen(ScreenEnv& env, std::string id)
     : env_(env), id_(std::move(id)) {
     setObjectName("ProposalDetailScreen");
-    setTitle(tr("Proposal #") + QString::fromStdString(id_));
+    setTitle(tr("Proposal #%1").arg(QString::fromStdString(id_)));
     setBackMode(BackMode::Always);
     setBackAction([this] { env_.router->popOr(std::string(routes::governance.pattern)); });
 
@@ -150,7 +160,7 @@ void ProposalDetailScreen::showDetail() {
         },
         [&](const std::string& text) {
             detailLayout_->addWidget(
-                centredText(tr("Failed to load proposal: ") + QString::fromStdString(text),
+                centredText(tr("Failed to load proposal: %1").arg(QString::fromStdString(text)),
                             "proposalMessage", detailHost_));
         });
 }

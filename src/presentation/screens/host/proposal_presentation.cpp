@@ -1,5 +1,6 @@
 #include "presentation/screens/host/proposal_presentation.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 namespace lirma {
@@ -22,9 +23,21 @@ QColor toneColor(ChipTone tone) {
 
 StatusChip statusChip(const std::string& status) {
     if (status == "PROPOSAL_STATUS_VOTING_PERIOD")
-        return {QStringLiteral("Active"), ChipTone::Green};
-    if (status == "PROPOSAL_STATUS_PASSED") return {QStringLiteral("Passed"), ChipTone::Blue};
-    if (status == "PROPOSAL_STATUS_REJECTED") return {QStringLiteral("Rejected"), ChipTone::Red};
+        return {QCoreApplication::translate("lirma::ProposalPresentation", "Active"),
+                ChipTone::Green};
+    if (status == "PROPOSAL_STATUS_PASSED")
+        return {QCoreApplication::translate("lirma::ProposalPresentation", "Passed"),
+                ChipTone::Blue};
+    if (status == "PROPOSAL_STATUS_REJECTED")
+        return {QCoreApplication::translate("lirma::ProposalPresentation", "Rejected"),
+                ChipTone::Red};
+    if (status == "PROPOSAL_STATUS_DEPOSIT_PERIOD")
+        return {QCoreApplication::translate("lirma::ProposalPresentation", "deposit period"),
+                ChipTone::Grey};
+    if (status == "PROPOSAL_STATUS_FAILED")
+        return {QCoreApplication::translate("lirma::ProposalPresentation", "failed"),
+                ChipTone::Grey};
+    // Any other status is the node's word, made readable.
     QString text = QString::fromStdString(status);
     text.remove(QStringLiteral("PROPOSAL_STATUS_"));
     text.replace(QLatin1Char('_'), QLatin1Char(' '));
@@ -36,16 +49,24 @@ QString proposalTimeText(bool isVotingPeriod, const std::optional<QDateTime>& vo
     if (!votingEnd || !votingEnd->isValid()) return {};
     if (isVotingPeriod) {
         const qint64 ms = now.msecsTo(*votingEnd);
-        if (ms < 0) return QStringLiteral("Ending soon");
+        if (ms < 0)
+            return QCoreApplication::translate("lirma::ProposalPresentation", "Ending soon");
         const qint64 minutes = ms / 60000;
         const qint64 hours = minutes / 60;
         const qint64 days = hours / 24;
-        if (days >= 1) return QStringLiteral("Ends in %1d %2h").arg(days).arg(hours % 24);
-        if (hours >= 1) return QStringLiteral("Ends in %1h %2m").arg(hours).arg(minutes % 60);
-        return QStringLiteral("Ends in %1m").arg(minutes);
+        if (days >= 1)
+            return QCoreApplication::translate("lirma::ProposalPresentation", "Ends in %1d %2h")
+                .arg(days)
+                .arg(hours % 24);
+        if (hours >= 1)
+            return QCoreApplication::translate("lirma::ProposalPresentation", "Ends in %1h %2m")
+                .arg(hours)
+                .arg(minutes % 60);
+        return QCoreApplication::translate("lirma::ProposalPresentation", "Ends in %1m")
+            .arg(minutes);
     }
-    return QStringLiteral("Ended ") +
-           votingEnd->toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
+    return QCoreApplication::translate("lirma::ProposalPresentation", "Ended %1")
+        .arg(votingEnd->toLocalTime().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 QString readableMessageType(const std::string& typeUrl) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +32,8 @@ public:
         setProperty("card", "flat");
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
-        setToolTip(tr("Copy the transaction hash"));
+        // No Q_OBJECT here: tr() would look the text up under the base class.
+        setToolTip(QCoreApplication::translate("lirma::TxResultView", "Copy the transaction hash"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 12, 16, 12);
         row->setSpacing(8);

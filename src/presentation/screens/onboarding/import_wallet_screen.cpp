@@ -1,6 +1,7 @@
 #include "presentation/screens/onboarding/import_wallet_screen.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,9 @@ bool isWordCount(qsizetype count) {
     return false;
 }
 
-QString wordCountsText() { return QStringLiteral("12, 15, 18, 21 or 24"); }
+QString wordCountsText() {
+    return QCoreApplication::translate("lirma::ImportWalletScreen", "12, 15, 18, 21 or 24");
+}
 
 QStringList splitWords(const QString& text) {
     static const QRegularExpression whitespace("\\s+");
@@ -303,7 +306,7 @@ void ImportWalletScreen::submit() {
         for (int i = 0; i < wordCount_; ++i) {
             const QString word = fields_[i]->text().trimmed().toLower();
             if (word.isEmpty()) {
-                setError(tr("Please fill in all %1 words").arg(wordCount_));
+                setError(tr("Please fill in all %n words", nullptr, wordCount_));
                 return;
             }
             words << word;

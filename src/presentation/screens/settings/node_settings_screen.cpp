@@ -241,7 +241,7 @@ QCoro::Task<> NodeSettingsScreen::addNode() {
                     return;
                 }
                 QString name = label->text().trimmed();
-                if (name.isEmpty()) name = QStringLiteral("Custom Node");
+                if (name.isEmpty()) name = tr("Custom Node");
                 nodes->addNode(NodeModel(address.toStdString(), name.toStdString(),
                                          proxy->isChecked(), 0, false, "", false, false, false));
                 dialog->finishWith("add");

@@ -42,7 +42,7 @@ SecuritySettingsScreen::SecuritySettingsScreen(ScreenEnv& env) : env_(env) {
     for (int minutes : PreferencesRepository::kLockAfterChoices) {
         const QString text = minutes == 0   ? tr("Off")
                              : minutes == 1 ? tr("1 minute")
-                                            : tr("%1 minutes").arg(minutes);
+                                            : tr("%n minutes", nullptr, minutes);
         lockAfter_->addItem(text, minutes);
     }
     lockAfter->addTrailing(lockAfter_);
@@ -124,7 +124,7 @@ void failedWrite(SecuritySettingsScreen* screen, std::exception_ptr failure) {
     const std::string text = errorText(failure);
     qCWarning(lcUi) << "security setting not stored:" << text.c_str();
     if (screen) {
-        showNotice(screen, QObject::tr("Setting not saved: ") + QString::fromStdString(text));
+        showNotice(screen, QObject::tr("Setting not saved: %1").arg(QString::fromStdString(text)));
     }
 }
 }  // namespace

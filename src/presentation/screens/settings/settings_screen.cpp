@@ -1,6 +1,7 @@
 #include "presentation/screens/settings/settings_screen.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -17,18 +18,30 @@
 
 namespace lirma {
 
+namespace {
+
+QString latencyText(std::int64_t ms) {
+    return QCoreApplication::translate("lirma::SettingsScreen", "%1ms").arg(ms);
+}
+
+}  // namespace
+
 QString nodeStatusPart(const NodeModel& node) {
-    if (node.isHealthy()) return QString::number(node.latencyMs()) + "ms";
-    if (node.isOnline()) return QStringLiteral("not synced");
-    return QStringLiteral("offline");
+    if (node.isHealthy()) return latencyText(node.latencyMs());
+    if (node.isOnline()) return QCoreApplication::translate("lirma::SettingsScreen", "not synced");
+    return QCoreApplication::translate("lirma::SettingsScreen", "offline");
 }
 
 QString nodeStatusLine(const NodeModel& node) {
-    if (node.isChecking()) return QStringLiteral("Checking...");
-    if (node.isHealthy()) return QString::number(node.latencyMs()) + "ms";
-    if (node.isOnline())
-        return node.isSyncing() ? QStringLiteral("Syncing...") : QStringLiteral("Not synced");
-    return QStringLiteral("Offline");
+    if (node.isChecking())
+        return QCoreApplication::translate("lirma::SettingsScreen", "Checking...");
+    if (node.isHealthy()) return latencyText(node.latencyMs());
+    if (node.isOnline()) {
+        return node.isSyncing()
+                   ? QCoreApplication::translate("lirma::SettingsScreen", "Syncing...")
+                   : QCoreApplication::translate("lirma::SettingsScreen", "Not synced");
+    }
+    return QCoreApplication::translate("lirma::SettingsScreen", "Offline");
 }
 
 void SettingsScreen::showPreferences(const Preferences& preferences) {
@@ -47,7 +60,7 @@ QCoro::Task<> SettingsScreen::storePreferences(Preferences next) {
         if (!self) co_return;
         // The controls go back to what is stored.
         showPreferences(preferences->state());
-        showNotice(this, tr("Setting not saved: ") + QString::fromStdString(text));
+        showNotice(this, tr("Setting not saved: %1").arg(QString::fromStdString(text)));
     }
 }
 
