@@ -35,6 +35,10 @@
         <source>This address is not in the address book.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The name cannot contain invisible formatting characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AmountReader</name>
@@ -315,6 +319,14 @@ Install one and sign in again, then start Lirma Wallet: GNOME Keyring (sudo apt 
     </message>
     <message>
         <source>Copy address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to Address Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open in Block Explorer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1499,6 +1511,29 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
 </context>
 <context>
+    <name>lirma::SaveContactDialog</name>
+    <message>
+        <source>Save to Address Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>lirma::SecuritySettingsScreen</name>
     <message>
         <source>Security</source>
@@ -1584,6 +1619,14 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
     <message>
         <source>Hash copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to Address Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2047,6 +2090,10 @@ Its seed phrase is still on this device.</source>
     </message>
     <message>
         <source>Failed to load balance: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open in Block Explorer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

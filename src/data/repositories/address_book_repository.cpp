@@ -1,6 +1,8 @@
 #include "data/repositories/address_book_repository.h"
 
+#include <QChar>
 #include <QCoreApplication>
+#include <QString>
 #include <algorithm>
 
 #include "core/crypto/address_service.h"
@@ -95,6 +97,16 @@ std::string AddressBookRepository::checkedName(const std::string& name) {
                     [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
         throw LirmaException(refusal(QCoreApplication::translate(
             "AddressBook", "The name cannot contain line breaks or control characters.")));
+    }
+    // Invisible formatting (direction overrides, zero-width marks) would let one name pass for
+    // another on screen, so it is refused rather than stored.
+    const QList<uint> points = QString::fromStdString(clean).toUcs4();
+    if (std::any_of(points.begin(), points.end(), [](uint point) {
+            return (point >= 0x80 && point <= 0x9F) ||
+                   QChar::category(point) == QChar::Other_Format;
+        })) {
+        throw LirmaException(refusal(QCoreApplication::translate(
+            "AddressBook", "The name cannot contain invisible formatting characters.")));
     }
     return clean;
 }

@@ -99,7 +99,8 @@ public:
         auto* actions = new QHBoxLayout;
         actions->setContentsMargins(0, 8, 0, 0);
         actions->setSpacing(8);
-        save_ = new QPushButton(tr("Save to Address Book"), this);
+        save_ = new QPushButton(
+            QCoreApplication::translate("TxDetailSheet", "Save to Address Book"), this);
         save_->setObjectName("saveContactButton");
         save_->setProperty("variant", "outlined");
         save_->setCursor(Qt::PointingHandCursor);
@@ -108,7 +109,8 @@ public:
                 [this] { startDetached(this, saveCounterparty(), "contact save"); });
         actions->addWidget(save_);
         if (env_ && !env_->explorerTxUrl(item_.txhash).isEmpty()) {
-            explorer_ = new QPushButton(tr("Open in Block Explorer"), this);
+            explorer_ = new QPushButton(
+                QCoreApplication::translate("TxDetailSheet", "Open in Block Explorer"), this);
             explorer_->setObjectName("openExplorerButton");
             explorer_->setProperty("variant", "outlined");
             explorer_->setCursor(Qt::PointingHandCursor);
