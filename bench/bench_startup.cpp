@@ -3,7 +3,7 @@
 // Each start is a fresh process (this program run again as a child), so loading, the
 // application object, fonts and the first paint all count. Every iteration starts one of each,
 // alternating which goes first, and the ratio of the medians is printed after the benchmark
-// (counter "ratio"; the limit is 1.5).
+// (counter "ratio"; the limit is 1.3).
 //
 // The child's secure store is the in-memory one: the platform credential store is a separate
 // service whose answer time does not belong to the wallet.
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
         const double ratio = median(run.wallet) / median(run.bare);
         std::cout << "cold start to first frame, wallet home with " << kWallets
                   << " wallets / bare window with a label (median wall time) = " << ratio
-                  << " (limit 1.5)\n";
+                  << " (limit 1.3)\n";
     }
     benchmark::Shutdown();
     return 0;

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTimer>
 
 #include "app/app_initializer.h"
 #include "app/app_translations.h"
@@ -22,6 +23,7 @@
 #include "core/log_file.h"
 #include "data/repositories/box_store.h"
 #include "presentation/theme.h"
+#include "state/first_frame_gate.h"
 #include "state/provider_container.h"
 #include "state/providers/address_book_provider.h"
 #include "state/providers/node_provider.h"
@@ -50,6 +52,29 @@ public:
         return QPixmap::fromImage(image);
     }
     QIconEngine* clone() const override { return new LogoIconEngine; }
+};
+
+// Opens the first-frame gate once the window's first frame is complete, or after a while if the
+// window is not painted (started hidden), so that no waiting request is lost.
+class FirstFrameOpener : public QObject {
+public:
+    explicit FirstFrameOpener(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+        QTimer::singleShot(kLatestOpenMs, this, [] { FirstFrameGate::open(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // After the whole frame: its children and the flush come after the window's own
+            // paint event.
+            QTimer::singleShot(0, this, [] { FirstFrameGate::open(); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kLatestOpenMs = 1000;
 };
 
 }  // namespace
@@ -99,6 +124,8 @@ AppEntry::~AppEntry() {
     initializer_.reset();
     themeFollower_.reset();
     container_.reset();
+    // Whatever still waited for a frame belonged to the holders just gone.
+    FirstFrameGate::open();
     if (logging_) LogFile::uninstall();
 }
 
@@ -139,11 +166,15 @@ bool AppEntry::start(StartupOptions options, std::vector<Override> overrides) {
                                         *container_, desktopScheme_.get());
     ScreenEnv env;
     env.container = container_.get();
+    // The first screen's requests go out after its first frame, which they would not reach
+    // anyway.
+    FirstFrameGate::close();
     initializer_ = std::make_unique<AppInitializer>(started.firstRoute, std::move(env));
     initializer_->mainMenu()->setDataFolder(QString::fromStdString(folder));
     fundsWatch_ =
         std::make_unique<FundsArrivalWatch>(*container_, std::make_shared<DesktopNotifications>());
     initializer_->show();
+    new FirstFrameOpener(window());
     return true;
 }
 

@@ -4,17 +4,25 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "app/app_entry.h"
 #include "app/app_initializer.h"
 #include "app/lifecycle_lock.h"
 #include "app/lirma_wallet_app.h"
+#include "core/network/node_manager.h"
+#include "data/repositories/box_store.h"
+#include "data/repositories/wallet_repository.h"
 #include "data/services/in_memory_secure_store_backend.h"
 #include "data/services/secure_store_backend.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
+#include "state/first_frame_gate.h"
+#include "state/providers/node_provider.h"
 #include "support/app_harness.h"
+#include "support/await_task.h"
+#include "support/fake_node.h"
 #include "support/temp_dir.h"
 
 namespace lirma {
@@ -121,6 +129,56 @@ TEST(AppEntry, StartsAtTheFirstRouteOfTheStores) {
     EXPECT_TRUE(entry.window()->isVisible());
     EXPECT_EQ(entry.window()->windowTitle(), "Lirma Wallet");
     EXPECT_EQ(entry.window()->router()->currentPath(), "/onboarding/create");
+}
+
+// Requests that the first screen makes while it is built wait for its first frame, which their
+// answers could not reach anyway; then they go out, and the balance is shown.
+TEST(AppEntry, TheFirstScreensBalancesAreAskedForAfterItsFirstFrame) {
+    test::TempDir dir;
+    {
+        auto store = BoxStore::open(dir.path());
+        WalletRepository wallets(store);
+        test::awaitTask(wallets.init());
+        test::awaitTask(wallets.createWallet(WalletModel("1", "Main", kAddress)));
+    }
+    const std::string spendable = "/chain-api/cosmos/bank/v1beta1/spendable_balances/" + kAddress;
+    test::FakeNode node;
+    node.on("GET", AppHarness::kStatusPath, AppHarness::statusAnswer());
+    node.on("GET", spendable,
+            test::FakeResponse::json(
+                {{"balances", Json::array({{{"denom", "nlirma"}, {"amount", "7000000000"}}})}}));
+    node.on("GET", "/chain-api/brevicore/inference/streamvesting/total_vesting/" + kAddress,
+            test::FakeResponse::withStatus(404));
+
+    AppEntry entry;
+    ASSERT_TRUE(entry.start({dir.path(), std::make_shared<InMemorySecureStoreBackend>()},
+                            {nodeManagerProvider.overrideWithValue(std::make_shared<NodeManager>(
+                                std::vector<std::string>{node.host()}, node.port()))}));
+    ASSERT_EQ(entry.window()->router()->currentPath(), "/home");
+    EXPECT_FALSE(FirstFrameGate::isOpen());
+    struct FirstPaint : QObject {
+        bool seen = false;
+        bool gateOpen = true;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !seen) {
+                seen = true;
+                gateOpen = FirstFrameGate::isOpen();
+            }
+            return false;
+        }
+    } probe;
+    entry.window()->installEventFilter(&probe);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.seen; }, 5000));
+    EXPECT_FALSE(probe.gateOpen);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* card = entry.window()->findChild<QWidget*>("walletCard_1");
+            auto* balance = card ? card->findChild<QLabel*>("walletBalance") : nullptr;
+            return balance && balance->text() == "7 LRM";
+        },
+        10000));
+    EXPECT_TRUE(FirstFrameGate::isOpen());
+    EXPECT_GE(node.count("GET", spendable), 1u);
 }
 
 // Closes the error window a failed start shows, keeping the text it showed.

@@ -7,6 +7,7 @@
 #include "core/network/node_manager.h"
 #include "data/repositories/balance_repository.h"
 #include "data/repositories/chain_queries.h"
+#include "state/first_frame_gate.h"
 #include "state/providers/active_node_provider.h"
 #include "state/providers/node_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -26,11 +27,11 @@ BalanceNotifier::BalanceNotifier(Fetch fetch, std::optional<std::string> address
       fetch_(std::move(fetch)),
       address_(std::move(address)) {
     if (!address_) return;
-    refresh();
     timer_ = std::make_unique<QTimer>();
     timer_->setInterval(period);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] { refresh(); });
     timer_->start();
+    FirstFrameGate::whenOpen(timer_.get(), [this] { refresh(); });
 }
 
 BalanceNotifier::~BalanceNotifier() = default;

@@ -19,7 +19,8 @@ namespace lirma {
 
 class BalanceRepository;
 
-// The balance of one address, fetched at once and then on every tick of a periodic timer. The
+// The balance of one address, fetched at once (while the app starts, once its first frame is on
+// screen: see FirstFrameGate) and then on every tick of a periodic timer. The
 // previous balance stays visible while a refresh runs (the state never goes back to loading),
 // and a refresh that fails keeps it; only a balance that never loaded shows the failure.
 // Without an address it stays loading and fetches nothing.

@@ -4,6 +4,7 @@
 
 #include "core/crypto/mnemonic_service.h"
 #include "data/repositories/balance_repository.h"
+#include "state/first_frame_gate.h"
 #include "support/chain_fixture.h"
 #include "support/event_wait.h"
 
@@ -158,6 +159,28 @@ TEST_F(BalanceTest, HomeBalancesFailVisiblyAndFetchAgain) {
     ASSERT_TRUE(test::waitUntil([&] { return back->state().hasValue(); }));
     EXPECT_EQ(back->state().value().total(), 9);
     EXPECT_GT(node.count("GET", spendablePath("lirma1a")), before);
+}
+
+// A holder made while the first screen is built asks after that screen's first frame; one made
+// later asks at once, and one gone before the frame never asks.
+TEST(BalanceHolder, AsksForItsFirstBalanceOnceTheFirstFrameIsOnScreen) {
+    std::vector<std::string> asked;
+    const BalanceNotifier::Fetch fetch =
+        [&asked](std::string address) -> QCoro::Task<BalanceModel> {
+        asked.push_back(address);
+        co_return BalanceModel::zero();
+    };
+    FirstFrameGate::close();
+    BalanceNotifier waiting(fetch, "lirma1a");
+    auto gone = std::make_unique<BalanceNotifier>(fetch, "lirma1gone");
+    gone.reset();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(waiting.state().isLoading());
+    FirstFrameGate::open();
+    EXPECT_EQ(asked, std::vector<std::string>{"lirma1a"});
+    EXPECT_TRUE(waiting.state().hasValue());
+    BalanceNotifier later(fetch, "lirma1b");
+    EXPECT_EQ(asked, (std::vector<std::string>{"lirma1a", "lirma1b"}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <map>
+
 #include "core/bytes.h"
 #include "core/config/amount_reader.h"
 #include "core/json.h"
@@ -179,14 +181,14 @@ struct ConfirmSendFixture : SendFixture {
         EXPECT_EQ(app.text("amountDisplay"), shortened);
         EXPECT_EQ(app.text("exactAmount"), exact) << "what is signed, to the last decimal";
     }
-    void openConfirm(const std::string& amountNlirma = "1500000000") {
+    void openConfirm(const std::string& amountNlirma = "1500000000", const std::string& memo = {}) {
         if (started_) {
             app.router().go("/home");
         } else {
             app.start("/home");
             started_ = true;
         }
-        app.router().push(routes::sendConfirm, ConfirmSendArgs{kOther, amountNlirma});
+        app.router().push(routes::sendConfirm, ConfirmSendArgs{kOther, amountNlirma, memo});
         app.settle();
     }
     void confirmWithPin() {
@@ -314,14 +316,28 @@ TEST_F(ConfirmSendFixture, CancellingThePinCheckSendsNothing) {
     EXPECT_EQ(broadcasts(), 0u);
 }
 
-// Counts the paint events of the widgets it watches.
+// Counts the paint events of the widgets it watches, by widget.
 struct PaintCounter : QObject {
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+    std::map<QObject*, int> byWidget;
+    void reset() {
+        paints = 0;
+        byWidget.clear();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            ++byWidget[watched];
+        }
         return false;
     }
 };
+
+// Whether `widget` is `area` or lies inside or beneath it: the widgets a repaint of `area`
+// reaches by right, since the theme's see-through backgrounds are drawn from below.
+bool withinOrBelow(const QWidget* widget, const QWidget* area) {
+    return widget == area || area->isAncestorOf(widget) || widget->isAncestorOf(area);
+}
 
 // The account query goes out as soon as the send starts; a repaint of the whole page at that
 // moment holds up its answer and everything after it. Going in flight only swaps the button for
@@ -353,19 +369,28 @@ TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        openConfirm();
+        // With a memo: every row the page can show.
+        openConfirm("1500000000", "rent for March");
         // The app's own style: its see-through backgrounds decide what a repaint reaches.
         app.window().setStyleSheet(Theme::styleSheet(Theme::scheme()));
+        // Every widget of the page but the confirm control and the back control, which change,
+        // and what lies below them.
+        const QWidget* control = app.find("confirmAuth");
+        const QWidget* back = app.find("backButton");
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(back, nullptr);
         PaintCounter counter;
-        for (QLabel* label : app.page()->findChildren<QLabel*>())
-            label->installEventFilter(&counter);
+        for (QWidget* widget : app.page()->findChildren<QWidget*>()) {
+            if (!withinOrBelow(widget, control) && !withinOrBelow(widget, back))
+                widget->installEventFilter(&counter);
+        }
         // The page is laid out and painted when a while passes without a paint.
         for (int quiet = 0, round = 0; quiet < 2 && round < 100; ++round) {
             const int before = counter.paints;
             app.settle(50);
             quiet = counter.paints == before ? quiet + 1 : 0;
         }
-        counter.paints = 0;
+        counter.reset();
         const std::size_t asked = app.node().count("GET", account);
         c.press();
         ASSERT_TRUE(app.waitUntil([&] { return app.node().count("GET", account) > asked; }));
@@ -373,6 +398,11 @@ TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
         EXPECT_NE(app.find("confirmProgress"), nullptr);
         EXPECT_FALSE(app.find("backButton")->isEnabled());
         EXPECT_EQ(counter.paints, 0);
+        for (const auto& [widget, paints] : counter.byWidget) {
+            ADD_FAILURE() << widget->metaObject()->className() << " \""
+                          << widget->objectName().toStdString() << "\" painted " << paints
+                          << " times";
+        }
         ASSERT_TRUE(app.waitUntil([&] { return onResult(); }));
     }
 }
