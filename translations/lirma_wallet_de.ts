@@ -737,19 +737,19 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
 <context>
     <name>lirma::CollateralResultScreen</name>
     <message>
-        <source>Deposit</source>
+        <source>Deposit Successful!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Withdrawal</source>
+        <source>Deposit Failed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> Successful!</source>
+        <source>Withdrawal Successful!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> Failed</source>
+        <source>Withdrawal Failed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -459,7 +459,8 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/host/collateral/result"));
-    EXPECT_EQ(app->label("resultHeading"), "Deposit Successful!");
+    EXPECT_EQ(app->label("resultHeading"), "Deposit Successful!")
+        << app->label("resultError").toStdString();
     expectIncluded(3, std::string(MsgDepositCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(3'000'000'000));
     EXPECT_EQ(chain.account(address).balance, Amount(18'000'000'000));
@@ -476,7 +477,8 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/host/collateral/result"));
-    EXPECT_EQ(app->label("resultHeading"), "Withdrawal Successful!");
+    EXPECT_EQ(app->label("resultHeading"), "Withdrawal Successful!")
+        << app->label("resultError").toStdString();
     expectIncluded(4, std::string(MsgWithdrawCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(2'000'000'000));
     ASSERT_EQ(chain.account(address).unbonding.size(), 1u);

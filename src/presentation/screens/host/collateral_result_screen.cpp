@@ -9,10 +9,14 @@ CollateralResultScreen::CollateralResultScreen(ScreenEnv& env, bool success,
                                                const std::string& txhash, const std::string& error,
                                                bool isDeposit) {
     setObjectName("CollateralResultScreen");
-    const QString word = isDeposit ? tr("Deposit") : tr("Withdrawal");
     TxResultView::Options o;
     o.success = success;
-    o.heading = word + (success ? tr(" Successful!") : tr(" Failed"));
+    // One whole heading per case: a translation may order or inflect the words differently.
+    if (isDeposit) {
+        o.heading = success ? tr("Deposit Successful!") : tr("Deposit Failed");
+    } else {
+        o.heading = success ? tr("Withdrawal Successful!") : tr("Withdrawal Failed");
+    }
     o.txhash = QString::fromStdString(txhash);
     o.error = QString::fromStdString(error);
     showFlowResult(this, env.router, "collateralResult", o);
