@@ -28,15 +28,18 @@ QCoro::Task<bool> ScriptedBiometrics::authenticate(BiometricPromptOptions) {
     co_return succeed;
 }
 
-AppHarness::AppHarness() {
+AppHarness::AppHarness(std::optional<ExternalNodes> external) {
+    const ExternalNodes nodes = external ? *external : ExternalNodes{chain_.hosts(), chain_.port()};
     store_ = BoxStore::open(dir_.path());
     wallets_ = std::make_shared<WalletRepository>(store_);
     awaitTask(wallets_->init());
     nodes_ = std::make_shared<NodeRepository>(store_);
     awaitTask(nodes_->init());
     // One stored node, so that loading the node list probes it instead of scanning.
-    awaitTask(nodes_->saveNodes({NodeModel(node().url(), node().host(), true)}));
-    manager_ = std::make_shared<NodeManager>(chain_.hosts(), chain_.port());
+    const std::string& first = nodes.hosts.front();
+    const std::string url = "http://" + first + ":" + std::to_string(nodes.port);
+    awaitTask(nodes_->saveNodes({NodeModel(url, first, true)}));
+    manager_ = std::make_shared<NodeManager>(nodes.hosts, nodes.port);
     secrets_ = std::make_shared<InMemorySecureStoreBackend>();
     storage_ = std::make_shared<SecureStorageService>(secrets_);
     biometrics_ = std::make_shared<ScriptedBiometrics>();

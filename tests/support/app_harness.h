@@ -20,7 +20,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/config/constants.h"
 #include "data/services/biometric_service.h"
@@ -60,7 +62,14 @@ public:
     // The node's status path (proxy mode).
     static constexpr const char* kStatusPath = "/chain-rpc/status";
 
-    AppHarness();
+    // Nodes served by another process (a benchmark keeps the chain's own memory out of the
+    // wallet's figure); the harness's chain then stands idle.
+    struct ExternalNodes {
+        std::vector<std::string> hosts;
+        std::uint16_t port = 0;
+    };
+
+    explicit AppHarness(std::optional<ExternalNodes> external = std::nullopt);
     ~AppHarness() override;
 
     // Stores a wallet record (and its phrase when given), before or after start.
