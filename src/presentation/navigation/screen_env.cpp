@@ -33,12 +33,16 @@ QUrl ScreenEnv::explorerTxUrl(const std::string& hash) const {
 bool ScreenEnv::openExplorerTx(const std::string& hash) const {
     const QUrl url = explorerTxUrl(hash);
     if (url.isEmpty()) return false;
+    openInBrowser(url);
+    return true;
+}
+
+void ScreenEnv::openInBrowser(const QUrl& url) const {
     if (openUrl) {
         openUrl(url);
     } else {
         QDesktopServices::openUrl(url);
     }
-    return true;
 }
 
 void ScreenEnv::openWebPage(const QString& path) const {
@@ -47,11 +51,7 @@ void ScreenEnv::openWebPage(const QString& path) const {
     url.setHost(QString::fromUtf8(deployment::kWebsiteHost.data(),
                                   qsizetype(deployment::kWebsiteHost.size())));
     url.setPath(path);
-    if (openUrl) {
-        openUrl(url);
-    } else {
-        QDesktopServices::openUrl(url);
-    }
+    openInBrowser(url);
 }
 
 }  // namespace lirma

@@ -22,6 +22,8 @@ struct ScreenEnv {
     // deployment settings, empty when there is no explorer. Tests set their own.
     QString explorerTxUrlTemplate = deploymentExplorerTxUrl();
 
+    // Opens `url` through `openUrl` when set, else in the desktop's browser.
+    void openInBrowser(const QUrl& url) const;
     // "https://" + the web-site host + path, e.g. "/terms/".
     void openWebPage(const QString& path) const;
     // The explorer's page of the transaction `hash`; empty without an explorer, or when `hash`

@@ -1,6 +1,5 @@
 #include "presentation/screens/host/host_screen.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -48,13 +47,8 @@ HostScreen::HostScreen(ScreenEnv& env) : env_(env) {
         const std::string route(e.route);
         connect(card, &EntryCard::activated, this, [this, route] {
             if (route.empty()) {
-                const QUrl url(QString::fromUtf8(deployment::kTrackerUrl.data(),
-                                                 qsizetype(deployment::kTrackerUrl.size())));
-                if (env_.openUrl) {
-                    env_.openUrl(url);
-                } else {
-                    QDesktopServices::openUrl(url);
-                }
+                env_.openInBrowser(QUrl(QString::fromUtf8(
+                    deployment::kTrackerUrl.data(), qsizetype(deployment::kTrackerUrl.size()))));
             } else {
                 env_.router->push(route);
             }
