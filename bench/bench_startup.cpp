@@ -38,7 +38,9 @@ namespace {
 constexpr int kWallets = 10;
 constexpr const char* kChildFlag = "--startup-child";
 
-// Reports the first paint of a widget once the frame it belongs to is complete.
+// Reports a window's first frame once it is complete. It watches the window itself, not a widget
+// in it, and is installed last: its report is queued before any work the app put off until that
+// frame (the wallet's balance requests, the rows below the fold), which is not part of it.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -67,7 +69,7 @@ int runBare(int argc, char** argv) {
     window.setCentralWidget(label);
     window.resize(480, 820);
     FirstPaint probe;
-    label->installEventFilter(&probe);
+    window.installEventFilter(&probe);
     window.show();
     return QApplication::exec();
 }
@@ -79,9 +81,10 @@ int runWallet(int argc, char** argv, const std::string& folder) {
     lirma::AppEntry entry;
     FirstPaint probe;
     if (!entry.start({folder, std::make_shared<lirma::InMemorySecureStoreBackend>()})) return 1;
+    // The home screen is the window's current page, so the window's first frame shows it.
     lirma::PageScaffold* home = entry.window()->router()->currentPage();
     if (entry.window()->router()->currentPath() != "/home" || !home) return 2;
-    home->installEventFilter(&probe);
+    entry.window()->installEventFilter(&probe);
     return QApplication::exec();
 }
 

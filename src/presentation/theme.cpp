@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace lirma {
@@ -30,6 +35,51 @@ double labF(double t) {
 double labFInv(double t) {
     return t * t * t > 216.0 / 24389.0 ? t * t * t : (116 * t - 16) / (24389.0 / 27.0);
 }
+
+// The menu bar's overflow arrow ("more menus"), drawn when it is shown in the palette's text
+// colour.
+class OverflowArrowEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        QColor color = QGuiApplication::palette().color(QPalette::ButtonText);
+        if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.38);
+        const qreal unit = std::min(rect.width(), rect.height()) / 16.0;
+        const QPointF origin = QRectF(rect).center() - QPointF(8 * unit, 8 * unit);
+        QPainterPath arrows;
+        for (qreal x : {4.0, 9.0}) {
+            arrows.moveTo(origin + QPointF(x * unit, 4 * unit));
+            arrows.lineTo(origin + QPointF((x + 4) * unit, 8 * unit));
+            arrows.lineTo(origin + QPointF(x * unit, 12 * unit));
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(color, 1.5 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->drawPath(arrows);
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new OverflowArrowEngine; }
+};
+
+// Fusion, with the one standard icon the main window asks for at start drawn here: Fusion reads
+// it from a PNG, and Qt's first image read probes every image-format plugin (four libraries
+// loaded before the first frame, for an arrow that shows only when the menus do not fit).
+class BaseStyle : public QProxyStyle {
+public:
+    BaseStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton) return QIcon(new OverflowArrowEngine);
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
 
 constexpr double kWx = 0.95047, kWy = 1.0, kWz = 1.08883;
 
@@ -248,7 +298,9 @@ QString Theme::styleSheet(const ColorScheme& c) {
             .arg(int(alpha * 255));
     };
     QString s = R"(
-QWidget { color: %onSurface; background: transparent; }
+/* No rule for every QWidget: a widget a rule matches gets a palette of its own when polished, and
+   the app's palette already carries the text colour. Scroll areas' viewports fill by default. */
+QAbstractScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; }
 QMainWindow, QDialog, lirma--PageScaffold, QStackedWidget#routerView { background: %surface; }
 QToolTip { color: %surface; background: %onSurface; border: none; border-radius: 4px; padding: 4px 8px; }
 
@@ -287,7 +339,8 @@ QPushButton[variant="segment"]:checked { background: %secondaryContainer; color:
 QPushButton[segment="first"] { border-top-left-radius: 20px; border-bottom-left-radius: 20px; }
 QPushButton[segment="last"] { border-top-right-radius: 20px; border-bottom-right-radius: 20px; border-left: none; }
 
-QToolButton { border: none; border-radius: 20px; min-width: 40px; min-height: 40px; background: transparent; }
+QToolButton { border: none; border-radius: 20px; min-width: 40px; min-height: 40px; background: transparent;
+  color: %onSurface; }
 QToolButton:hover { background: %hoverTint; }
 QToolButton:pressed { background: %pressTint; }
 QToolButton:focus { background: %hoverTint; }
@@ -414,7 +467,7 @@ void Theme::apply(QApplication& app, std::optional<bool> dark) {
     g_scheme = generate(QColor::fromRgb(kSeed), useDark);
     const ColorScheme& c = g_scheme;
 
-    if (QStyle* fusion = QStyleFactory::create("Fusion")) app.setStyle(fusion);
+    app.setStyle(new BaseStyle);
     QPalette p;
     p.setColor(QPalette::Window, c.surface);
     p.setColor(QPalette::WindowText, c.onSurface);

@@ -3,7 +3,10 @@
 #include <QAbstractItemModel>
 #include <QVBoxLayout>
 
+#include <climits>
+
 #include "presentation/widgets/clear_layout.h"
+#include "state/first_frame_gate.h"
 
 namespace lirma {
 
@@ -32,9 +35,32 @@ void ModelRowColumn::setSpacing(int spacing) { layout_->setSpacing(spacing); }
 
 void ModelRowColumn::rebuildAll() {
     clearLayout(layout_);
+    const int generation = ++generation_;
     if (!model_) return;
-    const int rows = model_->rowCount();
-    for (int row = 0; row < rows; ++row) layout_->addWidget(factory_(row));
+    // A column not yet inside the main window cannot tell what fits: it builds every row.
+    const bool waitingForFrame = !FirstFrameGate::isOpen() && window() != this;
+    const int next = buildRows(0, waitingForFrame ? window()->height() : INT_MAX);
+    if (next < model_->rowCount()) {
+        FirstFrameGate::whenOpen(this, [this, generation, next] {
+            if (generation == generation_) buildRows(next, INT_MAX);
+        });
+    }
+}
+
+int ModelRowColumn::buildRows(int first, int heightBudget) {
+    const int rows = model_ ? model_->rowCount() : 0;
+    int height = 0;
+    int row = first;
+    for (; row < rows && height <= heightBudget; ++row) {
+        QWidget* widget = factory_(row);
+        layout_->addWidget(widget);
+        if (heightBudget == INT_MAX) continue;
+        // The height the column's layout will give it.
+        const QSize size =
+            widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
+        height += size.height() + layout_->spacing();
+    }
+    return row;
 }
 
 void ModelRowColumn::rebuildRows(int first, int last) {

@@ -6,6 +6,7 @@
 #include "core/network/node_manager.h"
 #include "core/network/node_url.h"
 #include "data/repositories/node_repository.h"
+#include "state/first_frame_gate.h"
 
 namespace lirma {
 
@@ -103,12 +104,18 @@ void NodesNotifier::load() {
     switchConnection_ = QObject::connect(manager_.get(), &NodeManager::changed, [this, token] {
         if (token.alive()) onManagerSwitch();
     });
-    if (!stored.empty()) {
-        checkActiveOrFallback(this);
-    } else {
-        setScanning();
-        startFullScan();
-    }
+    // The probes' answers come after the first frame anyway; started before it, their
+    // connections and threads would hold it up.
+    const bool haveStored = !stored.empty();
+    FirstFrameGate::whenOpen(manager_.get(), [this, token, haveStored] {
+        if (!token.alive()) return;
+        if (haveStored) {
+            checkActiveOrFallback(this);
+        } else {
+            setScanning();
+            startFullScan();
+        }
+    });
 }
 
 QCoro::Task<> NodesNotifier::checkActiveOrFallback(NodesNotifier* self) {

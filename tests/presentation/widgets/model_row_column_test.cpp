@@ -9,6 +9,7 @@
 
 #include "presentation/widgets/model_row_column.h"
 #include "presentation/widgets/record_list_model.h"
+#include "state/first_frame_gate.h"
 
 namespace lirma {
 namespace {
@@ -73,6 +74,42 @@ TEST_F(RowColumn, AnotherOrderOrLengthRebuildsEveryRow) {
         }
         EXPECT_EQ(column.rowWidget(int(list.size())), nullptr);
     }
+}
+
+// Before the first frame, a column inside a window builds the rows that fit in the window and the
+// rest once the frame is out; a list changed in between drops the rows left over from before.
+TEST(RowColumnBeforeTheFirstFrame, BuildsWhatFitsAndTheRestAfterTheFrame) {
+    RecordListModel<Item> model([](const Item& item) { return item.key; });
+    int builds = 0;
+    QWidget window;
+    window.resize(300, 250);
+    auto* column = new ModelRowColumn(
+        &model,
+        [&](int row) {
+            ++builds;
+            auto* label = new QLabel(QString::fromStdString(model.record(row).text));
+            label->setFixedHeight(100);
+            return label;
+        },
+        &window);
+    std::vector<Item> ten;
+    for (char key = 'a'; key < 'a' + 10; ++key) ten.push_back({std::string(1, key), "row"});
+
+    FirstFrameGate::close();
+    model.setRecords(ten);
+    EXPECT_EQ(builds, 3);  // 0-100, 100-200, 200-300: the third reaches past the window
+    EXPECT_EQ(column->rowWidget(3), nullptr);
+
+    builds = 0;
+    ten.pop_back();
+    model.setRecords(ten);  // a new list before the frame: built anew, as far as fits
+    EXPECT_EQ(builds, 3);
+
+    builds = 0;
+    FirstFrameGate::open();
+    EXPECT_EQ(builds, 6);  // the other six of the current list, once
+    for (int row = 0; row < 9; ++row) EXPECT_NE(column->rowWidget(row), nullptr) << row;
+    EXPECT_EQ(column->rowWidget(9), nullptr);
 }
 
 }  // namespace

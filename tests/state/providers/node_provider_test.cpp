@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/network/node_manager.h"
+#include "state/first_frame_gate.h"
 #include "support/event_wait.h"
 #include "support/fake_node.h"
 #include "support/state_fixture.h"
@@ -90,6 +91,25 @@ TEST_F(NodeListTest, FirstStartPublishesTheBuiltInNodesThenScansAndStoresTheResu
     EXPECT_EQ(list->state().nodes.size(), 7u);
     for (const auto& n : list->state().nodes) EXPECT_TRUE(n.isHealthy());
     EXPECT_TRUE(nodes->loadActiveUrl());
+}
+
+// Loaded while the first screen is built, the list is there at once and its probes and scan wait
+// for that screen's first frame.
+TEST_F(NodeListTest, ProbesAndScanWaitForTheFirstFrame) {
+    auto list = notifier();
+    FirstFrameGate::close();
+    list->load();
+    EXPECT_EQ(list->state().nodes.size(), 6u);
+    test::waitFor(50);
+    std::size_t asked = 0;
+    for (std::size_t i = 0; i < group.size(); ++i) asked += group[i].requests().size();
+    EXPECT_EQ(asked, 0u);
+    EXPECT_FALSE(list->state().isScanning);
+
+    FirstFrameGate::open();
+    EXPECT_TRUE(list->state().isScanning);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return nodes->loadNodes().size() == 7u && settled(list->state()); }));
 }
 
 TEST_F(NodeListTest, AStoredActiveUrlThatIsGoneMakesTheFirstStoredNodeActive) {

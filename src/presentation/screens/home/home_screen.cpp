@@ -31,8 +31,9 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
 
     views_ = new QStackedWidget(this);
 
-    // No wallets yet.
-    auto* empty = new QWidget;
+    // No wallets yet. Both views are made inside the stack: a widget moved into another one is
+    // styled anew, with everything in it.
+    auto* empty = new QWidget(views_);
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setContentsMargins(24, 24, 24, 24);
     emptyLayout->setSpacing(16);
@@ -60,7 +61,7 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
     views_->addWidget(empty);
 
     // The list: node bar, cards, "Add Wallet".
-    list_ = new RefreshableList(nullptr, 16);
+    list_ = new RefreshableList(views_, 16);
     list_->setRefreshHandler([this]() { return refresh(); });
     QVBoxLayout* content = list_->contentLayout();
     nodeSlot_ = new QVBoxLayout;
