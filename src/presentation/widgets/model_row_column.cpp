@@ -1,6 +1,7 @@
 #include "presentation/widgets/model_row_column.h"
 
 #include <QAbstractItemModel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -37,9 +38,12 @@ void ModelRowColumn::rebuildAll() {
     clearLayout(layout_);
     const int generation = ++generation_;
     if (!model_) return;
-    // A column not yet inside the main window cannot tell what fits: it builds every row.
-    const bool waitingForFrame = !FirstFrameGate::isOpen() && window() != this;
-    const int next = buildRows(0, waitingForFrame ? window()->height() : INT_MAX);
+    // Before the first frame: the rows that can show at once on the screen (the window is not
+    // laid out yet, and cannot be taller).
+    const QScreen* shownOn = screen();
+    const int budget =
+        !FirstFrameGate::isOpen() && shownOn ? shownOn->availableGeometry().height() : INT_MAX;
+    const int next = buildRows(0, budget);
     if (next < model_->rowCount()) {
         FirstFrameGate::whenOpen(this, [this, generation, next] {
             if (generation == generation_) buildRows(next, INT_MAX);
@@ -49,16 +53,25 @@ void ModelRowColumn::rebuildAll() {
 
 int ModelRowColumn::buildRows(int first, int heightBudget) {
     const int rows = model_ ? model_->rowCount() : 0;
-    int height = 0;
     int row = first;
-    for (; row < rows && height <= heightBudget; ++row) {
+    if (heightBudget == INT_MAX) {
+        for (; row < rows; ++row) layout_->addWidget(factory_(row));
+        return row;
+    }
+    // The first row's height stands for every row's: measuring a row styles it, and a row styled
+    // before its page is in the window is styled again when the page is put in.
+    int rowHeight = 0;
+    for (int height = 0; row < rows && height <= heightBudget; ++row) {
         QWidget* widget = factory_(row);
         layout_->addWidget(widget);
-        if (heightBudget == INT_MAX) continue;
-        // The height the column's layout will give it.
-        const QSize size =
-            widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
-        height += size.height() + layout_->spacing();
+        if (row == first) {
+            rowHeight = widget->sizeHint()
+                            .expandedTo(widget->minimumSize())
+                            .boundedTo(widget->maximumSize())
+                            .height() +
+                        layout_->spacing();
+        }
+        height += rowHeight;
     }
     return row;
 }

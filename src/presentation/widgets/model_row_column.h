@@ -14,9 +14,9 @@ namespace lirma {
 // reset, an insertion or a removal builds every row again; a change of some rows rebuilds
 // those rows only, in place, and leaves the other widgets (and the focus in them) alone.
 //
-// While the app waits for its first frame, a build makes only the rows that can show in the
-// window at once and builds the rest after that frame: the rows below the fold would delay the
-// frame that does not show them.
+// While the app waits for its first frame, a build makes only the rows that can show at once on
+// the screen and builds the rest after that frame: the rows below the fold would delay the frame
+// that does not show them.
 class ModelRowColumn : public QWidget {
     Q_OBJECT
 public:

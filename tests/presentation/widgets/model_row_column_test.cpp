@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 
 #include <string>
 #include <vector>
@@ -76,19 +77,20 @@ TEST_F(RowColumn, AnotherOrderOrLengthRebuildsEveryRow) {
     }
 }
 
-// Before the first frame, a column inside a window builds the rows that fit in the window and the
+// Before the first frame, a column builds the rows that can show at once on the screen and the
 // rest once the frame is out; a list changed in between drops the rows left over from before.
 TEST(RowColumnBeforeTheFirstFrame, BuildsWhatFitsAndTheRestAfterTheFrame) {
     RecordListModel<Item> model([](const Item& item) { return item.key; });
     int builds = 0;
     QWidget window;
-    window.resize(300, 250);
+    // Rows a third of the screen high and a pixel more: three reach past its height.
+    const int rowHeight = window.screen()->availableGeometry().height() / 3 + 1;
     auto* column = new ModelRowColumn(
         &model,
         [&](int row) {
             ++builds;
             auto* label = new QLabel(QString::fromStdString(model.record(row).text));
-            label->setFixedHeight(100);
+            label->setFixedHeight(rowHeight);
             return label;
         },
         &window);
@@ -97,7 +99,7 @@ TEST(RowColumnBeforeTheFirstFrame, BuildsWhatFitsAndTheRestAfterTheFrame) {
 
     FirstFrameGate::close();
     model.setRecords(ten);
-    EXPECT_EQ(builds, 3);  // 0-100, 100-200, 200-300: the third reaches past the window
+    EXPECT_EQ(builds, 3);
     EXPECT_EQ(column->rowWidget(3), nullptr);
 
     builds = 0;
