@@ -87,7 +87,13 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
     content->addWidget(add);
     views_->addWidget(list_);
     bodyLayout()->addWidget(views_);
+}
 
+void HomeScreen::pageShown() {
+    // The cards and the node bar are made once the page is in the window: a widget shown or
+    // measured before is styled twice, since the page's move into the window styles it anew.
+    // The router shows the page before its first frame, so no frame shows it without them.
+    if (walletsSub_.active()) return;
     walletsSub_ = env_.container->listen(
         walletsProvider, [this](const std::vector<WalletModel>& w) { showWallets(w); });
     nodesSub_ = env_.container->listen(

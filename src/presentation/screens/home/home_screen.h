@@ -28,6 +28,9 @@ class HomeScreen : public PageScaffold {
 public:
     explicit HomeScreen(ScreenEnv& env);
 
+protected:
+    void pageShown() override;
+
 private:
     void showWallets(const std::vector<WalletModel>& wallets);
     void showNode(const std::optional<NodeModel>& node);
