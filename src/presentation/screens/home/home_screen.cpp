@@ -31,34 +31,10 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
 
     views_ = new QStackedWidget(this);
 
-    // No wallets yet. Both views are made inside the stack: a widget moved into another one is
-    // styled anew, with everything in it.
-    auto* empty = new QWidget(views_);
-    auto* emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->setContentsMargins(24, 24, 24, 24);
-    emptyLayout->setSpacing(16);
-    emptyLayout->addStretch();
-    auto* icon = new QLabel(empty);
-    icon->setObjectName("noWalletsIcon");
-    icon->setPixmap(iconPixmap(Icon::Wallet, 80, Theme::scheme().outline));
-    icon->setFixedSize(80, 80);
-    emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* none = new QLabel(tr("No wallets yet"), empty);
-    none->setObjectName("noWallets");
-    none->setAlignment(Qt::AlignCenter);
-    setTextStyle(none, TextStyle::TitleLarge, "muted");
-    emptyLayout->addWidget(none);
-    emptyLayout->addSpacing(8);
-    auto* create = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().onPrimary),
-                                   tr("Create Wallet"), empty);
-    create->setObjectName("createWalletButton");
-    create->setCursor(Qt::PointingHandCursor);
-    create->setMinimumWidth(200);
-    connect(create, &QPushButton::clicked, this,
-            [this] { env_.router->go(routes::onboardingCreate); });
-    emptyLayout->addWidget(create, 0, Qt::AlignHCenter);
-    emptyLayout->addStretch();
-    views_->addWidget(empty);
+    // Both views are made inside the stack: a widget moved into another one is styled anew,
+    // with everything in it. The "no wallets" view gets its content when it is first needed.
+    empty_ = new QWidget(views_);
+    views_->addWidget(empty_);
 
     // The list: node bar, cards, "Add Wallet".
     list_ = new RefreshableList(views_, 16);
@@ -100,11 +76,39 @@ void HomeScreen::pageShown() {
         nodesProvider, [this](const NodeState& state) { showNode(state.activeNode); });
 }
 
+void HomeScreen::buildEmptyView() {
+    auto* emptyLayout = new QVBoxLayout(empty_);
+    emptyLayout->setContentsMargins(24, 24, 24, 24);
+    emptyLayout->setSpacing(16);
+    emptyLayout->addStretch();
+    auto* icon = new QLabel(empty_);
+    icon->setObjectName("noWalletsIcon");
+    icon->setPixmap(iconPixmap(Icon::Wallet, 80, Theme::scheme().outline));
+    icon->setFixedSize(80, 80);
+    emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* none = new QLabel(tr("No wallets yet"), empty_);
+    none->setObjectName("noWallets");
+    none->setAlignment(Qt::AlignCenter);
+    setTextStyle(none, TextStyle::TitleLarge, "muted");
+    emptyLayout->addWidget(none);
+    emptyLayout->addSpacing(8);
+    auto* create = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().onPrimary),
+                                   tr("Create Wallet"), empty_);
+    create->setObjectName("createWalletButton");
+    create->setCursor(Qt::PointingHandCursor);
+    create->setMinimumWidth(200);
+    connect(create, &QPushButton::clicked, this,
+            [this] { env_.router->go(routes::onboardingCreate); });
+    emptyLayout->addWidget(create, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+}
+
 void HomeScreen::showWallets(const std::vector<WalletModel>& wallets) {
     // The list publishes on every change, also when only the active wallet moved; the cards
     // stay as they are then.
     if (wallets_ && *wallets_ == wallets) return;
     wallets_ = wallets;
+    if (wallets.empty() && !empty_->layout()) buildEmptyView();
     views_->setCurrentIndex(wallets.empty() ? 0 : 1);
     cards_->setRecords(wallets);
 }

@@ -32,6 +32,7 @@ protected:
     void pageShown() override;
 
 private:
+    void buildEmptyView();
     void showWallets(const std::vector<WalletModel>& wallets);
     void showNode(const std::optional<NodeModel>& node);
     void openWallet(const std::string& id);
@@ -39,6 +40,7 @@ private:
 
     ScreenEnv& env_;
     QStackedWidget* views_;
+    QWidget* empty_;
     RefreshableList* list_;
     QVBoxLayout* nodeSlot_;
     RecordListModel<WalletModel>* cards_;
