@@ -29,10 +29,10 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
         Icon::Settings, tr("Settings"), [this] { env_.router->push(routes::settings); },
         "settingsButton");
 
-    views_ = new QStackedWidget(this);
+    // Widgets are made inside what holds them: one moved into another widget is styled anew.
+    views_ = new QStackedWidget(bodyLayout()->parentWidget());
 
-    // Both views are made inside the stack: a widget moved into another one is styled anew,
-    // with everything in it. The "no wallets" view gets its content when it is first needed.
+    // The "no wallets" view gets its content when it is first needed.
     empty_ = new QWidget(views_);
     views_->addWidget(empty_);
 
@@ -45,15 +45,21 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
     content->addLayout(nodeSlot_);
     // A renamed wallet rebuilds its own card; the others stay.
     cards_ = new RecordListModel<WalletModel>([](const WalletModel& w) { return w.id(); }, this);
-    auto* cards = new ModelRowColumn(cards_, [this](int row) {
-        const WalletModel& wallet = cards_->record(row);
-        auto* card = new WalletCard(*env_.container, wallet);
-        connect(card, &WalletCard::activated, this, [this, id = wallet.id()] { openWallet(id); });
-        return card;
-    });
+    QWidget* column = content->parentWidget();
+    auto* cards = new ModelRowColumn(
+        cards_,
+        [this](int row) {
+            const WalletModel& wallet = cards_->record(row);
+            auto* card = new WalletCard(*env_.container, wallet);
+            connect(card, &WalletCard::activated, this,
+                    [this, id = wallet.id()] { openWallet(id); });
+            return card;
+        },
+        column);
     cards->setSpacing(12);
     content->addWidget(cards);
-    auto* add = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().primary), tr("Add Wallet"));
+    auto* add =
+        new QPushButton(makeIcon(Icon::Plus, Theme::scheme().primary), tr("Add Wallet"), column);
     add->setObjectName("addWalletButton");
     add->setProperty("variant", "outlined");
     add->setProperty("buttonSize", "large");
