@@ -105,6 +105,9 @@ void ConfirmAuthButton::trigger() {
 
 QCoro::Task<> ConfirmAuthButton::run() {
     QPointer<ConfirmAuthButton> self(this);
+    // Before anything else, the button's own look included: what it starts travels while the
+    // rest of the press runs.
+    if (prepare_) prepare_();
     authenticating_ = true;
     refresh();
     bool ok = false;

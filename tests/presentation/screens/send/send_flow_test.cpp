@@ -209,10 +209,14 @@ TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
     EXPECT_EQ(app.text("amountDisplay"), "1.50 LRM");
     EXPECT_EQ(app.text("exactAmount"), "1.5 LRM (1,500,000,000 nlirma)");
     EXPECT_EQ(app.text("feeText"), "0 LRM");
+    const std::string account = "/chain-api/cosmos/auth/v1beta1/accounts/" + kAddress;
     app.click("confirmButton");
     ASSERT_EQ(app.path(), "/auth/pin-verify");
+    // The account needs no secret: it is asked for while the user is still being checked.
+    EXPECT_TRUE(app.waitUntil([&] { return app.node().count("GET", account) == 1; }));
     app.type("pinField", "246810");
     ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
+    EXPECT_EQ(app.node().count("GET", account), 1u) << "the send signs with that answer";
 
     EXPECT_EQ(app.text("resultTitle"), "Transaction Sent!");
     // The chain checked the signature and applied the transfer.
