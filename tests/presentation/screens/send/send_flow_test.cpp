@@ -378,14 +378,16 @@ TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
         // The app's own style: its see-through backgrounds decide what a repaint reaches.
         app.window().setStyleSheet(Theme::styleSheet(Theme::scheme()));
         // Every widget of the page but the confirm control and the back control, which change,
-        // and what lies below them.
+        // and what lies below the back control. The confirm control paints its own place, so
+        // nothing below it repaints.
         const QWidget* control = app.find("confirmAuth");
         const QWidget* back = app.find("backButton");
         ASSERT_NE(control, nullptr);
         ASSERT_NE(back, nullptr);
         PaintCounter counter;
         for (QWidget* widget : app.page()->findChildren<QWidget*>()) {
-            if (!withinOrBelow(widget, control) && !withinOrBelow(widget, back))
+            const bool withinControl = widget == control || control->isAncestorOf(widget);
+            if (!withinControl && !withinOrBelow(widget, back))
                 widget->installEventFilter(&counter);
         }
         // The page is laid out and painted when a while passes without a paint.
