@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "core/config/constants.h"
@@ -14,6 +15,7 @@
 #include "core/crypto/tx_signer.h"
 #include "core/errors.h"
 #include "core/network/node_manager.h"
+#include "core/transaction/account_lookup.h"
 #include "core/transaction/msg_collateral.h"
 #include "core/transaction/msg_grant.h"
 #include "core/transaction/msg_send.h"
@@ -27,6 +29,15 @@ BroadcastService::BroadcastService(NodeManager& manager,
                                    std::chrono::milliseconds confirmationDelay)
     : manager_(manager), confirmationDelay_(confirmationDelay) {}
 
+void BroadcastService::dropPreparedAccount() { prepared_.reset(); }
+
+void BroadcastService::prepareAccount(const std::string& address) {
+    std::shared_ptr<NodeClient> client = manager_.client();
+    if (!client) return;
+    if (prepared_ && prepared_->serves(address, client) && !prepared_->failed()) return;
+    prepared_ = AccountLookup::start(std::move(client), address);
+}
+
 QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress, SecretText phrase,
                                                        SignTx sign, bool awaitInclusion) {
     // Copies of what is needed after the waits: nothing below touches `this` after a wait.
@@ -36,11 +47,17 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
     // The phrase is needed only until the key is derived; it goes at once after that, and on
     // every other path with the frame of this operation.
     std::shared_ptr<NodeClient> client = manager_.client();
+    std::shared_ptr<AccountLookup> lookup = std::exchange(prepared_, nullptr);
     if (!client)
         throw LirmaException(
             QCoreApplication::translate("NodeAnswers", "No active node").toStdString());
 
-    const AccountInfo account = co_await client->getAccountInfo(senderAddress);
+    // The prepared look-up when it can serve this one (its failure, if it failed, is this
+    // operation's), else one asked now: either way the account is awaited here, before any key
+    // exists.
+    if (!lookup || !lookup->serves(senderAddress, client))
+        lookup = AccountLookup::start(client, senderAddress);
+    const AccountInfo account = co_await lookup->answer();
 
     SecretBytes privateKey;
     auto wipeKey = [&] {
@@ -130,7 +147,7 @@ QCoro::Task<BroadcastResult> BroadcastService::send(std::string senderAddress,
                                                     std::string recipientAddress,
                                                     std::string amountNlirma, SecretText phrase,
                                                     std::string memo) {
-    // The user's memo is refused before the node is asked anything: a memo the chain would
+    // The user's memo is refused before anything is signed or sent: a memo the chain would
     // refuse is no fault of the node, and the phrase is wiped with this frame.
     TxMemo::check(memo);
     auto sign = signingOne(

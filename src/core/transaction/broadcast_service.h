@@ -15,16 +15,18 @@
 
 namespace lirma {
 
+class AccountLookup;
 class NodeManager;
 
 // Signs and broadcasts every transaction of the wallet through the node manager's active client.
 //
-// Each operation: look the sender's account up (a failure ends it, the manager is not told),
-// derive the key pair from the phrase, build and sign, broadcast in synchronous mode, and tell
-// the manager whether the node answered (a refusal by the node, a non-zero code, is a result and
-// counts as an answer; a failure to build, sign or broadcast counts as an error). Votes and
-// unjails then look the transaction up every `confirmationDelay`, up to six times, and return
-// the included result when found, else the broadcast result.
+// Each operation: look the sender's account up (a failure ends it, the manager is not told;
+// a look-up started by prepareAccount() is used when it can serve), derive the key pair from
+// the phrase, build and sign, broadcast in synchronous mode, and tell the manager whether the node
+// answered (a refusal by the node, a non-zero code, is a result and counts as an answer; a failure
+// to build, sign or broadcast counts as an error). Votes and unjails then look the transaction up
+// every `confirmationDelay`, up to six times, and return the included result when found, else the
+// broadcast result.
 //
 // The transaction's hash is the wallet's own computation (upper-case hex SHA-256 of the TxRaw
 // bytes): a broadcast answer naming another transaction is a failure (counted as the node's
@@ -43,6 +45,15 @@ public:
 
     explicit BroadcastService(NodeManager& manager, std::chrono::milliseconds confirmationDelay =
                                                         std::chrono::seconds(2));
+
+    // Puts the look-up of `address`'s account on the wire now, so that its answer can be in
+    // by the time the next operation of `address` has its phrase; keeps a look-up already under
+    // way that can still serve. It needs no secret. Without an active node it does nothing (the
+    // operation then fails as it does without one).
+    void prepareAccount(const std::string& address);
+    // Forgets a prepared look-up that no operation took (the attempt it was for ended first),
+    // so that it cannot serve a later one.
+    void dropPreparedAccount();
 
     // `memo` travels in the signed body; a memo the chain would refuse (TxMemo) fails the send
     // before anything is signed.
@@ -76,6 +87,8 @@ private:
 
     NodeManager& manager_;
     std::chrono::milliseconds confirmationDelay_;
+    // Taken by the next operation, whatever its address.
+    std::shared_ptr<AccountLookup> prepared_;
     std::function<void(std::span<const std::uint8_t>)> wipedKeyObserver_;
 };
 

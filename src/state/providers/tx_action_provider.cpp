@@ -29,6 +29,9 @@ QCoro::Task<> TxActionNotifier::run(TxAction action) {
     auto broadcast = broadcast_;
     auto storage = storage_;
     ProviderContainer* container = container_;
+    // The account is asked for first: it needs no secret, and its answer then travels while
+    // the phrase is read.
+    broadcast->prepareAccount(action.address);
     setState(TxActionState{TxPhase::signing, std::nullopt, std::nullopt});
     TxActionState outcome{TxPhase::failed, std::nullopt, std::nullopt};
     try {
@@ -48,6 +51,9 @@ QCoro::Task<> TxActionNotifier::run(TxAction action) {
         if (action.failureText) text = action.failureText(failure);
         outcome.error = text ? *text : errorText(failure);
     }
+    // A look-up that the step never took (the phrase was missing, the memo refused) is of this
+    // attempt only.
+    broadcast->dropPreparedAccount();
     if (!token.alive()) co_return;
     // Stale views first: a listener that navigates on the outcome then meets fresh holders.
     if (outcome.phase == TxPhase::success && container) {
@@ -55,6 +61,11 @@ QCoro::Task<> TxActionNotifier::run(TxAction action) {
         if (action.invalidate) action.invalidate(*container);
     }
     setState(std::move(outcome));
+}
+
+void TxActionNotifier::prepare(const std::string& address) {
+    if (state().inFlight()) return;
+    broadcast_->prepareAccount(address);
 }
 
 void TxActionNotifier::clear() {

@@ -1,8 +1,9 @@
 // One holder for every transaction the wallet signs (send, vote, collateral, grant, unjail): it
-// reads the signing phrase, runs the transaction's build-and-broadcast step, and publishes where
-// the transaction stands. After the chain accepts a transaction, what it changed is dropped so
-// that every screen fetches it again: the signer's balances and history, and whatever the
-// transaction itself names (collateral figures, jail state, a proposal's tally).
+// starts the signer's account query, reads the signing phrase, runs the transaction's
+// build-and-broadcast step, and publishes where the transaction stands. After the chain accepts a
+// transaction, what it changed is dropped so that every screen fetches it again: the signer's
+// balances and history, and whatever the transaction itself names (collateral figures, jail state,
+// a proposal's tally).
 //
 //   auto sender = container.read(sendProvider);
 //   co_await sender->run(sendAction(wallet.id(), wallet.address(), to, amountNlirma));
@@ -73,6 +74,10 @@ public:
     // Completes when the state holds the outcome; never fails. A second run while one is in
     // flight is ignored (one key press, one transaction).
     QCoro::Task<> run(TxAction action);
+    // Asks the node for `address`'s account ahead of a run of it that is about to start (the
+    // user has pressed confirm and is being checked): the run then finds the answer on its
+    // way. Nothing is signed, and nothing happens while a run is in flight.
+    void prepare(const std::string& address);
     // Back to idle (before a retry).
     void clear();
 

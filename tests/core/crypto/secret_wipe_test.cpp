@@ -185,21 +185,26 @@ TEST(SecretWipe, TheSendPathReleasesNoSecretOnAnyOutcome) {
         {"no account", test::FakeResponse::error(404), test::FakeResponse::error(500)},
     };
     for (const Outcome& outcome : outcomes) {
-        SCOPED_TRACE(outcome.name);
-        node.on("GET", accountPath, outcome.account);
-        node.on("POST", broadcastPath, outcome.broadcast);
-        EXPECT_EQ(leaksDuring(secrets,
-                              [&] {
-                                  // The caller's copy, as a state holder has it from the store.
-                                  std::string phrase = kPhrase;
-                                  try {
-                                      test::awaitTask(service.send(sender, sender, "1", phrase));
-                                  } catch (const std::exception&) {
-                                  }
-                                  EXPECT_EQ(phrase.find("hamster"), std::string::npos)
-                                      << "handing the phrase over wipes the caller's copy";
-                              }),
-                  0);
+        for (const bool prepared : {false, true}) {
+            SCOPED_TRACE(outcome.name);
+            SCOPED_TRACE(prepared ? "account asked for ahead" : "account asked for by the send");
+            node.on("GET", accountPath, outcome.account);
+            node.on("POST", broadcastPath, outcome.broadcast);
+            EXPECT_EQ(
+                leaksDuring(secrets,
+                            [&] {
+                                if (prepared) service.prepareAccount(sender);
+                                // The caller's copy, as a state holder has it from the store.
+                                std::string phrase = kPhrase;
+                                try {
+                                    test::awaitTask(service.send(sender, sender, "1", phrase));
+                                } catch (const std::exception&) {
+                                }
+                                EXPECT_EQ(phrase.find("hamster"), std::string::npos)
+                                    << "handing the phrase over wipes the caller's copy";
+                            }),
+                0);
+        }
     }
     for (Bytes& secret : secrets) secureWipe(secret);
 }

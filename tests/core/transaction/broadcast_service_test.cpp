@@ -15,6 +15,7 @@
 #include "core/transaction/broadcast_service.h"
 #include "core/transaction/tx_builder.h"
 #include "support/await_task.h"
+#include "support/event_wait.h"
 #include "support/fake_node.h"
 
 using namespace lirma;
@@ -281,6 +282,37 @@ TEST(BroadcastService, FailuresBeforeTheBroadcast) {
         EXPECT_TRUE(allZero(chain.wipedKeys[0]));
         EXPECT_EQ(chain.node.count("POST", kBroadcastPath), 0u);
     }
+}
+
+// An account asked for ahead serves the next operation of that account on that node: one
+// question, not two. Another account's answer is never signed with, and a failed one is not
+// kept for a later attempt.
+TEST(BroadcastService, AnAccountAskedForAheadServesOnlyItsOwnOperation) {
+    ChainFixture chain;
+    const std::string path = "/chain-api/cosmos/auth/v1beta1/accounts/" + chain.sender;
+    const auto asked = [&] { return chain.node.count("GET", path); };
+    const auto send = [&] {
+        return awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase)).code;
+    };
+
+    chain.service.prepareAccount(chain.sender);
+    chain.service.prepareAccount(chain.sender);
+    EXPECT_EQ(send(), 0);
+    EXPECT_EQ(asked(), 1u);
+
+    chain.service.prepareAccount(kRecipient);
+    EXPECT_EQ(send(), 0);
+    EXPECT_EQ(asked(), 2u);
+
+    chain.node.on("GET", path, FakeResponse::error(500));
+    chain.service.prepareAccount(chain.sender);
+    ASSERT_TRUE(waitUntil([&] { return asked() == 3u; }));
+    waitFor(100);  // the failure is in
+    chain.node.on("GET", path,
+                  FakeResponse::json({{"account", {{"account_number", "12"}, {"sequence", "4"}}}}));
+    chain.service.prepareAccount(chain.sender);
+    EXPECT_EQ(send(), 0);
+    EXPECT_EQ(asked(), 4u);
 }
 
 // Votes and unjails wait for inclusion: the first lookup that finds the transaction gives the

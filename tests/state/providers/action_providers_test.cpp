@@ -3,6 +3,8 @@
 #include "core/bytes.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/mnemonic_service.h"
+#include "core/errors.h"
+#include "core/transaction/broadcast_service.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/collateral_provider.h"
 #include "state/providers/governance_provider.h"
@@ -84,6 +86,33 @@ TEST_F(ActionTest, SendWithoutANodeFailsWithItsText) {
     auto sender = c.read(sendProvider);
     test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
     EXPECT_EQ(sender->state().error, "Exception: No active node");
+}
+
+// The account is asked for before the phrase is read (it needs no secret), yet the outcome is
+// today's: a missing phrase is told as such, and an answer asked for one attempt is never
+// signed with in the next.
+TEST_F(ActionTest, TheAccountIsAskedBeforeThePhraseIsRead) {
+    auto& c = chain();
+    const std::string account = "/chain-api/cosmos/auth/v1beta1/accounts/" + address;
+    acceptTransactions(address, 0);
+    auto sender = c.read(sendProvider);
+    test::awaitTask(sender->run(sendAction("missing", address, "lirma1to", "1")));
+    EXPECT_EQ(sender->state().error, "Mnemonic not found");
+    EXPECT_TRUE(test::waitUntil([&] { return node.count("GET", account) == 1u; }));
+
+    node.on("GET", account, FakeResponse::error(404, "account not found", 5));
+    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
+    EXPECT_EQ(node.count("GET", account), 2u);
+    // The text of the same failure met by the service asking for itself.
+    std::string asked;
+    try {
+        test::awaitTask(c.read(broadcastServiceProvider)->send(address, "lirma1to", "1", phrase));
+    } catch (...) {
+        asked = errorText(std::current_exception());
+    }
+    EXPECT_FALSE(asked.empty());
+    EXPECT_EQ(sender->state().error, asked);
+    EXPECT_EQ(node.count("POST", "/chain-api/cosmos/tx/v1beta1/txs"), 0u);
 }
 
 // A second start while a transaction is in flight is not a second transaction.

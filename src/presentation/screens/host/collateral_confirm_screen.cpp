@@ -56,6 +56,7 @@ CollateralConfirmScreen::CollateralConfirmScreen(ScreenEnv& env, std::string amo
     confirm_ = new ConfirmAuthButton(
         &env_, this, isDeposit ? tr("Confirm & Deposit") : tr("Confirm & Withdraw"));
     confirm_->setAction([this]() { return execute(); });
+    confirm_->setPrepare([this] { prepareTxAction(env_, collateralActionProvider); });
     column->addWidget(confirm_);
     stateSub_ = env_.container->listen(
         collateralActionProvider,

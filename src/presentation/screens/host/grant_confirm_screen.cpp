@@ -48,6 +48,7 @@ GrantConfirmScreen::GrantConfirmScreen(ScreenEnv& env, std::string granteeAddres
 
     confirm_ = new ConfirmAuthButton(&env_, this, tr("Confirm & Grant"));
     confirm_->setAction([this]() { return execute(); });
+    confirm_->setPrepare([this] { prepareTxAction(env_, grantProvider); });
     column->addWidget(confirm_);
     stateSub_ = env_.container->listen(grantProvider, [this](const TxActionState& state) {
         confirm_->setWorking(state.inFlight());

@@ -95,6 +95,7 @@ ConfirmSendScreen::ConfirmSendScreen(ScreenEnv& env, ConfirmSendArgs args)
 
     confirm_ = new ConfirmAuthButton(&env_, this, tr("Confirm & Send"));
     confirm_->setAction([this]() -> QCoro::Task<> { return send(); });
+    confirm_->setPrepare([this] { prepareTxAction(env_, sendProvider); });
     column->addSpacing(24);
     column->addWidget(confirm_);
 

@@ -1,6 +1,7 @@
 #include "presentation/screens/shared/confirm_and_authenticate.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "presentation/widgets/spinner.h"
 #include "state/flows/biometric_flow.h"
@@ -37,6 +39,10 @@ ConfirmAuthButton::ConfirmAuthButton(ScreenEnv* env, PageScaffold* screen, const
     // Swapping them then moves nothing on the screen, and the screen is neither laid out nor
     // painted again while the transaction is being signed.
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // It paints its whole place itself (see paintEvent), so that the swap repaints this control
+    // alone and none of the see-through page beneath it: that repaint runs on the thread that
+    // then handles the node's answer to the account query.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     button_ = new QPushButton(label, this);
     button_->setObjectName("confirmButton");
     button_->setProperty("buttonSize", "large");
@@ -68,7 +74,17 @@ bool ConfirmAuthButton::event(QEvent* event) {
         }
         placeChildren();
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The style sheet's see-through background clears the attribute whenever it polishes.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
+}
+
+void ConfirmAuthButton::paintEvent(QPaintEvent*) {
+    // What a page shows beneath it: the control sits on a page's surface, never on a card.
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::scheme().surface);
 }
 
 void ConfirmAuthButton::resizeEvent(QResizeEvent* event) {
@@ -105,6 +121,9 @@ void ConfirmAuthButton::trigger() {
 
 QCoro::Task<> ConfirmAuthButton::run() {
     QPointer<ConfirmAuthButton> self(this);
+    // Before anything else, the button's own look included: what it starts travels while the
+    // rest of the press runs.
+    if (prepare_) prepare_();
     authenticating_ = true;
     refresh();
     bool ok = false;

@@ -17,6 +17,8 @@
 //   // and from the action holder's listener:
 //   confirm->setWorking(state == SendState::signing || state == SendState::broadcasting);
 //
+//   confirm->setPrepare([this] { prepareTxAction(env_, sendProvider); });
+//
 // A press shows "Authenticating..." on the disabled button while the check runs; after a
 // successful check the action runs (read the active wallet there; with none do nothing). While
 // `setWorking(true)` a progress indicator (objectName "confirmProgress") replaces the button
@@ -49,6 +51,10 @@ public:
                       QWidget* parent = nullptr);
 
     void setAction(Action action) { action_ = std::move(action); }
+    // Runs at a press before the check, for work that needs neither a secret nor the user's
+    // confirmation and that the action will want done (asking the node for the signer's
+    // account): it is then under way while the user is checked.
+    void setPrepare(std::function<void()> prepare) { prepare_ = std::move(prepare); }
     void setWorking(bool working);
     bool isWorking() const { return working_; }
     bool isAuthenticating() const { return authenticating_; }
@@ -66,6 +72,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QCoro::Task<> run();
@@ -78,6 +85,7 @@ private:
     QPushButton* button_;
     Spinner* spinner_;
     Action action_;
+    std::function<void()> prepare_;
     bool working_ = false;
     bool authenticating_ = false;
     QSize lastHint_;

@@ -6,6 +6,7 @@
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/page_scaffold.h"
+#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
@@ -15,6 +16,11 @@ Subscription guardBackWhileInFlight(ScreenEnv& env, PageScaffold* screen,
     return env.container->listen(provider, [page](const TxActionState& state) {
         if (page) page->setBackBlocked(state.inFlight());
     });
+}
+
+void prepareTxAction(ScreenEnv& env, const Provider<TxActionNotifier>& provider) {
+    const auto active = env.container->read(activeWalletProvider)->state();
+    if (active) env.container->read(provider)->prepare(active->address());
 }
 
 QCoro::Task<bool> runTxAction(ScreenEnv& env, QPointer<PageScaffold> screen,

@@ -4,6 +4,7 @@
 // in a notice on the window instead of being dropped.
 //
 //   backGuard_ = guardBackWhileInFlight(env_, this, sendProvider);
+//   confirm_->setPrepare([this] { prepareTxAction(env_, sendProvider); });
 //   ...
 //   if (!co_await runTxAction(env_, QPointer<PageScaffold>(this), sendProvider, action)) co_return;
 //   // still mounted: show the outcome from the holder's state
@@ -23,6 +24,10 @@ struct ScreenEnv;
 
 Subscription guardBackWhileInFlight(ScreenEnv& env, PageScaffold* screen,
                                     const Provider<TxActionNotifier>& provider);
+
+// Asks the node for the active wallet's account on the provider's holder, ahead of the action
+// that the confirm press about to be checked will run (nothing without an active wallet).
+void prepareTxAction(ScreenEnv& env, const Provider<TxActionNotifier>& provider);
 
 // Runs the action on the provider's holder; true when `screen` is still mounted afterwards.
 QCoro::Task<bool> runTxAction(ScreenEnv& env, QPointer<PageScaffold> screen,

@@ -209,10 +209,14 @@ TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
     EXPECT_EQ(app.text("amountDisplay"), "1.50 LRM");
     EXPECT_EQ(app.text("exactAmount"), "1.5 LRM (1,500,000,000 nlirma)");
     EXPECT_EQ(app.text("feeText"), "0 LRM");
+    const std::string account = "/chain-api/cosmos/auth/v1beta1/accounts/" + kAddress;
     app.click("confirmButton");
     ASSERT_EQ(app.path(), "/auth/pin-verify");
+    // The account needs no secret: it is asked for while the user is still being checked.
+    EXPECT_TRUE(app.waitUntil([&] { return app.node().count("GET", account) == 1; }));
     app.type("pinField", "246810");
     ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
+    EXPECT_EQ(app.node().count("GET", account), 1u) << "the send signs with that answer";
 
     EXPECT_EQ(app.text("resultTitle"), "Transaction Sent!");
     // The chain checked the signature and applied the transfer.
@@ -374,14 +378,16 @@ TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
         // The app's own style: its see-through backgrounds decide what a repaint reaches.
         app.window().setStyleSheet(Theme::styleSheet(Theme::scheme()));
         // Every widget of the page but the confirm control and the back control, which change,
-        // and what lies below them.
+        // and what lies below the back control. The confirm control paints its own place, so
+        // nothing below it repaints.
         const QWidget* control = app.find("confirmAuth");
         const QWidget* back = app.find("backButton");
         ASSERT_NE(control, nullptr);
         ASSERT_NE(back, nullptr);
         PaintCounter counter;
         for (QWidget* widget : app.page()->findChildren<QWidget*>()) {
-            if (!withinOrBelow(widget, control) && !withinOrBelow(widget, back))
+            const bool withinControl = widget == control || control->isAncestorOf(widget);
+            if (!withinControl && !withinOrBelow(widget, back))
                 widget->installEventFilter(&counter);
         }
         // The page is laid out and painted when a while passes without a paint.
