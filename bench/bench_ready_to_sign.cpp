@@ -12,7 +12,8 @@
 //
 // The send keeps its order: no key exists before the account has answered. The floor is what
 // that order cannot avoid, measured in the same run: one bare account query on a kept
-// connection (a plain network manager's GET, answer awaited), one BIP-39 seed computation
+// connection after the same pause as the send's press (a plain network manager's GET, answer
+// awaited), one BIP-39 seed computation
 // (OpenSSL's PKCS5_PBKDF2_HMAC, SHA-512, 2048 rounds), one secp256k1 signature (libsecp256k1),
 // and one bare POST of the body the app posted, until it arrives at the node. Product and the
 // floor's parts are measured alternately, iteration by iteration, so all see the same machine
@@ -74,6 +75,7 @@ namespace {
 
 constexpr double kRatioLimit = 1.3;
 constexpr int kIterations = 40;
+constexpr int kIdleMs = 100;  // the pause before each press
 constexpr const char* kWalletId = "1700000000000";
 const std::string kPhrase =
     "hamster diagram private dutch cause delay private meat slide toddler razor book happy fancy "
@@ -192,7 +194,7 @@ public:
         }
         // Nobody presses a button before it is drawn: the screen's first paint is not part of
         // the send.
-        driver_->settle(100);
+        idle();
         queried_ = 0;
         arrived_ = 0;
         const std::int64_t start = nowNs();
@@ -208,6 +210,9 @@ public:
     }
 
     double lastQueryMs() const { return lastQueryMs_; }
+
+    // The pause before the send's press (and before the floor's query).
+    void idle() { driver_->settle(kIdleMs); }
 
     // Blocks on an event loop until the broadcast has arrived (or 10 s have passed).
     bool waitForArrival() {
@@ -331,6 +336,10 @@ void BM_ReadyToSign_Send(benchmark::State& state) {
             state.SkipWithError("the transfer did not reach the node");
             return;
         }
+        // The bare query after the same idle time as the send's press: a connection and a
+        // node thread woken after a pause answer more slowly than right after a request, and the
+        // floor must not be measured warm where the send is measured cold.
+        g_rig->idle();
         const double query = g_rig->bareQuery();
         const double local = seedAndSignature();
         const std::optional<double> post = g_rig->barePost();
