@@ -55,7 +55,6 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Wallet %1").arg(QString::fromStdString(wallet.name())));
-    const ColorScheme& c = Theme::scheme();
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 16, 16, 16);
@@ -63,11 +62,11 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
 
     auto* first = new QHBoxLayout;
     first->setSpacing(12);
-    auto* badge = new QLabel(this);
-    badge->setObjectName("walletIcon");
-    badge->setFixedSize(40, 40);
-    badge->setPixmap(walletBadge(c));
-    first->addWidget(badge);
+    // The badge and the chevron are painted into their places (paintEvent): two labels more
+    // per card would be styled and drawn on their own at every start.
+    // A box layout puts no spacing next to a spacer: the slots carry the row's 12 px.
+    badgeSlot_ = new QSpacerItem(40 + 12, 40, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    first->addItem(badgeSlot_);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -86,10 +85,8 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
     texts->addWidget(address);
     first->addLayout(texts, 1);
 
-    auto* chevron = new QLabel(this);
-    chevron->setPixmap(iconPixmap(Icon::ChevronRight, 20, c.onSurfaceVariant));
-    chevron->setFixedSize(20, 20);
-    first->addWidget(chevron);
+    chevronSlot_ = new QSpacerItem(12 + 20, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    first->addItem(chevronSlot_);
     root->addLayout(first);
 
     auto* third = new QHBoxLayout;
@@ -107,6 +104,20 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
     subscription_ =
         container.listen(walletBalanceProvider(wallet.address()),
                          [this](const AsyncValue<BalanceModel>& value) { showBalance(value); });
+}
+
+void WalletCard::paintEvent(QPaintEvent* event) {
+    ClickableFrame::paintEvent(event);
+    const ColorScheme& c = Theme::scheme();
+    QPainter painter(this);
+    // Each at the left of its slot, after the spacing the slot carries, and centred in the row.
+    auto place = [&painter](const QRect& slot, int spacing, const QPixmap& pixmap) {
+        const QSize size = pixmap.deviceIndependentSize().toSize();
+        painter.drawPixmap(
+            QPoint(slot.x() + spacing, slot.y() + (slot.height() - size.height()) / 2), pixmap);
+    };
+    place(badgeSlot_->geometry(), 0, walletBadge(c));
+    place(chevronSlot_->geometry(), 12, iconPixmap(Icon::ChevronRight, 20, c.onSurfaceVariant));
 }
 
 void WalletCard::showBalance(const AsyncValue<BalanceModel>& value) {

@@ -9,6 +9,7 @@
 #include "state/state_notifier.h"
 
 class QLabel;
+class QSpacerItem;
 
 namespace lirma {
 
@@ -28,10 +29,15 @@ public:
 
     const std::string& walletId() const { return walletId_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void showBalance(const AsyncValue<BalanceModel>& balance);
 
     std::string walletId_;
+    QSpacerItem* badgeSlot_;
+    QSpacerItem* chevronSlot_;
     QLabel* balance_;
     Spinner* spinner_;
     Subscription subscription_;
