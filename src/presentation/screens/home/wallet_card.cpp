@@ -89,17 +89,12 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
     first->addItem(chevronSlot_);
     root->addLayout(first);
 
-    auto* third = new QHBoxLayout;
-    third->setContentsMargins(52, 0, 0, 0);  // under the name, past the icon
-    balance_ = new QLabel(this);
-    balance_->setObjectName("walletBalance");
-    balance_->setTextFormat(Qt::PlainText);
-    setTextStyle(balance_, TextStyle::TitleLarge, "primary");
+    balanceRow_ = new QHBoxLayout;
+    balanceRow_->setContentsMargins(52, 0, 0, 0);  // under the name, past the icon
     spinner_ = new Spinner(18, this);
-    third->addWidget(balance_);
-    third->addWidget(spinner_);
-    third->addStretch();
-    root->addLayout(third);
+    balanceRow_->addWidget(spinner_);
+    balanceRow_->addStretch();
+    root->addLayout(balanceRow_);
 
     subscription_ =
         container.listen(walletBalanceProvider(wallet.address()),
@@ -120,22 +115,36 @@ void WalletCard::paintEvent(QPaintEvent* event) {
     place(chevronSlot_->geometry(), 12, iconPixmap(Icon::ChevronRight, 20, c.onSurfaceVariant));
 }
 
+QLabel* WalletCard::balanceLabel() {
+    // Made with the first balance: a start shows every card loading.
+    if (!balance_) {
+        balance_ = new QLabel(this);
+        balance_->setObjectName("walletBalance");
+        balance_->setTextFormat(Qt::PlainText);
+        setTextStyle(balance_, TextStyle::TitleLarge, "primary");
+        balanceRow_->insertWidget(0, balance_);
+    }
+    return balance_;
+}
+
 void WalletCard::showBalance(const AsyncValue<BalanceModel>& value) {
     value.when(
         [&](const BalanceModel& balance) {
-            balance_->setText(QString::fromStdString(formatLrm(balance.total())) + " LRM");
-            balance_->setAccessibleName(AmountDisplay::exactText(balance.total()));
-            balance_->show();
+            QLabel* label = balanceLabel();
+            label->setText(QString::fromStdString(formatLrm(balance.total())) + " LRM");
+            label->setAccessibleName(AmountDisplay::exactText(balance.total()));
+            label->show();
             spinner_->hide();
         },
         [&] {
-            balance_->hide();
+            if (balance_) balance_->hide();
             spinner_->show();
         },
         [&](const std::string&) {
-            balance_->setText("--");
-            balance_->setAccessibleName(tr("Balance unavailable"));
-            balance_->show();
+            QLabel* label = balanceLabel();
+            label->setText("--");
+            label->setAccessibleName(tr("Balance unavailable"));
+            label->show();
             spinner_->hide();
         });
 }

@@ -8,6 +8,7 @@
 #include "state/async_value.h"
 #include "state/state_notifier.h"
 
+class QHBoxLayout;
 class QLabel;
 class QSpacerItem;
 
@@ -34,11 +35,13 @@ protected:
 
 private:
     void showBalance(const AsyncValue<BalanceModel>& balance);
+    QLabel* balanceLabel();
 
     std::string walletId_;
     QSpacerItem* badgeSlot_;
     QSpacerItem* chevronSlot_;
-    QLabel* balance_;
+    QHBoxLayout* balanceRow_;
+    QLabel* balance_ = nullptr;
     Spinner* spinner_;
     Subscription subscription_;
 };
