@@ -53,17 +53,15 @@ void ModelRowColumn::rebuildAll() {
 
 int ModelRowColumn::buildRows(int first, int heightBudget) {
     const int rows = model_ ? model_->rowCount() : 0;
-    int row = first;
-    if (heightBudget == INT_MAX) {
-        for (; row < rows; ++row) layout_->addWidget(factory_(row));
-        return row;
-    }
-    // The first row's height stands for every row's: measuring a row styles it, and a row styled
-    // before its page is in the window is styled again when the page is put in.
+    const bool measured = heightBudget != INT_MAX;
+    // The first row's height stands for every row's: measuring a row styles it ahead of its frame.
     int rowHeight = 0;
-    for (int height = 0; row < rows && height <= heightBudget; ++row) {
+    int height = 0;
+    int row = first;
+    for (; row < rows && height <= heightBudget; ++row) {
         QWidget* widget = factory_(row);
         layout_->addWidget(widget);
+        if (!measured) continue;
         if (row == first) {
             rowHeight = widget->sizeHint()
                             .expandedTo(widget->minimumSize())

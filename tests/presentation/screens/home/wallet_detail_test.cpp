@@ -63,6 +63,12 @@ struct DetailFixture : ::testing::Test {
         return -1;
     }
     BottomSheet* sheet() { return app.findIn<BottomSheet>(&app.window(), "bottomSheet"); }
+    // Taps a row of the history as a user does; the sheet it opened, if any.
+    BottomSheet* tapRow(TxHistoryList* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
+        app.settle();
+        return sheet();
+    }
     void choose(WalletDetailScreen* screen, const char* item) {
         screen->menu()->findChild<QAction*>(item)->trigger();
         app.settle();
@@ -131,9 +137,7 @@ TEST_F(DetailFixture, DetailSheetShowsTheRowsOfEachKindAndCopiesTheHash) {
     auto openRow = [&](const QString& title) {
         const int row = rowTitled(list, title);
         EXPECT_GE(row, 0) << title.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
-        app.settle();
-        return sheet();
+        return tapRow(list, row);
     };
     auto labels = [](BottomSheet* s) {
         QStringList out;
@@ -211,9 +215,7 @@ TEST_F(DetailFixture, HistoryRowsShowSavedNamesAndFollowTheBook) {
 
     test::awaitTask(book->rename(kOther, "Rent"));
     EXPECT_EQ(subtitle(), "Rent");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
-    app.settle();
-    ASSERT_NE(sheet(), nullptr);
+    ASSERT_NE(tapRow(list, 0), nullptr);
     EXPECT_EQ(sheet()->findChild<QLabel*>("detailName_From")->text(), "Rent");
     sheet()->close();
     app.settle();
@@ -229,9 +231,7 @@ TEST_F(DetailFixture, TheCounterpartyIsSavedFromTheDetailSheet) {
     open();
     TxHistoryList* list = waitForHistory();
     ASSERT_NE(list, nullptr);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
-    app.settle();
-    ASSERT_NE(sheet(), nullptr);
+    ASSERT_NE(tapRow(list, 0), nullptr);
     auto* save = app.findIn<QPushButton>(sheet(), "saveContactButton");
     ASSERT_NE(save, nullptr);
 
@@ -267,9 +267,7 @@ TEST_F(DetailFixture, AConfiguredExplorerOpensTheTransaction) {
         return has;
     };
     EXPECT_FALSE(menuHasExplorer());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
-    app.settle();
-    ASSERT_NE(sheet(), nullptr);
+    ASSERT_NE(tapRow(list, 0), nullptr);
     EXPECT_EQ(app.findIn<QPushButton>(sheet(), "openExplorerButton"), nullptr);
     sheet()->close();
     app.settle();
@@ -284,9 +282,7 @@ TEST_F(DetailFixture, AConfiguredExplorerOpensTheTransaction) {
     EXPECT_EQ(app.openedUrls[0].toString(), expected);
     menu->deleteLater();
 
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
-    app.settle();
-    ASSERT_NE(sheet(), nullptr);
+    ASSERT_NE(tapRow(list, 0), nullptr);
     auto* button = app.findIn<QPushButton>(sheet(), "openExplorerButton");
     ASSERT_NE(button, nullptr);
     button->click();
@@ -478,9 +474,7 @@ TEST_F(DetailFixture, AFullHistoryOf450EntriesIsOneListWidget) {
     ASSERT_EQ(list->historyModel()->rowCount(), 450);
     EXPECT_LT(app.find("historyArea")->findChildren<QWidget*>().size(), 10);
     // The oldest entry, at the end, opens its sheet like the first.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(449).center());
-    app.settle();
-    ASSERT_NE(sheet(), nullptr);
+    ASSERT_NE(tapRow(list, 449), nullptr);
     EXPECT_EQ(sheet()->findChild<QLabel*>("bottomSheetTitle")->text(), "Deposit");
 }
 
