@@ -51,6 +51,10 @@ public:
     static constexpr int kGrid = 8;  // every spacing is a multiple of this
     static constexpr int kRadius = 16;
     static constexpr int kMaxContentWidth = 600;
+    // A wait shorter than this shows no busy look (a progress indicator, a disabled control):
+    // it would only flicker, and painting it would take the first moments of the work it
+    // stands for. Until then the controls ignore input without looking different.
+    static constexpr int kBusyLookDelayMs = 100;
 
     static ColorScheme generate(QColor seed, bool dark);
 

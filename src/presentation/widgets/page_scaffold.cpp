@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -146,7 +147,15 @@ void PageScaffold::takesEnter(QWidget* field) { field->setProperty("takesEnter",
 
 void PageScaffold::setBackBlocked(bool blocked) {
     backBlocked_ = blocked;
-    backButton_->setEnabled(!blocked);
+    if (!blocked) {
+        backButton_->setEnabled(true);
+        return;
+    }
+    // Blocked at once (the control and Escape do nothing), disabled in look like every busy
+    // look: a transaction that ends sooner changes nothing on the screen.
+    QTimer::singleShot(Theme::kBusyLookDelayMs, backButton_, [this] {
+        if (backBlocked_) backButton_->setEnabled(false);
+    });
 }
 
 ScrollingColumn makeScrollingColumn(int margin) {

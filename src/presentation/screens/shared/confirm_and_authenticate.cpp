@@ -51,7 +51,13 @@ ConfirmAuthButton::ConfirmAuthButton(ScreenEnv* env, PageScaffold* screen, const
     spinner_ = new Spinner(40, this);
     spinner_->setObjectName("confirmProgress");
     connect(button_, &QPushButton::clicked, this, &ConfirmAuthButton::trigger);
-    refresh();
+    busyLook_.setSingleShot(true);
+    busyLook_.setInterval(Theme::kBusyLookDelayMs);
+    connect(&busyLook_, &QTimer::timeout, this, [this] {
+        busyShown_ = true;
+        applyLook();
+    });
+    applyLook();
 }
 
 QSize ConfirmAuthButton::sizeHint() const {
@@ -102,13 +108,28 @@ void ConfirmAuthButton::setWorking(bool working) {
 }
 
 void ConfirmAuthButton::refresh() {
-    button_->setVisible(!working_);
-    spinner_->setVisible(working_);
+    const bool busy = working_ || authenticating_;
+    if (busy && !busyShown_) {
+        // One wait from the press on, whichever phase it is in: a check and a transaction that
+        // end sooner show nothing, and nothing is painted while they run.
+        if (!busyLook_.isActive()) busyLook_.start();
+        return;
+    }
+    busyLook_.stop();
+    busyShown_ = busy;
+    applyLook();
+}
+
+void ConfirmAuthButton::applyLook() {
+    const bool working = busyShown_ && working_;
+    const bool authenticating = busyShown_ && authenticating_ && !working_;
+    button_->setVisible(!working);
+    spinner_->setVisible(working);
     // A lone "&" would mark a shortcut key instead of showing ("Confirm & Send").
-    button_->setText(authenticating_
+    button_->setText(authenticating
                          ? tr("Authenticating...")
                          : QString(label_).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    button_->setEnabled(!authenticating_);
+    button_->setEnabled(!authenticating);
 }
 
 void ConfirmAuthButton::trigger() {
@@ -132,11 +153,14 @@ QCoro::Task<> ConfirmAuthButton::run() {
     }
     if (!self) co_return;
     authenticating_ = false;
-    refresh();
     if (ok && action_) {
         Action action = action_;
+        // Started before the look is brought up to date: a transaction sets this control
+        // working as it starts, so the look goes from the check's straight to the progress.
+        QCoro::Task<> running = action();
+        if (self) refresh();
         try {
-            co_await action();
+            co_await std::move(running);
         } catch (...) {
             // Action holders report their own failures through their state; anything that
             // still escapes must not end the event loop, and is logged.
@@ -144,6 +168,8 @@ QCoro::Task<> ConfirmAuthButton::run() {
                             << errorText(std::current_exception()).c_str();
         }
         if (!self) co_return;
+    } else {
+        refresh();
     }
     emit finished(ok);
 }

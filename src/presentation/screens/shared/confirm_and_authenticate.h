@@ -22,11 +22,14 @@
 // A press shows "Authenticating..." on the disabled button while the check runs; after a
 // successful check the action runs (read the active wallet there; with none do nothing). While
 // `setWorking(true)` a progress indicator (objectName "confirmProgress") replaces the button
-// (objectName "confirmButton") in the same place. A failed or abandoned check only restores the
-// button; nothing is shown. `finished(bool)` tells when a press has been handled completely.
+// (objectName "confirmButton") in the same place. Both looks appear only once the press has been
+// busy for Theme::kBusyLookDelayMs; from the press on, further presses are ignored. A failed or
+// abandoned check only restores the button; nothing is shown. `finished(bool)` tells when a
+// press has been handled completely.
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -77,6 +80,7 @@ protected:
 private:
     QCoro::Task<> run();
     void refresh();
+    void applyLook();
     void placeChildren();
 
     ScreenEnv* env_;
@@ -88,6 +92,9 @@ private:
     std::function<void()> prepare_;
     bool working_ = false;
     bool authenticating_ = false;
+    // Whether the busy look is shown, and the wait before it is.
+    bool busyShown_ = false;
+    QTimer busyLook_;
     QSize lastHint_;
 };
 

@@ -166,11 +166,13 @@ TEST_F(AfterTransactionTest, LeavingDuringABroadcastKeepsTheOutcome) {
 
     auto* back = find<QAbstractButton>("backButton");
     ASSERT_TRUE(back);
-    EXPECT_FALSE(back->isEnabled());
+    // Blocked from the start, before the control looks disabled.
+    back->click();
     app.key(Qt::Key_Escape);
     page()->triggerBack();
     app.settle();
     EXPECT_EQ(path(), "/send/confirm");
+    EXPECT_TRUE(waitUntil([&] { return !back->isEnabled(); }));
 
     router->go(routes::home);  // what the lock does
     ASSERT_TRUE(waitUntil([&] { return !app.container().read(sendProvider)->state().inFlight(); }));

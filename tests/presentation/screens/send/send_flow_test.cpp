@@ -400,9 +400,10 @@ TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
         const std::size_t asked = app.node().count("GET", account);
         c.press();
         ASSERT_TRUE(app.waitUntil([&] { return app.node().count("GET", account) > asked; }));
-        app.settle(100);
-        EXPECT_NE(app.find("confirmProgress"), nullptr);
-        EXPECT_FALSE(app.find("backButton")->isEnabled());
+        ASSERT_TRUE(app.waitUntil([&] {
+            return app.find("confirmProgress") && !app.find("backButton")->isEnabled();
+        }));
+        app.settle(50);
         EXPECT_EQ(counter.paints, 0);
         for (const auto& [widget, paints] : counter.byWidget) {
             ADD_FAILURE() << widget->metaObject()->className() << " \""

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
 #include "data/services/secure_storage_service.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/shared/confirm_and_authenticate.h"
+#include "presentation/theme.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
@@ -49,7 +55,7 @@ struct ConfirmControlFixture : ::testing::Test {
 TEST_F(ConfirmControlFixture, PinCheckGuardsTheActionAndTheButtonWaitsMeanwhile) {
     app.click("confirmButton");
     ASSERT_EQ(app.path(), "/auth/pin-verify");
-    EXPECT_EQ(button()->text(), "Authenticating...");
+    ASSERT_TRUE(app.waitUntil([&] { return button()->text() == "Authenticating..."; }));
     EXPECT_FALSE(button()->isEnabled());
     button()->click();  // a second press while authenticating is ignored
     EXPECT_EQ(app.stack().size(), 2u);
@@ -88,14 +94,58 @@ TEST_F(ConfirmControlFixture, EnabledBiometricsReplaceThePinUnlessThePromptFails
 
 TEST_F(ConfirmControlFixture, WorkingShowsTheProgressInsteadOfTheButton) {
     confirm->setWorking(true);
+    ASSERT_TRUE(app.waitUntil([&] { return app.find("confirmProgress") != nullptr; }));
     EXPECT_EQ(app.find("confirmButton"), nullptr);
-    EXPECT_NE(app.find("confirmProgress"), nullptr);
     confirm->trigger();
     app.settle();
     EXPECT_EQ(app.path(), "/signing");  // nothing starts while a transaction runs
     confirm->setWorking(false);
     EXPECT_NE(app.find("confirmButton"), nullptr);
     EXPECT_EQ(app.find("confirmProgress"), nullptr);
+}
+
+// A press that is done within the delay changes nothing on the screen (nothing flickers, nothing
+// is painted while it runs); a longer one shows its progress after the delay, until it ends.
+TEST_F(ConfirmControlFixture, TheBusyLookWaitsForAWaitWorthShowing) {
+    awaitTask(app.storage().setBiometricEnabled(true));
+    app.biometrics().available = true;
+    app.biometrics().succeed = true;
+    struct LookChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::EnabledChange || event->type() == QEvent::Show) ++count;
+            return false;
+        }
+    } changes;
+    auto* progress = confirm->findChild<QWidget*>("confirmProgress");
+    ASSERT_NE(progress, nullptr);
+    button()->installEventFilter(&changes);
+    progress->installEventFilter(&changes);
+
+    std::chrono::milliseconds work{0};
+    confirm->setAction([&]() -> QCoro::Task<> {
+        ++actions;
+        confirm->setWorking(true);
+        if (work.count() > 0) co_await QCoro::sleepFor(work);
+        confirm->setWorking(false);
+    });
+    app.click("confirmButton");
+    ASSERT_EQ(actions, 1);
+    app.settle(2 * Theme::kBusyLookDelayMs);
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(button()->text(), "Confirm");
+
+    work = std::chrono::milliseconds(4 * Theme::kBusyLookDelayMs);
+    QElapsedTimer clock;
+    clock.start();
+    app.click("confirmButton");
+    ASSERT_TRUE(app.waitUntil([&] { return progress->isVisible(); }));
+    EXPECT_GE(clock.elapsed(), Theme::kBusyLookDelayMs);
+    EXPECT_FALSE(button()->isVisible());
+    ASSERT_TRUE(app.waitUntil([&] { return actions == 2 && button()->isVisible(); }));
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(button()->isEnabled());
+    EXPECT_EQ(button()->text(), "Confirm");
 }
 
 TEST_F(ConfirmControlFixture, AScreenLeftDuringThePromptNeverOpensThePin) {
