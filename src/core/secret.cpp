@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
+#include <mutex>
 #include <new>
 
 namespace lirma {
@@ -25,10 +27,42 @@ std::size_t pagesFor(std::size_t size) {
     return size == 0 ? page : (size + page - 1) / page * page;
 }
 
+// Single pages given back, wiped, kept for the next secrets: still locked and out of dumps.
+// A signature takes a handful of small secret buffers, and mapping, locking, unlocking and
+// unmapping a page for each cost more system calls than the hashing between them (and an unmap
+// interrupts the process's other threads). Few are kept, to stay well within the lock limit.
+class KeptPages {
+public:
+    void* take() {
+        std::lock_guard lock(mutex_);
+        return count_ == 0 ? nullptr : pages_[--count_];
+    }
+    bool keep(void* page) {
+        std::lock_guard lock(mutex_);
+        if (count_ == pages_.size()) return false;
+        pages_[count_++] = page;
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<void*, 8> pages_{};
+    std::size_t count_ = 0;
+};
+
+// Never destroyed: secrets held by other static objects are given back after main ends.
+KeptPages& keptPages() {
+    static auto* pages = new KeptPages;
+    return *pages;
+}
+
 }  // namespace
 
 void* allocate(std::size_t size) {
     const std::size_t length = pagesFor(size);
+    if (length == pageSize()) {
+        if (void* page = keptPages().take()) return page;
+    }
     void* pages = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) throw std::bad_alloc();
     // Both are best effort: a system that refuses still gets wiped buffers.
@@ -43,6 +77,7 @@ void release(void* data, std::size_t size) noexcept {
     if (data == nullptr) return;
     const std::size_t length = pagesFor(size);
     OPENSSL_cleanse(data, length);
+    if (length == pageSize() && keptPages().keep(data)) return;
     munlock(data, length);
     munmap(data, length);
 }

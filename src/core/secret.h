@@ -22,7 +22,8 @@ namespace lirma {
 namespace secret_memory {
 // Pages for `size` bytes (at least one page), locked and excluded from dumps where possible.
 void* allocate(std::size_t size);
-// Wipes `size` bytes at `data`, then unlocks and returns the pages.
+// Wipes the pages of `size` bytes at `data`, then unlocks and returns them (a few single pages
+// are kept, wiped and locked, for the next allocations).
 void release(void* data, std::size_t size) noexcept;
 }  // namespace secret_memory
 

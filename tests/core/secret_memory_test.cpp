@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,20 @@ TEST(SecretMemory, SecretsLiveInLockedPagesLeftOutOfCoreDumps) {
             EXPECT_NE(flags.find(" lo "), std::string::npos) << flags;
         }
     }
+}
+
+// Pages given back are kept for the next secrets: wiped whole before anyone gets them again,
+// and still locked and out of dumps.
+TEST(SecretMemory, AReusedPageComesBackWipedAndStillGuarded) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    auto* first = static_cast<unsigned char*>(secret_memory::allocate(64));
+    std::fill(first, first + page, 0x5a);
+    secret_memory::release(first, 64);
+    auto* second = static_cast<unsigned char*>(secret_memory::allocate(32));
+    EXPECT_EQ(second, first);  // the kept page, not a fresh (zeroed) one
+    EXPECT_EQ(std::count(second, second + page, 0), static_cast<std::ptrdiff_t>(page));
+    EXPECT_NE(mappingFlags(second).find(" dd "), std::string::npos);
+    secret_memory::release(second, 32);
 }
 
 TEST(SecretMemory, TextTakenFromAPlainStringWipesThatString) {
