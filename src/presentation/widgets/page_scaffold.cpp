@@ -146,6 +146,8 @@ QToolButton* PageScaffold::addRefreshButton() {
 void PageScaffold::takesEnter(QWidget* field) { field->setProperty("takesEnter", true); }
 
 void PageScaffold::setBackBlocked(bool blocked) {
+    // Told again on every step of a transaction: only a change starts the wait for the look.
+    if (blocked == backBlocked_) return;
     backBlocked_ = blocked;
     if (!blocked) {
         backButton_->setEnabled(true);

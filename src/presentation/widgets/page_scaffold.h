@@ -48,8 +48,9 @@ public:
     void setTitleBarOnlyWithBack(bool only);
     void setBackMode(BackMode mode);
     void setBackAction(std::function<void()> action);
-    // While blocked (a transaction in flight) the back control is disabled and Escape does
-    // nothing, so that the outcome is not left behind.
+    // While blocked (a transaction in flight) the back control and Escape do nothing, so that
+    // the outcome is not left behind; the control looks disabled once the block has lasted
+    // Theme::kBusyLookDelayMs.
     void setBackBlocked(bool blocked);
     bool backBlocked() const { return backBlocked_; }
     QToolButton* addAction(Icon icon, const QString& toolTip, std::function<void()> action,
