@@ -93,6 +93,12 @@ public:
         if (!reached) ADD_FAILURE() << "still on " << path() << ", not on " << wanted;
         return reached;
     }
+    // The label's text once it reads `wanted` (a result shows "pending" until its block), or the
+    // text it still shows when the time is up.
+    QString labelOnce(const QString& name, const QString& wanted, int timeoutMs = 15000) {
+        waitUntil([&] { return label(name, 0) == wanted; }, timeoutMs);
+        return label(name);
+    }
     QString label(const QString& name, int timeoutMs = 5000) {
         auto* l = await<QLabel>(name, timeoutMs);
         return l ? l->text() : "<no " + name + ">";
@@ -357,7 +363,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     {
         NodeManager payersNodes(builtIn, chain.port());
         payersNodes.init({});
-        BroadcastService payersWallet(payersNodes, std::chrono::milliseconds(1));
+        BroadcastService payersWallet(payersNodes);
         const BroadcastResult paid =
             awaitTask(payersWallet.send(payer, address, "25000000000", payerPhrase));
         ASSERT_EQ(paid.code, 0) << paid.rawLog;
@@ -382,7 +388,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/send/result"));
-    EXPECT_TRUE(app->find("successSign"));
+    EXPECT_TRUE(app->waitUntil([&] { return app->find("successSign") != nullptr; }));
     expectIncluded(1, std::string(MsgSend::kTypeUrl), app->label("hashText"));
     const std::string sentHash = chain.transactions().back().hash;
     EXPECT_EQ(chain.account(address).balance, Amount(21'000'000'000));
@@ -415,7 +421,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("submitVoteButton"));
     app->confirmWithPin();
     // The vote looks its transaction up after 2 seconds.
-    EXPECT_EQ(app->label("resultHeading", 15000), "Vote Submitted");
+    EXPECT_EQ(app->labelOnce("resultHeading", "Vote Submitted"), "Vote Submitted");
     EXPECT_EQ(chain.proposal(kProposalId).votes.at(address), 1);
     expectIncluded(2, std::string(MsgVote::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(broadcastsTo(*firstNode), payersBroadcasts + 2);
@@ -459,7 +465,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/host/collateral/result"));
-    EXPECT_EQ(app->label("resultHeading"), "Deposit Successful!")
+    EXPECT_EQ(app->labelOnce("resultHeading", "Deposit Successful!"), "Deposit Successful!")
         << app->label("resultError").toStdString();
     expectIncluded(3, std::string(MsgDepositCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(3'000'000'000));
@@ -477,7 +483,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/host/collateral/result"));
-    EXPECT_EQ(app->label("resultHeading"), "Withdrawal Successful!")
+    EXPECT_EQ(app->labelOnce("resultHeading", "Withdrawal Successful!"), "Withdrawal Successful!")
         << app->label("resultError").toStdString();
     expectIncluded(4, std::string(MsgWithdrawCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(2'000'000'000));
@@ -499,7 +505,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/host/grant/result"));
-    EXPECT_EQ(app->label("resultHeading"), "Permissions Granted!");
+    EXPECT_EQ(app->labelOnce("resultHeading", "Permissions Granted!"), "Permissions Granted!");
     expectIncluded(5, std::string(MsgGrant::kTypeUrl), app->label("resultHash"));
     ASSERT_EQ(chain.grants().size(), kMlOpsGrantTypeUrls.size());
     for (const test::SimGrant& grant : chain.grants()) {
@@ -516,7 +522,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->reach("/host/unjail"));
     ASSERT_TRUE(app->press("unjailButton"));
     app->confirmWithPin();
-    EXPECT_EQ(app->label("resultHeading", 15000), "Unjail Successful");
+    EXPECT_EQ(app->labelOnce("resultHeading", "Unjail Successful"), "Unjail Successful");
     expectIncluded(6, std::string(MsgUnjail::kTypeUrl), app->label("resultHash"));
     EXPECT_FALSE(chain.isJailed(valoper));
     ASSERT_TRUE(app->press("doneButton"));
@@ -689,7 +695,7 @@ TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
     ASSERT_TRUE(app->activate("confirmButton"));
     app->confirmWithTypedPin();
     ASSERT_TRUE(app->reach("/send/result"));
-    EXPECT_TRUE(app->find("successSign"));
+    EXPECT_TRUE(app->waitUntil([&] { return app->find("successSign") != nullptr; }));
     EXPECT_EQ(chain.account(friendAddress).balance, Amount(2'000'000'000));
     ASSERT_TRUE(app->activate("doneButton"));
     ASSERT_TRUE(app->reach("/home"));
@@ -707,7 +713,7 @@ TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
     ASSERT_TRUE(app->tabTo("submitVoteButton", false));
     app->key(Qt::Key_Return);
     app->confirmWithTypedPin();
-    EXPECT_EQ(app->label("resultHeading", 15000), "Vote Submitted");
+    EXPECT_EQ(app->labelOnce("resultHeading", "Vote Submitted"), "Vote Submitted");
     EXPECT_EQ(chain.proposal(kProposalId).votes.at(address), 1);
     ASSERT_TRUE(app->activate("doneButton"));
     ASSERT_TRUE(app->reach("/host/governance"));

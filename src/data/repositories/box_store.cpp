@@ -188,6 +188,11 @@ std::vector<std::string> Box::keys() const {
 // The database is written before the in-memory copy, so a failed write leaves reads unchanged;
 // both happen before the task first returns to its caller.
 QCoro::Task<> Box::put(std::string key, std::string value) {
+    putNow(std::move(key), std::move(value));
+    co_return;
+}
+
+void Box::putNow(std::string key, std::string value) {
     BoxDatabase::Statement(*database_,
                            "INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3) "
                            "ON CONFLICT (box, key) DO UPDATE SET value = excluded.value")
@@ -196,16 +201,19 @@ QCoro::Task<> Box::put(std::string key, std::string value) {
         .bind(3, value)
         .run();
     entries_.insert_or_assign(std::move(key), std::move(value));
-    co_return;
 }
 
 QCoro::Task<> Box::remove(std::string key) {
+    removeNow(key);
+    co_return;
+}
+
+void Box::removeNow(const std::string& key) {
     BoxDatabase::Statement(*database_, "DELETE FROM entries WHERE box = ?1 AND key = ?2")
         .bind(1, name_)
         .bind(2, key)
         .run();
     entries_.erase(key);
-    co_return;
 }
 
 QCoro::Task<> Box::clear() {
@@ -288,14 +296,18 @@ const std::string& BoxStore::path() const { return database_->path(); }
 
 QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(std::string name) {
     // Returned as a copy: QCoro's co_return moves from a named lvalue.
-    if (auto it = boxes_.find(name); it != boxes_.end()) co_return std::shared_ptr<Box>(it->second);
+    co_return std::shared_ptr<Box>(openBoxNow(name));
+}
+
+std::shared_ptr<Box> BoxStore::openBoxNow(const std::string& name) {
+    if (auto it = boxes_.find(name); it != boxes_.end()) return it->second;
     std::map<std::string, std::string, BoxKeyLess> entries;
     BoxDatabase::Statement select(*database_, "SELECT key, value FROM entries WHERE box = ?1");
     select.bind(1, name);
     while (select.step()) entries.insert_or_assign(select.column(0), select.column(1));
     auto box = std::shared_ptr<Box>(new Box(database_, name, std::move(entries)));
-    boxes_.emplace(std::move(name), box);
-    co_return box;
+    boxes_.emplace(name, box);
+    return box;
 }
 
 }  // namespace lirma

@@ -37,6 +37,9 @@ public:
 
     QCoro::Task<> put(std::string key, std::string value);
     QCoro::Task<> remove(std::string key);
+    // The same writes for a caller that cannot wait (they never do wait); a failure throws here.
+    void putNow(std::string key, std::string value);
+    void removeNow(const std::string& key);
     QCoro::Task<> clear();
     // Empties the box and writes `entries` in one transaction: after a crash the box holds
     // either its old content or all of the new one.
@@ -67,6 +70,8 @@ public:
 
     // Opening a box twice gives the same instance; each box is read from disk once.
     QCoro::Task<std::shared_ptr<Box>> openBox(std::string name);
+    // The same for a caller that cannot wait.
+    std::shared_ptr<Box> openBoxNow(const std::string& name);
 
 private:
     explicit BoxStore(std::shared_ptr<BoxDatabase> database);

@@ -1,0 +1,280 @@
+#include "state/providers/pending_tx_provider.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "core/detached_task.h"
+#include "core/errors.h"
+#include "core/log_categories.h"
+#include "core/network/node_manager.h"
+#include "data/repositories/pending_tx_repository.h"
+#include "data/repositories/wallet_repository.h"
+#include "state/providers/collateral_provider.h"
+#include "state/providers/governance_provider.h"
+#include "state/providers/node_provider.h"
+#include "state/providers/tx_action_provider.h"
+#include "state/providers/unjail_provider.h"
+#include "state/providers/wallet_provider.h"
+
+namespace lirma {
+
+std::vector<PendingTxModel> PendingTxsState::pendingOf(const std::string& address) const {
+    std::vector<PendingTxModel> out;
+    for (const PendingTxModel& record : pending) {
+        if (record.address == address) out.push_back(record);
+    }
+    return out;
+}
+
+PendingTxTracker::PendingTxTracker(std::shared_ptr<PendingTxRepository> repository,
+                                   std::shared_ptr<NodeManager> manager,
+                                   ProviderContainer* container, PendingTxTiming timing,
+                                   Clock clock)
+    : StateNotifier(PendingTxsState{}),
+      repository_(std::move(repository)),
+      manager_(std::move(manager)),
+      container_(container),
+      timing_(timing),
+      clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })),
+      timer_(std::make_unique<QTimer>()) {
+    timer_->setInterval(static_cast<int>(timing_.pollInterval.count()));
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        startDetached(nullptr, checkNow(), lcState(), "pending transaction check");
+    });
+    PendingTxsState initial;
+    initial.pending = repository_->all();
+    if (!initial.pending.empty()) {
+        qCInfo(lcState) << "Following" << initial.pending.size()
+                        << "transaction(s) left pending by the last run";
+    }
+    setState(std::move(initial));
+    schedule();
+}
+
+PendingTxTracker::~PendingTxTracker() = default;
+
+void PendingTxTracker::onDispose() { timer_->stop(); }
+
+void PendingTxTracker::schedule() {
+    if (!mounted()) return;
+    if (state().pending.empty()) {
+        timer_->stop();
+    } else if (!timer_->isActive()) {
+        timer_->start();
+    }
+}
+
+std::optional<std::uint64_t> PendingTxTracker::highestPendingSequence(const std::string& address) {
+    std::optional<std::uint64_t> highest;
+    if (auto it = includedFloor_.find(address); it != includedFloor_.end()) highest = it->second;
+    for (const PendingTxModel& record : state().pending) {
+        if (record.address != address) continue;
+        if (!highest || record.sequence > *highest) highest = record.sequence;
+    }
+    return highest;
+}
+
+bool PendingTxTracker::holdsSequence(const std::string& address, std::uint64_t sequence) {
+    return std::any_of(
+        state().pending.begin(), state().pending.end(),
+        [&](const PendingTxModel& r) { return r.address == address && r.sequence == sequence; });
+}
+
+void PendingTxTracker::recordSigned(const SignedTxFacts& facts) {
+    PendingTxModel record;
+    record.hash = facts.hash;
+    record.address = facts.address;
+    record.accountNumber = facts.accountNumber;
+    record.sequence = facts.sequence;
+    record.kind = facts.kind;
+    record.amountNlirma = facts.amountNlirma;
+    record.counterparty = facts.counterparty;
+    record.createdAtMs = clock_();
+    // On disk first: a record that cannot be kept stops the send.
+    repository_->put(record);
+    PendingTxsState next = state();
+    std::erase_if(next.pending, [&](const PendingTxModel& r) { return r.hash == record.hash; });
+    next.pending.push_back(std::move(record));
+    next.ended.erase(facts.hash);
+    setState(std::move(next));
+    schedule();
+}
+
+void PendingTxTracker::recordRefused(const std::string& hash) {
+    try {
+        repository_->remove(hash);
+    } catch (const std::exception& error) {
+        // Left on disk it is followed again after a restart and ends as dropped then.
+        qCWarning(lcState) << "A refused transaction's record could not be removed:"
+                           << error.what();
+    }
+    PendingTxsState next = state();
+    std::erase_if(next.pending, [&](const PendingTxModel& r) { return r.hash == hash; });
+    setState(std::move(next));
+    schedule();
+}
+
+void PendingTxTracker::end(const PendingTxModel& record, PendingTxEnd how) {
+    try {
+        repository_->remove(record.hash);
+    } catch (const std::exception& error) {
+        qCWarning(lcState) << "A settled transaction's record could not be removed:"
+                           << error.what();
+    }
+    if (how.kind == PendingTxEnd::Kind::included) {
+        std::uint64_t& floor = includedFloor_[record.address];
+        floor = std::max(floor, record.sequence);
+    }
+    qCInfo(lcState) << "Transaction" << QString::fromStdString(record.hash)
+                    << (how.kind == PendingTxEnd::Kind::included ? "included at height" : "dropped")
+                    << how.result.height;
+    // Stale views first: a listener that reads them on this state then meets fresh holders.
+    if (how.kind == PendingTxEnd::Kind::included && container_)
+        invalidateAfterInclusion(*container_, record);
+    PendingTxsState next = state();
+    std::erase_if(next.pending, [&](const PendingTxModel& r) { return r.hash == record.hash; });
+    next.ended[record.hash] = std::move(how);
+    setState(std::move(next));
+    schedule();
+}
+
+namespace {
+
+// The answer of the first node that gives one about `hash`: the active node, then every other
+// online node. `answered` tells whether any did.
+struct Lookup {
+    bool answered = false;
+    std::optional<BroadcastResult> found;
+    std::shared_ptr<NodeClient> client;  // the node that answered
+};
+
+QCoro::Task<Lookup> lookUp(std::vector<std::shared_ptr<NodeClient>> clients, std::string hash) {
+    for (const std::shared_ptr<NodeClient>& client : clients) {
+        try {
+            std::optional<BroadcastResult> found = co_await client->findTx(hash);
+            co_return Lookup{true, std::move(found), client};
+        } catch (const std::exception&) {
+        }
+    }
+    co_return Lookup{};
+}
+
+}  // namespace
+
+QCoro::Task<> PendingTxTracker::checkNow() {
+    if (checking_ || state().pending.empty() || !manager_) co_return;
+    checking_ = true;
+    const auto token = aliveToken();
+    // However the round ends, a live tracker may start the next one.
+    struct RoundEnd {
+        AliveToken token;
+        bool& checking;
+        ~RoundEnd() {
+            if (token.alive()) checking = false;
+        }
+    } roundEnd{token, checking_};
+    const std::vector<PendingTxModel> records = state().pending;
+    // The active node first; the others only when it gives no answer.
+    std::vector<std::shared_ptr<NodeClient>> clients;
+    if (auto active = manager_->client()) clients.push_back(active);
+    const std::optional<NodeModel> activeNode = manager_->activeNode();
+    for (const NodeModel& node : manager_->nodes()) {
+        if (!node.isOnline() || (activeNode && node.url() == activeNode->url())) continue;
+        clients.push_back(std::make_shared<NodeClient>(node.url(), node.proxyMode(),
+                                                       manager_->requestDeadlines()));
+    }
+    const auto dropAfter = timing_.dropAfter.count();
+    const Clock clock = clock_;
+
+    for (const PendingTxModel& record : records) {
+        Lookup first = co_await lookUp(clients, record.hash);
+        if (!token.alive()) co_return;
+        const bool stillOpen =
+            std::any_of(state().pending.begin(), state().pending.end(),
+                        [&](const PendingTxModel& r) { return r.hash == record.hash; });
+        if (!stillOpen || !first.answered) continue;
+        if (first.found) {
+            end(record, PendingTxEnd{PendingTxEnd::Kind::included, std::move(*first.found)});
+            continue;
+        }
+        // Not known to that node. Its committed sequence says whether it can still come; the
+        // look-up is asked again after it, because a block committed between the two would
+        // otherwise make an included transaction look dropped.
+        std::optional<AccountInfo> account;
+        try {
+            account = co_await first.client->getAccountInfo(record.address);
+        } catch (const std::exception&) {
+        }
+        if (!token.alive()) co_return;
+        if (!account) continue;
+        const bool passed = account->sequence > record.sequence;
+        const bool tooLong = clock() - record.createdAtMs > dropAfter;
+        if (!passed && !tooLong) continue;
+        // Dropped is the one verdict that allows sending again: every node that answers is
+        // asked, so that one node without the transaction in its index cannot cause a second
+        // payment.
+        bool anyAnswered = false;
+        std::optional<BroadcastResult> foundAnywhere;
+        std::vector<std::shared_ptr<NodeClient>> confirming{first.client};
+        for (const auto& client : clients) {
+            if (client != first.client) confirming.push_back(client);
+        }
+        for (const auto& client : confirming) {
+            Lookup again = co_await lookUp({client}, record.hash);
+            if (!token.alive()) co_return;
+            anyAnswered = anyAnswered || again.answered;
+            if (again.found) {
+                foundAnywhere = std::move(again.found);
+                break;
+            }
+        }
+        if (!anyAnswered) continue;
+        if (foundAnywhere) {
+            end(record, PendingTxEnd{PendingTxEnd::Kind::included, std::move(*foundAnywhere)});
+            continue;
+        }
+        BroadcastResult gone;
+        gone.txhash = record.hash;
+        end(record, PendingTxEnd{PendingTxEnd::Kind::dropped, gone});
+    }
+}
+
+void invalidateAfterInclusion(ProviderContainer& container, const PendingTxModel& record) {
+    invalidateAccountViews(container, record.address);
+    if (record.kind == "send" && !record.counterparty.empty()) {
+        // The recipient's views change too when it is one of this device's wallets.
+        invalidateAccountViews(container, record.counterparty);
+    } else if (record.kind == "vote") {
+        container.invalidate(proposalDetailProvider(record.counterparty));
+        container.invalidate(proposalsProvider);
+    } else if (record.kind == "unjail") {
+        container.invalidate(validatorJailedProvider(record.address));
+    } else if (record.kind == "deposit" || record.kind == "withdraw") {
+        container.invalidate(collateralProvider(record.address));
+    }
+}
+
+const Provider<PendingTxRepository> pendingTxRepositoryProvider{
+    "pendingTxRepositoryProvider", [](Ref& ref) {
+        std::shared_ptr<BoxStore> store;
+        try {
+            store = ref.read(walletRepositoryProvider)->store();
+        } catch (const LirmaException&) {
+            // No wallet store (a test of the holders alone): nothing to keep across runs.
+        }
+        return std::make_shared<PendingTxRepository>(std::move(store));
+    }};
+
+const Provider<PendingTxTiming> pendingTxTimingProvider{
+    "pendingTxTimingProvider", [](Ref&) { return std::make_shared<PendingTxTiming>(); }};
+
+const Provider<PendingTxTracker> pendingTxTrackerProvider{
+    "pendingTxTrackerProvider", [](Ref& ref) {
+        return std::make_shared<PendingTxTracker>(ref.read(pendingTxRepositoryProvider),
+                                                  ref.read(nodeManagerProvider), &ref.container(),
+                                                  *ref.read(pendingTxTimingProvider));
+    }};
+
+}  // namespace lirma
