@@ -99,7 +99,7 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
         if (ledger) {
             ledger->recordSigned(SignedTxFacts{hash, senderAddress, signing.accountNumber,
                                                signing.sequence, facts.kind, facts.amountNlirma,
-                                               facts.counterparty});
+                                               facts.counterparty, facts.memo});
         }
 
         BroadcastResult pending;
@@ -148,6 +148,21 @@ std::string BroadcastService::transactionHash(const std::string& txBase64) {
 
 namespace {
 
+// The option as the chain's answers name it.
+std::string voteOptionName(VoteOption option) {
+    switch (option) {
+        case VoteOption::yes:
+            return "VOTE_OPTION_YES";
+        case VoteOption::abstain:
+            return "VOTE_OPTION_ABSTAIN";
+        case VoteOption::no:
+            return "VOTE_OPTION_NO";
+        case VoteOption::noWithVeto:
+            return "VOTE_OPTION_NO_WITH_VETO";
+    }
+    return {};
+}
+
 // The signing step of an operation that sends one message. The message is made only once the
 // account is known, inside the operation, so a bad argument fails after the phrase is in hand
 // to be wiped like on every other path.
@@ -170,15 +185,14 @@ QCoro::Task<BroadcastResult> BroadcastService::send(std::string senderAddress,
     // The user's memo is refused before anything is signed or sent: a memo the chain would
     // refuse is no fault of the node, and the phrase is wiped with this frame.
     TxMemo::check(memo);
-    std::string amountCopy = amountNlirma;
-    std::string recipientCopy = recipientAddress;
+    Facts facts{"send", amountNlirma, recipientAddress, memo};
     auto sign = signingOne(
         [from = senderAddress, to = std::move(recipientAddress), amount = std::move(amountNlirma)] {
             return MsgSend(from, to, std::string(constants::denom), amount);
         },
         std::move(memo));
     co_return co_await execute(std::move(senderAddress), std::move(phrase), std::move(sign),
-                               Facts{"send", std::move(amountCopy), std::move(recipientCopy)});
+                               std::move(facts));
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, SecretText phrase,
@@ -186,7 +200,7 @@ QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, Se
     auto sign = signingOne(
         [voter = voterAddress, proposalId, option] { return MsgVote(proposalId, voter, option); });
     return execute(std::move(voterAddress), std::move(phrase), std::move(sign),
-                   Facts{"vote", "", std::to_string(proposalId)});
+                   Facts{"vote", "", std::to_string(proposalId), voteOptionName(option)});
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::unjail(std::string accountAddress,

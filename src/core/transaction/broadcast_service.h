@@ -96,6 +96,7 @@ private:
         std::string kind;
         std::string amountNlirma;
         std::string counterparty;
+        std::string memo;
     };
 
     QCoro::Task<BroadcastResult> execute(std::string senderAddress, SecretText phrase, SignTx sign,

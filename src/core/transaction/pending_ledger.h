@@ -22,6 +22,8 @@ struct SignedTxFacts {
     std::string amountNlirma;  // "" when the kind moves no amount
     // The recipient, the grantee or the proposal id; "" when the kind names none.
     std::string counterparty;
+    // A transfer's memo, or a vote's option as the chain names it ("VOTE_OPTION_YES").
+    std::string memo;
 };
 
 class PendingLedger {

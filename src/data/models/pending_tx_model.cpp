@@ -37,6 +37,7 @@ Json PendingTxModel::toJson() const {
     json["kind"] = kind;
     json["amount"] = amountNlirma;
     json["counterparty"] = counterparty;
+    json["memo"] = memo;
     json["createdAt"] = createdAtMs;
     return json;
 }
@@ -53,6 +54,7 @@ PendingTxModel PendingTxModel::fromJson(const Json& json) {
     record.kind = textMember(json, "kind");
     record.amountNlirma = textMember(json, "amount");
     record.counterparty = textMember(json, "counterparty");
+    record.memo = textMember(json, "memo");
     auto created = json.find("createdAt");
     if (created == json.end() || !created->is_number_integer()) invalid("createdAt");
     record.createdAtMs = created->get<std::int64_t>();

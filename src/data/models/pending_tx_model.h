@@ -17,10 +17,11 @@ struct PendingTxModel {
     std::string kind;              // "send", "vote", "grant", "unjail", "deposit", "withdraw"
     std::string amountNlirma;      // "" when the kind moves no amount
     std::string counterparty;      // recipient, grantee or proposal id; "" when none
+    std::string memo;              // a transfer's memo, a vote's option ("VOTE_OPTION_YES")
     std::int64_t createdAtMs = 0;  // when it was signed, ms since the Unix epoch
 
-    // {"hash","address","accountNumber","sequence","kind","amount","counterparty","createdAt"};
-    // the two counters as decimal strings.
+    // {"hash","address","accountNumber","sequence","kind","amount","counterparty","memo",
+    // "createdAt"}; the two counters as decimal strings.
     Json toJson() const;
     std::string toJsonText() const;
     // Strict: every member present with its type; throws LirmaException otherwise.

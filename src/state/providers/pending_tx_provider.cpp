@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/log_categories.h"
 #include "core/network/node_manager.h"
+#include "data/models/json_read.h"
 #include "data/repositories/pending_tx_repository.h"
 #include "data/repositories/wallet_repository.h"
 #include "state/providers/collateral_provider.h"
@@ -91,6 +92,7 @@ void PendingTxTracker::recordSigned(const SignedTxFacts& facts) {
     record.kind = facts.kind;
     record.amountNlirma = facts.amountNlirma;
     record.counterparty = facts.counterparty;
+    record.memo = facts.memo;
     record.createdAtMs = clock_();
     // On disk first: a record that cannot be kept stops the send.
     repository_->put(record);
@@ -239,6 +241,54 @@ QCoro::Task<> PendingTxTracker::checkNow() {
         gone.txhash = record.hash;
         end(record, PendingTxEnd{PendingTxEnd::Kind::dropped, gone});
     }
+}
+
+namespace {
+Amount amountOf(const PendingTxModel& record) {
+    return jsonread::parseAmount(record.amountNlirma).value_or(Amount(0));
+}
+}  // namespace
+
+Amount pendingOutgoing(const PendingTxsState& tracked, const std::string& address) {
+    Amount total = 0;
+    for (const PendingTxModel& record : tracked.pending) {
+        if (record.address != address) continue;
+        if (record.kind == "send" || record.kind == "deposit") total += amountOf(record);
+    }
+    return total;
+}
+
+std::vector<TxHistoryItem> pendingHistoryItems(const PendingTxsState& tracked,
+                                               const std::string& address) {
+    std::vector<TxHistoryItem> items;
+    for (const PendingTxModel& record : tracked.pending) {
+        if (record.address != address) continue;
+        TxHistoryItem item;
+        item.txhash = record.hash;
+        item.from = record.address;
+        item.to = record.counterparty;
+        item.amount = amountOf(record);
+        item.timestamp = QDateTime::fromMSecsSinceEpoch(record.createdAtMs);
+        item.memo = record.memo;
+        item.pending = true;
+        if (record.kind == "vote") {
+            item.type = TxType::vote;
+        } else if (record.kind == "unjail") {
+            item.type = TxType::unjail;
+            item.to.clear();
+        } else if (record.kind == "grant") {
+            item.type = TxType::grantPermissions;
+        } else if (record.kind == "deposit") {
+            item.type = TxType::collateralDeposit;
+        } else if (record.kind == "withdraw") {
+            item.type = TxType::collateralWithdraw;
+        } else {
+            item.type = TxType::send;
+        }
+        items.push_back(std::move(item));
+    }
+    std::reverse(items.begin(), items.end());
+    return items;
 }
 
 void invalidateAfterInclusion(ProviderContainer& container, const PendingTxModel& record) {

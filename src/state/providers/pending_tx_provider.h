@@ -31,7 +31,9 @@
 
 #include "core/network/node_client.h"
 #include "core/transaction/pending_ledger.h"
+#include "core/config/constants.h"
 #include "data/models/pending_tx_model.h"
+#include "data/models/tx_history_model.h"
 #include "state/provider_container.h"
 
 class QTimer;
@@ -109,6 +111,13 @@ private:
     // a block before it for a while.
     std::map<std::string, std::uint64_t> includedFloor_;
 };
+
+// What `address`'s pending transfers and deposits are taking from its spendable balance once they
+// are in a block (the balance shown stays the chain's until then).
+Amount pendingOutgoing(const PendingTxsState& tracked, const std::string& address);
+// `address`'s pending transactions as history entries (marked pending), newest first.
+std::vector<TxHistoryItem> pendingHistoryItems(const PendingTxsState& tracked,
+                                               const std::string& address);
 
 // Drops what an included transaction changed, as its kind says.
 void invalidateAfterInclusion(ProviderContainer& container, const PendingTxModel& record);
