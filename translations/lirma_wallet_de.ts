@@ -519,6 +519,14 @@ Install one and sign in again, then start Lirma Wallet: GNOME Keyring (sudo apt 
         <source>Invalid mnemonic</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Recovered wallet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seed phrase not found in the credential store: import it again to use this wallet</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>lirma::AddressBookScreen</name>
@@ -1012,6 +1020,10 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
     <message>
         <source>Add Wallet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wallets restored from their seed phrases in the credential store: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

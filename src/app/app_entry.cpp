@@ -158,6 +158,10 @@ bool AppEntry::start(StartupOptions options, std::vector<Override> overrides) {
         preferencesRepositoryProvider.overrideWithValue(started.preferencesRepository));
     overrides.push_back(
         addressBookRepositoryProvider.overrideWithValue(started.addressBookRepository));
+    overrides.push_back(walletStoreCheckProvider.overrideWithValue(
+        std::make_shared<ValueNotifier<WalletStoreCheck>>(WalletStoreCheck{
+            started.restoredWallets,
+            {started.walletsWithoutPhrase.begin(), started.walletsWithoutPhrase.end()}})));
     container_ = std::make_unique<ProviderContainer>(std::move(overrides));
     // The chosen theme before the first page is built, so that it is drawn once.
     desktopScheme_ = std::make_unique<DesktopColorScheme>();

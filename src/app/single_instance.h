@@ -12,7 +12,7 @@ namespace lirma {
 
 // One running wallet per user and data folder: two processes writing the same stores would
 // undo each other's changes, and the start-up check of the stores against each other would
-// take a phrase that the other process is importing for a leftover.
+// rebuild, under its own name, the record of a wallet the other process is still importing.
 //
 //   SingleInstance instance(dataFolder);
 //   if (!instance.claim()) return 0;   // the running wallet was brought to the front

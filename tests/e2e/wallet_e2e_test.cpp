@@ -36,11 +36,14 @@
 #include "core/transaction/msg_send.h"
 #include "core/transaction/msg_unjail.h"
 #include "core/transaction/msg_vote.h"
+#include "data/repositories/box_store.h"
 #include "data/repositories/node_repository.h"
 #include "data/repositories/wallet_repository.h"
+#include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/screens/home/tx_history_list.h"
+#include "presentation/screens/home/wallet_card.h"
 #include "presentation/screens/home/wallet_detail_screen.h"
 #include "presentation/screens/onboarding/backup_mnemonic_screen.h"
 #include "presentation/theme.h"
@@ -217,13 +220,14 @@ protected:
     }
 
     // Starts the app as a new process would: a fresh node manager over the built-in nodes.
-    void start() {
+    // `folder` is the data folder, under the test's own temporary folder.
+    void start(const std::string& folder = "store") {
         app.reset();
         entry.reset();
         manager = std::make_shared<NodeManager>(builtIn, chain.port());
         entry = std::make_unique<AppEntry>();
         ASSERT_TRUE(
-            entry->start({dir.file("store")}, {nodeManagerProvider.overrideWithValue(manager)}));
+            entry->start({dir.file(folder)}, {nodeManagerProvider.overrideWithValue(manager)}));
         app = std::make_unique<AppDriver>(*entry);
     }
 
@@ -720,6 +724,68 @@ TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
     // Escape walks back.
     app->key(Qt::Key_Escape);
     ASSERT_TRUE(app->reach("/host"));
+}
+
+// Two installs of the wallet (two data folders) on one login share one credential store. The
+// second start must not take the first install's phrase for a leftover: it lists that wallet
+// too, and the first install still signs with it.
+TEST_F(WalletEndToEnd, ASecondInstallKeepsTheFirstInstallsWalletWhole) {
+    phrase = MnemonicService::generate();
+    address = AddressService::fromMnemonic(phrase);
+    walletId = "1799040519791";
+    {
+        // What the first install's import and PIN setting left behind.
+        WalletRepository wallets(BoxStore::open(dir.file("first")));
+        awaitTask(wallets.init());
+        awaitTask(wallets.createWallet(WalletModel(walletId, "Savings", address)));
+        auto storage = std::make_shared<SecureStorageService>();
+        awaitTask(storage->saveMnemonic(walletId, phrase));
+        awaitTask(AuthService(storage).createPin(kPin));
+    }
+    chain.addAccount(address, 10'000'000'000);
+
+    // The second install, started once and closed.
+    start("second");
+    ASSERT_TRUE(app->reach("/auth/pin"));
+    app->type("pinField", kPin);
+    ASSERT_TRUE(app->reach("/home"));
+    const auto restored = container().read(walletRepositoryProvider)->getWallets();
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_EQ(restored[0].id(), walletId);
+    EXPECT_EQ(restored[0].address(), address);
+    EXPECT_EQ(restored[0].name(), "Recovered wallet");
+    EXPECT_TRUE(app->await("walletCard_" + QString::fromStdString(walletId)));
+    QLabel* notice = nullptr;
+    app->waitUntil([&] { return (notice = app->findIn<QLabel>(&app->window(), "noticeLabel")); });
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->text().contains(WalletCard::shortAddress(QString::fromStdString(address))))
+        << notice->text().toStdString();
+    app.reset();
+    entry.reset();
+    EXPECT_EQ(awaitTask(SecureStorageService().getMnemonic(walletId)), phrase);
+
+    // The first install again: its wallet signs.
+    start("first");
+    ASSERT_TRUE(app->reach("/auth/pin"));
+    app->type("pinField", kPin);
+    ASSERT_TRUE(app->reach("/home"));
+    EXPECT_FALSE(app->find("missingPhraseNote"));
+    EXPECT_FALSE(app->findIn<QLabel>(&app->window(), "noticeLabel")) << "nothing restored here";
+    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+    openWallet();
+    ASSERT_TRUE(app->press("sendButton"));
+    ASSERT_TRUE(app->reach("/send"));
+    const std::string friendAddress = AddressService::fromMnemonic(MnemonicService::generate());
+    app->fill("recipientField", QString::fromStdString(friendAddress));
+    app->fill("amountField", "3");
+    ASSERT_TRUE(app->press("continueButton"));
+    ASSERT_TRUE(app->reach("/send/confirm"));
+    ASSERT_TRUE(app->press("confirmButton"));
+    app->confirmWithPin();
+    ASSERT_TRUE(app->reach("/send/result"));
+    EXPECT_TRUE(app->find("successSign")) << app->label("errorText").toStdString();
+    expectIncluded(1, std::string(MsgSend::kTypeUrl), app->label("hashText"));
+    EXPECT_EQ(chain.account(friendAddress).balance, Amount(3'000'000'000));
 }
 
 TEST(SecretScan, FindsThePhraseInEveryEncodingAndInPieces) {

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -305,7 +306,12 @@ TEST(LocalnetProgram, RefusesABusyAddressAndABrokenStateWithAClearMessage) {
     QTemporaryDir dir;
     const QString program = QStringLiteral(LIRMA_LOCALNET_PROGRAM);
     const QString state = dir.filePath("state.json");
-    const QStringList listen = {"--listen", "127.0.0.43:18643", "--state", state};
+    // A port free now: other test processes (and other checkouts' suites) run at the same time.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress("127.0.0.43"), 0)) << probe.errorString().toStdString();
+    const QString address = QString("127.0.0.43:%1").arg(probe.serverPort());
+    probe.close();
+    const QStringList listen = {"--listen", address, "--state", state};
 
     QProcess first;
     first.start(program, listen);
@@ -314,7 +320,7 @@ TEST(LocalnetProgram, RefusesABusyAddressAndABrokenStateWithAClearMessage) {
     second.start(program, listen);
     ASSERT_TRUE(second.waitForFinished(30'000));
     EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_TRUE(second.readAllStandardError().contains("cannot listen on 127.0.0.43:18643"));
+    EXPECT_TRUE(second.readAllStandardError().contains("cannot listen on " + address.toUtf8()));
     first.terminate();
     first.waitForFinished(10'000);
 

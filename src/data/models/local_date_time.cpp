@@ -7,9 +7,7 @@ namespace lirma {
 
 using namespace std::chrono;
 
-namespace {
-
-LocalDateTime fromUnixMicros(std::int64_t unixMicros) {
+LocalDateTime LocalDateTime::fromUnixMicros(std::int64_t unixMicros) {
     std::int64_t seconds = unixMicros / 1'000'000;
     std::int64_t micros = unixMicros % 1'000'000;
     if (micros < 0) {
@@ -23,6 +21,8 @@ LocalDateTime fromUnixMicros(std::int64_t unixMicros) {
                                     parts.tm_hour, parts.tm_min, parts.tm_sec,
                                     static_cast<int>(micros));
 }
+
+namespace {
 
 // Reads exactly `count` decimal digits at `pos`.
 bool readDigits(std::string_view text, std::size_t& pos, std::size_t count, int& value) {

@@ -20,6 +20,8 @@ public:
     explicit LocalDateTime(TimePoint time) : time_(time) {}
 
     static LocalDateTime now();
+    // The local wall time of a Unix time in microseconds.
+    static LocalDateTime fromUnixMicros(std::int64_t unixMicros);
     // Throws std::invalid_argument for a date or time out of range.
     static LocalDateTime fromParts(int year, int month, int day, int hour = 0, int minute = 0,
                                    int second = 0, int microsecond = 0);

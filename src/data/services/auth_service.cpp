@@ -197,7 +197,8 @@ QCoro::Task<bool> AuthService::verifyPin(SecretText pin) {
 
     if (co_await state->storage->isWipeOnFailedAttempts()) {
         // The wallet records go before the phrases: a process killed in between leaves phrases
-        // without records, which the next start removes, and never a record without its phrase.
+        // without records, whose erase the next start finishes (no records and five failed
+        // PINs), and never a record without its phrase.
         if (state->onWipe) co_await state->onWipe();
         co_await state->storage->eraseAll();
         state->failedAttempts = 0;

@@ -3,6 +3,21 @@
 
 namespace lirma {
 
+namespace {
+std::string& serviceName() {
+    static std::string name = "lirma-wallet";
+    return name;
+}
+}  // namespace
+
+const std::string& secureStoreService() { return serviceName(); }
+
+void useSecureStoreServiceForTests(std::string service) { serviceName() = std::move(service); }
+
+std::shared_ptr<SecureStoreBackend> makePlatformSecureStoreBackend() {
+    return makePlatformSecureStoreBackend(secureStoreService());
+}
+
 std::shared_ptr<SecureStoreBackend> makePlatformSecureStoreBackend(std::string service) {
     // The fixed names are erased even when the index that lists the items is lost.
     std::vector<std::string> knownKeys = {

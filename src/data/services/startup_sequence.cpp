@@ -3,11 +3,12 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
-#include <algorithm>
+#include <charconv>
 #include <set>
 
-#include "core/bytes.h"
+#include "core/crypto/address_service.h"
 #include "core/errors.h"
+#include "core/secret.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
 
@@ -17,10 +18,39 @@ Q_LOGGING_CATEGORY(lcStartup, "lirma.startup")
 
 namespace {
 
-// Phrases without a wallet record go; records without a phrase are reported. A wipe after
-// failed PINs that was cut short (its records gone, the secure store not yet erased) is
-// finished, so that no PIN and no counter of erased wallets outlive them.
-QCoro::Task<> reconcileStores(SecureStorageService& secrets, const WalletRepository& wallets,
+// The wallet's id is its creation time in milliseconds; an id that is not one (not digits, or
+// past the year 9999) gets the time of its restoring.
+LocalDateTime creationTimeOf(const std::string& id) {
+    constexpr std::int64_t kLatestMillis = 253'402'300'799'999;
+    std::int64_t millis = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), millis);
+    if (id.empty() || error != std::errc() || end != id.data() + id.size() || millis < 0 ||
+        millis > kLatestMillis) {
+        return LocalDateTime::now();
+    }
+    return LocalDateTime::fromUnixMicros(millis * 1000);
+}
+
+// The record of a wallet whose phrase has none in this data folder: the phrase is the wallet,
+// the record (address, id, creation time) follows from it. Nothing when the phrase went
+// meanwhile.
+QCoro::Task<std::optional<WalletModel>> restoreRecord(SecureStorageService& secrets,
+                                                      WalletRepository& wallets, std::string id) {
+    std::optional<std::string> stored = co_await secrets.getMnemonic(id);
+    if (!stored) co_return std::nullopt;
+    const SecretText phrase(std::move(*stored));
+    WalletModel record(id, QCoreApplication::translate("Wallets", "Recovered wallet").toStdString(),
+                       AddressService::fromMnemonic(phrase), creationTimeOf(id));
+    co_await wallets.createWallet(record);
+    co_return record;
+}
+
+// The credential store holds the only copy of a wallet's key, and other installs of the wallet
+// (another data folder, a moved or deleted one) share it: no phrase is ever deleted here. A
+// phrase without a record gets its record back; a record without a phrase is reported and
+// kept. A wipe after failed PINs that was cut short (its records gone, the secure store not yet
+// erased) is finished, so that no PIN and no counter of erased wallets outlive them.
+QCoro::Task<> reconcileStores(SecureStorageService& secrets, WalletRepository& wallets,
                               StartupResult& result) {
     std::set<std::string> recordIds;
     for (const WalletModel& wallet : wallets.getWallets()) recordIds.insert(wallet.id());
@@ -32,15 +62,23 @@ QCoro::Task<> reconcileStores(SecureStorageService& secrets, const WalletReposit
         co_await secrets.isWipeOnFailedAttempts()) {
         qCWarning(lcStartup) << "Finishing an erase after failed PINs that was interrupted";
         co_await secrets.eraseAll();
-        result.removedPhrases.assign(phraseIds.begin(), phraseIds.end());
+        result.erasedPhrases.assign(phraseIds.begin(), phraseIds.end());
         co_return;
     }
     for (const std::string& id : phraseIds) {
         if (recordIds.count(id)) continue;
-        co_await secrets.deleteMnemonic(id);
-        result.removedPhrases.push_back(id);
-        qCInfo(lcStartup) << "Removed the phrase of a wallet that has no record:"
-                          << QString::fromStdString(id);
+        try {
+            if (auto record = co_await restoreRecord(secrets, wallets, id)) {
+                result.restoredWallets.push_back(std::move(*record));
+                qCInfo(lcStartup) << "Restored the record of the wallet"
+                                  << QString::fromStdString(id)
+                                  << "from its phrase in the secure store";
+            }
+        } catch (const std::exception& error) {
+            // The phrase stays where it is; the next start tries again.
+            qCWarning(lcStartup) << "The wallet" << QString::fromStdString(id)
+                                 << "could not be restored:" << error.what();
+        }
     }
     for (const std::string& id : recordIds) {
         if (phraseIds.count(id)) continue;
@@ -71,12 +109,10 @@ QCoro::Task<StartupResult> startUp(StartupOptions options) {
     auto addressBook = std::make_shared<AddressBookRepository>(store);
     co_await addressBook->init();
 
-    bool hasWallets = !wallets->getWallets().empty();
-
     // A store of its own for these questions; the application's shared one comes later.
     SecureStorageService secureStorage(options.secureStore ? options.secureStore
                                                            : makePlatformSecureStoreBackend());
-    StartupResult result{{}, store, wallets, nodes, preferences, addressBook, {}, {}};
+    StartupResult result{store, wallets, nodes, preferences, addressBook};
     try {
         co_await reconcileStores(secureStorage, *wallets, result);
     } catch (const std::exception& error) {
@@ -86,7 +122,8 @@ QCoro::Task<StartupResult> startUp(StartupOptions options) {
                              << error.what();
     }
     const bool pinSet = co_await secureStorage.hasPin();
-    result.firstRoute = firstRouteFor(hasWallets, pinSet);
+    // After the check: a restored wallet counts, an erased one does not.
+    result.firstRoute = firstRouteFor(!wallets->getWallets().empty(), pinSet);
     co_return result;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The steps that run before the first window: open both boxes, read the wallets, bring the
-// secure store in line with the wallet records (a process killed while adding, deleting or
-// wiping wallets leaves phrases without records behind), ask the secure store for a PIN and
-// choose the first route. One task, every step awaited in order. A
+// wallet records in line with the secure store (a phrase without a record, left by another
+// install of the wallet, a lost data folder or a process killed while adding or deleting a
+// wallet, gets its record back; a phrase is never deleted here), ask the secure store for a
+// PIN and choose the first route. One task, every step awaited in order. A
 // failure is never swallowed: `runStartup` hands back its text so the shell can show it and
 // exit with a non-zero status.
 
@@ -38,18 +39,21 @@ struct StartupOptions {
 };
 
 struct StartupResult {
-    std::string firstRoute;
     std::shared_ptr<BoxStore> boxStore;
     // Open instances, to be handed to the providers: nothing else opens these boxes again.
     std::shared_ptr<WalletRepository> walletRepository;
     std::shared_ptr<NodeRepository> nodeRepository;
     std::shared_ptr<PreferencesRepository> preferencesRepository;
     std::shared_ptr<AddressBookRepository> addressBookRepository;
-    // What the check of the two stores against each other found: phrases that belonged to no
-    // wallet record (removed), and wallet records whose phrase is missing (logged, kept: the
-    // user may still know the phrase and the address still shows the balance).
-    std::vector<std::string> removedPhrases;
+    std::string firstRoute;
+    // What the check of the two stores against each other found and did: wallets whose record
+    // was rebuilt from a phrase that had none in this data folder (the user is told once),
+    // wallet records whose phrase is missing (kept and listed: the user may still know the
+    // phrase, and the address still shows the balance), and the phrases an interrupted erase
+    // after failed PINs took when it was finished.
+    std::vector<WalletModel> restoredWallets;
     std::vector<std::string> walletsWithoutPhrase;
+    std::vector<std::string> erasedPhrases;
 };
 
 struct StartupOutcome {

@@ -156,6 +156,16 @@ const Provider<WalletsNotifier> walletsProvider{"walletsProvider", [](Ref& ref) 
                                                         ref.read(secureStorageProvider));
                                                 }};
 
+const Provider<ValueNotifier<WalletStoreCheck>> walletStoreCheckProvider{
+    "walletStoreCheckProvider",
+    [](Ref&) { return std::make_shared<ValueNotifier<WalletStoreCheck>>(WalletStoreCheck{}); }};
+
+QString missingPhraseNote() {
+    return QCoreApplication::translate(
+        "Wallets",
+        "Seed phrase not found in the credential store: import it again to use this wallet");
+}
+
 const Provider<ValueNotifier<std::optional<WalletModel>>> activeWalletProvider{
     "activeWalletProvider", [](Ref& ref) {
         auto repository = ref.read(walletRepositoryProvider);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -31,11 +32,13 @@ public:
     void load();
     // Validates the phrase ("Invalid mnemonic"), stores the phrase and then the record, makes the
     // new wallet active and publishes. No wallet is ever left without its phrase: a failed record
-    // write takes the phrase out again, and a process killed in between leaves only the phrase.
+    // write takes the phrase out again, and a process killed in between leaves only the phrase
+    // (the next start rebuilds the record from it).
     // Two wallets made within one millisecond get consecutive ids instead of one replacing the
     // other.
     QCoro::Task<WalletModel> importWallet(std::string name, std::string phrase);
-    // Removes the record, then the phrase (a kill in between leaves only the phrase behind).
+    // Removes the record, then the phrase (a kill in between leaves only the phrase behind, and
+    // the next start restores the wallet from it).
     // When the phrase cannot be removed the record is put back (and made active again if it
     // was) and the failure is passed on: the wallet is then still whole on the device.
     QCoro::Task<> deleteWallet(std::string id);
@@ -56,6 +59,18 @@ private:
 extern const Provider<WalletRepository> walletRepositoryProvider;
 extern const Provider<SecureStorageService> secureStorageProvider;
 extern const Provider<WalletsNotifier> walletsProvider;
+// What the start-up check of the wallet records against the secure store found, for the
+// screens: the wallets whose record was rebuilt from their phrase (home tells the user once,
+// then empties the list) and the ids of wallets whose phrase is missing. Start-up fills it;
+// by default it is empty.
+struct WalletStoreCheck {
+    std::vector<WalletModel> restored;
+    std::set<std::string> withoutPhrase;
+};
+extern const Provider<ValueNotifier<WalletStoreCheck>> walletStoreCheckProvider;
+// The text a wallet without its phrase shows on its card and its detail screen.
+QString missingPhraseNote();
+
 // The active wallet, or nothing: the stored active id among the listed wallets (the oldest
 // wallet when no id is stored). Recomputed whenever the wallet list publishes; publishes only
 // when the active wallet record changes.

@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <map>
+
+#include "core/crypto/address_service.h"
+#include "core/crypto/mnemonic_service.h"
 #include "core/errors.h"
 #include "data/services/in_memory_secure_store_backend.h"
 #include "data/services/secure_storage_service.h"
@@ -43,35 +47,89 @@ TEST(StartupTest, FirstRouteDependsOnWalletsFirstThenThePin) {
     }
 }
 
-TEST(StartupTest, PhrasesWithoutARecordGoAndRecordsWithoutAPhraseAreReported) {
+TEST(StartupTest, NoPhraseIsDeletedAndAPhraseWithoutARecordGetsItsWalletBack) {
     test::TempDir dir;
     auto secure = std::make_shared<InMemorySecureStoreBackend>();
     SecureStorageService secrets(secure);
+    const std::string kept = MnemonicService::generate();
+    const std::string leftBehind = MnemonicService::generate();
     {
         auto store = BoxStore::open(dir.path());
         WalletRepository wallets(store);
         test::awaitTask(wallets.init());
-        test::awaitTask(wallets.createWallet(WalletModel("1700000000001", "kept", "a")));
-        test::awaitTask(wallets.createWallet(WalletModel("1700000000002", "no phrase", "b")));
+        auto madeAt = [](std::int64_t millis) {
+            return LocalDateTime::fromUnixMicros(millis * 1000);
+        };
+        test::awaitTask(wallets.createWallet(WalletModel(
+            "1700000000001", "kept", AddressService::fromMnemonic(kept), madeAt(1700000000001))));
+        test::awaitTask(wallets.createWallet(
+            WalletModel("1700000000002", "no phrase", "b", madeAt(1700000000002))));
     }
-    test::awaitTask(secrets.saveMnemonic("1700000000001", "one"));
-    test::awaitTask(secrets.saveMnemonic("1700000000003", "left behind by a killed import"));
+    test::awaitTask(secrets.saveMnemonic("1700000000001", kept));
+    // Left by a killed import, or by another install of the wallet on the same credential store.
+    test::awaitTask(secrets.saveMnemonic("1700000000003", leftBehind));
     test::awaitTask(secrets.savePin({"salt", "hash"}));
-    test::awaitTask(secrets.saveFailedAttempts(5));  // a wipe cut short needs its records gone too
+    // Five failed PINs with records still present: no erase is finished.
+    test::awaitTask(secrets.saveFailedAttempts(5));
 
     auto outcome = test::awaitTask(runStartup({dir.path(), secure}));
     ASSERT_TRUE(outcome.result) << outcome.errorText;
-    EXPECT_EQ(outcome.result->removedPhrases, std::vector<std::string>{"1700000000003"});
+    EXPECT_TRUE(outcome.result->erasedPhrases.empty());
     EXPECT_EQ(outcome.result->walletsWithoutPhrase, std::vector<std::string>{"1700000000002"});
-    EXPECT_EQ(test::awaitTask(secrets.getMnemonic("1700000000001")), "one");
-    EXPECT_FALSE(test::awaitTask(secrets.getMnemonic("1700000000003")));
-    EXPECT_EQ(outcome.result->walletRepository->getWallets().size(), 2u);
+    ASSERT_EQ(outcome.result->restoredWallets.size(), 1u);
+    const WalletModel restored = outcome.result->restoredWallets[0];
+    EXPECT_EQ(restored.id(), "1700000000003");
+    EXPECT_EQ(restored.name(), "Recovered wallet");
+    EXPECT_EQ(restored.address(), AddressService::fromMnemonic(leftBehind));
+    // The id is the creation time in milliseconds; the list stays in creation order.
+    EXPECT_EQ(restored.createdAt().toUnixMicros(), 1700000000003 * 1000);
+    EXPECT_EQ(test::awaitTask(secrets.getMnemonic("1700000000001")), kept);
+    EXPECT_EQ(test::awaitTask(secrets.getMnemonic("1700000000003")), leftBehind);
+    std::vector<std::string> listed;
+    for (const auto& w : outcome.result->walletRepository->getWallets()) listed.push_back(w.id());
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"1700000000001", "1700000000002", "1700000000003"}));
+    EXPECT_EQ(outcome.result->walletRepository->getWallet("1700000000003"), restored);
     EXPECT_EQ(outcome.result->firstRoute, "/auth/pin");
+
+    // The next start has nothing more to restore or to tell.
+    outcome.result.reset();
+    auto again = test::awaitTask(runStartup({dir.path(), secure}));
+    ASSERT_TRUE(again.result) << again.errorText;
+    EXPECT_TRUE(again.result->restoredWallets.empty());
+    EXPECT_EQ(again.result->walletRepository->getWallets().size(), 3u);
+}
+
+TEST(StartupTest, ADeletedDataFolderGetsEveryWalletOfTheCredentialStoreBack) {
+    for (bool pin : {false, true}) {
+        SCOPED_TRACE(pin ? "PIN set" : "no PIN");
+        test::TempDir dir;
+        auto secure = std::make_shared<InMemorySecureStoreBackend>();
+        SecureStorageService secrets(secure);
+        const std::map<std::string, std::string> phrases = {
+            {"1700000000001", MnemonicService::generate()},
+            {"1700000000002", MnemonicService::generate()}};
+        for (const auto& [id, phrase] : phrases) {
+            test::awaitTask(secrets.saveMnemonic(id, phrase));
+        }
+        if (pin) test::awaitTask(secrets.savePin({"salt", "hash"}));
+
+        auto outcome = test::awaitTask(runStartup({dir.file("fresh folder"), secure}));
+        ASSERT_TRUE(outcome.result) << outcome.errorText;
+        const auto wallets = outcome.result->walletRepository->getWallets();
+        ASSERT_EQ(wallets.size(), 2u);
+        for (const WalletModel& wallet : wallets) {
+            EXPECT_EQ(wallet.address(), AddressService::fromMnemonic(phrases.at(wallet.id())));
+        }
+        EXPECT_EQ(outcome.result->restoredWallets, wallets);
+        EXPECT_EQ(outcome.result->walletRepository->getActiveWalletId(), "1700000000001");
+        EXPECT_EQ(outcome.result->firstRoute, pin ? "/auth/pin" : "/home");
+    }
 }
 
 TEST(StartupTest, AWipeCutShortAfterTheRecordsWentIsFinished) {
     for (bool eraseOn : {true, false}) {
-        SCOPED_TRACE(eraseOn ? "erase on" : "erase off: a cool-down, nothing to finish");
+        SCOPED_TRACE(eraseOn ? "erase on" : "erase off: a cool-down, the wallet comes back");
         test::TempDir dir;
         auto secure = std::make_shared<InMemorySecureStoreBackend>();
         SecureStorageService secrets(secure);
@@ -82,8 +140,10 @@ TEST(StartupTest, AWipeCutShortAfterTheRecordsWentIsFinished) {
 
         auto outcome = test::awaitTask(runStartup({dir.path(), secure}));
         ASSERT_TRUE(outcome.result) << outcome.errorText;
-        EXPECT_EQ(outcome.result->firstRoute, "/onboarding/create");
-        EXPECT_FALSE(test::awaitTask(secrets.getMnemonic("1700000000001")));
+        EXPECT_EQ(outcome.result->firstRoute, eraseOn ? "/onboarding/create" : "/auth/pin");
+        EXPECT_EQ(test::awaitTask(secrets.getMnemonic("1700000000001")).has_value(), !eraseOn);
+        EXPECT_EQ(outcome.result->erasedPhrases.size(), eraseOn ? 1u : 0u);
+        EXPECT_EQ(outcome.result->restoredWallets.size(), eraseOn ? 0u : 1u);
         EXPECT_EQ(test::awaitTask(secrets.hasPin()), !eraseOn);
         EXPECT_EQ(test::awaitTask(secrets.getFailedAttempts()), eraseOn ? 0 : 5);
     }

@@ -13,6 +13,7 @@
 #include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/model_row_column.h"
+#include "presentation/widgets/notice.h"
 #include "presentation/widgets/refreshable_list.h"
 #include "state/provider_container.h"
 #include "state/providers/balance_provider.h"
@@ -72,6 +73,7 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
 }
 
 void HomeScreen::pageShown() {
+    tellRestoredWallets();
     // The cards and the node bar are made once the page is in the window: a widget shown or
     // measured before is styled twice, since the page's move into the window styles it anew.
     // The router shows the page before its first frame, so no frame shows it without them.
@@ -80,6 +82,23 @@ void HomeScreen::pageShown() {
         walletsProvider, [this](const std::vector<WalletModel>& w) { showWallets(w); });
     nodesSub_ = env_.container->listen(
         nodesProvider, [this](const NodeState& state) { showNode(state.activeNode); });
+}
+
+void HomeScreen::tellRestoredWallets() {
+    // Once: the list is emptied as soon as it was shown.
+    auto check = env_.container->read(walletStoreCheckProvider);
+    WalletStoreCheck found = check->state();
+    if (found.restored.empty()) return;
+    QStringList addresses;
+    for (const WalletModel& wallet : found.restored) {
+        addresses << WalletCard::shortAddress(QString::fromStdString(wallet.address()));
+    }
+    showNotice(this,
+               tr("Wallets restored from their seed phrases in the credential store: %1")
+                   .arg(addresses.join(QStringLiteral(", "))),
+               kRestoredNoticeMs);
+    found.restored.clear();
+    check->set(std::move(found));
 }
 
 void HomeScreen::buildEmptyView() {

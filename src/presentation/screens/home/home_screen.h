@@ -33,10 +33,13 @@ protected:
 
 private:
     void buildEmptyView();
+    void tellRestoredWallets();
     void showWallets(const std::vector<WalletModel>& wallets);
     void showNode(const std::optional<NodeModel>& node);
     void openWallet(const std::string& id);
     QCoro::Task<void> refresh();
+
+    static constexpr int kRestoredNoticeMs = 10000;
 
     ScreenEnv& env_;
     QStackedWidget* views_;

@@ -17,6 +17,7 @@
 #include "state/provider_container.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/pending_tx_provider.h"
+#include "state/providers/wallet_provider.h"
 
 namespace lirma {
 
@@ -84,6 +85,17 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
     address->setFont(Theme::monospaceFont(13));
     setStyleProperty(address, "tone", "muted");
     texts->addWidget(address);
+    // A record whose phrase is not in the credential store cannot sign: it says so here,
+    // instead of the first transaction failing.
+    if (container.read(walletStoreCheckProvider)->state().withoutPhrase.count(wallet.id())) {
+        auto* note = new QLabel(missingPhraseNote(), this);
+        note->setObjectName("missingPhraseNote");
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        setTextStyle(note, TextStyle::BodySmall, "error");
+        texts->addWidget(note);
+        setAccessibleDescription(note->text());
+    }
     first->addLayout(texts, 1);
 
     chevronSlot_ = new QSpacerItem(12 + 20, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -230,6 +230,15 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     QVBoxLayout* column = list_->contentLayout();
 
     column->addWidget(new AddressDisplay(QString::fromStdString(wallet.address()), true));
+    if (env_.container->read(walletStoreCheckProvider)->state().withoutPhrase.count(wallet.id())) {
+        auto* note = new QLabel(missingPhraseNote());
+        note->setObjectName("missingPhraseNote");
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        note->setAccessibleName(note->text());
+        setTextStyle(note, TextStyle::BodyMedium, "error");
+        column->addWidget(note);
+    }
 
     balanceArea_ = new QWidget;
     balanceArea_->setObjectName("balanceArea");

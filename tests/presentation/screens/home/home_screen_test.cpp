@@ -126,6 +126,53 @@ TEST(HomeScreen, CardsShowNameShortAddressAndTotalBalance) {
     EXPECT_EQ(WalletCard::shortAddress("abc"), "abc...abc");
 }
 
+// What start-up found in the credential store reaches the user: a wallet without its phrase
+// says so on its card (also to a screen reader) and on its detail screen, and the restored
+// wallets are told once.
+TEST(HomeScreen, AWalletWithoutItsPhraseSaysSoAndRestoredWalletsAreToldOnce) {
+    AppHarness app;
+    app.addRoute(routes::settings.pattern);
+    app.addWallet("1", "Main", kAddressA);
+    app.addWallet("2", "Recovered wallet", kAddressB, kPhraseB.toStdString());
+    app.container()
+        .read(walletStoreCheckProvider)
+        ->set({{WalletModel("2", "Recovered wallet", kAddressB)}, {"1"}});
+    app.start("/home");
+
+    const QString note =
+        "Seed phrase not found in the credential store: import it again to use this wallet";
+    QWidget* missing = app.find("walletCard_1");
+    QWidget* whole = app.find("walletCard_2");
+    ASSERT_TRUE(missing && whole);
+    auto* shown = app.findIn<QLabel>(missing, "missingPhraseNote");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), note);
+    EXPECT_EQ(missing->accessibleDescription(), note);
+    EXPECT_FALSE(app.findIn<QLabel>(whole, "missingPhraseNote"));
+    EXPECT_TRUE(whole->accessibleDescription().isEmpty());
+
+    auto* notice = app.findIn<QLabel>(&app.window(), "noticeLabel");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(),
+              "Wallets restored from their seed phrases in the credential store: "
+              "lirma1mjwmuc...mf84zx");
+    EXPECT_TRUE(app.container().read(walletStoreCheckProvider)->state().restored.empty());
+    notice->hide();
+    app.router().push("/settings");
+    app.settle();
+    app.router().pop();
+    app.settle();
+    EXPECT_FALSE(app.findIn<QLabel>(&app.window(), "noticeLabel")) << "told twice";
+
+    app.router().go("/wallet/1");
+    app.settle();
+    ASSERT_TRUE(app.find<QLabel>("missingPhraseNote"));
+    EXPECT_EQ(app.find<QLabel>("missingPhraseNote")->text(), note);
+    app.router().go("/wallet/2");
+    app.settle();
+    EXPECT_FALSE(app.find("missingPhraseNote"));
+}
+
 TEST(HomeScreen, ACardShowsProgressWhileItsBalanceLoads) {
     AppHarness app;
     app.addWallet("1", "Main", kAddressA);
