@@ -783,7 +783,8 @@ TEST_F(WalletEndToEnd, ASecondInstallKeepsTheFirstInstallsWalletWhole) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/send/result"));
-    EXPECT_TRUE(app->find("successSign")) << app->label("errorText").toStdString();
+    EXPECT_TRUE(app->waitUntil([&] { return app->find("successSign") != nullptr; }))
+        << app->label("errorText").toStdString();
     expectIncluded(1, std::string(MsgSend::kTypeUrl), app->label("hashText"));
     EXPECT_EQ(chain.account(friendAddress).balance, Amount(3'000'000'000));
 }

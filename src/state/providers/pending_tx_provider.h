@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "core/config/constants.h"
 #include "core/network/node_client.h"
 #include "core/transaction/pending_ledger.h"
-#include "core/config/constants.h"
 #include "data/models/pending_tx_model.h"
 #include "data/models/tx_history_model.h"
 #include "state/provider_container.h"

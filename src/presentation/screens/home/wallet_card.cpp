@@ -132,9 +132,9 @@ void WalletCard::showPending(const PendingTxsState& tracked) {
         balanceRow_->insertWidget(balanceRow_->count() - 1, pending_);
     }
     const Amount outgoing = pendingOutgoing(tracked, address_);
-    pending_->setText(outgoing > 0 ? tr("-%1 LRM pending")
-                                         .arg(QString::fromStdString(formatLrm(outgoing)))
-                                   : tr("%n pending", nullptr, static_cast<int>(count)));
+    pending_->setText(outgoing > 0
+                          ? tr("-%1 LRM pending").arg(QString::fromStdString(formatLrm(outgoing)))
+                          : tr("%n pending", nullptr, static_cast<int>(count)));
     pending_->show();
 }
 

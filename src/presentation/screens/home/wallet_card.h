@@ -20,8 +20,8 @@ struct PendingTxsState;
 
 // One wallet on the home screen: its name, its shortened address and its total balance, which
 // it follows through `walletBalanceProvider`, and beside it what its pending transactions are
-// taking (the balance stays the chain's until their block). Activating it (click, Enter, Space) emits
-// `activated`; the home screen decides where that leads.
+// taking (the balance stays the chain's until their block). Activating it (click, Enter, Space)
+// emits `activated`; the home screen decides where that leads.
 class WalletCard : public ClickableFrame {
     Q_OBJECT
 public:

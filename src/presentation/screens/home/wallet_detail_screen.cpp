@@ -349,8 +349,8 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
                                              history_ = value;
                                              showHistory();
                                          });
-    pendingSub_ = env_.container->listen(
-        pendingTxTrackerProvider, [this](const PendingTxsState& tracked) {
+    pendingSub_ =
+        env_.container->listen(pendingTxTrackerProvider, [this](const PendingTxsState& tracked) {
             const Amount outgoing = pendingOutgoing(tracked, historyAddress_);
             std::vector<TxHistoryItem> pending = pendingHistoryItems(tracked, historyAddress_);
             const auto hashes = [](const std::vector<TxHistoryItem>& items) {
@@ -380,9 +380,9 @@ void WalletDetailScreen::showBalance() {
             // Beside the chain's figure, not taken from it: until a block includes them they
             // may still not leave, and the balance shows what the chain holds.
             if (pendingOutgoing_ > 0) {
-                auto* pending = new QLabel(
-                    tr("%1 LRM on its way, waiting for the network to confirm")
-                        .arg(QString::fromStdString("-" + formatLrm(pendingOutgoing_))));
+                auto* pending =
+                    new QLabel(tr("%1 LRM on its way, waiting for the network to confirm")
+                                   .arg(QString::fromStdString("-" + formatLrm(pendingOutgoing_))));
                 pending->setObjectName("pendingOutgoing");
                 pending->setTextFormat(Qt::PlainText);
                 pending->setWordWrap(true);
