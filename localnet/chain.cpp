@@ -1041,6 +1041,7 @@ bool Chain::deliverMempool() {
     }
     pending_ = std::move(waiting);
     recheckMempool();
+    if (afterBlock) afterBlock(height_);
     return included;
 }
 

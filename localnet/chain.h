@@ -46,14 +46,16 @@
 //
 // A lagging node answers from the state kept at that height (the last `kKeptStates` committed
 // states are kept); further back than that, from the oldest state kept, still naming the height
-// it lags at. Faults of the connection (an answer lost, a node that hangs) belong to whoever
-// serves the chain: see tests/support/simulated_chain.h.
+// it lags at. A broadcast to any node, lagging or not, goes into the one mempool. Faults of the
+// connection (an answer lost, a node that hangs) belong to whoever serves the chain: see
+// tests/support/simulated_chain.h.
 //
 // Every request is hostile input: a malformed one gets the chain's error answer, never an
 // exception out of `handle`.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,6 +185,9 @@ public:
     // Makes one block: delivers the mempool in order (what is held waits) and commits. Returns
     // false when the block included nothing (the height still moves on).
     bool produceBlock();
+    // Runs after every block has committed (by hand, on a timer, instant, a faucet payment's),
+    // with its height: a test can time what follows the block.
+    std::function<void(std::int64_t height)> afterBlock;
 
     // ----- faults --------------------------------------------------------------------------
     // Keeps the mempool transaction `hash` (upper or lower case hex) out of the next `blocks`

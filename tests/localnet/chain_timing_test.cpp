@@ -250,7 +250,14 @@ TEST_F(ChainTimingTest, ALaggingNodeAnswersEverythingFromBlocksAgo) {
 TEST_F(ChainTimingTest, InstantBlocksAnswerWithTheCheckAndIncludeAtOnce) {
     chain.instantBlocks = true;
     const std::int64_t start = chain.height();
+    std::vector<std::int64_t> blocks;
+    chain.afterBlock = [&](std::int64_t height) {
+        // Committed by now: the account shows the transaction.
+        EXPECT_EQ(account()["sequence"], "301");
+        blocks.push_back(height);
+    };
     const Json answer = post(send(300, "1000"));
+    EXPECT_EQ(blocks, std::vector<std::int64_t>{start + 1});
     EXPECT_EQ(answer["code"], 0);
     EXPECT_EQ(answer["height"], "0") << "the check's answer, not the block's";
     EXPECT_EQ(chain.pendingCount(), 0u);
