@@ -135,6 +135,7 @@ void PendingTxTracker::end(const PendingTxModel& record, PendingTxEnd how) {
     // Stale views first: a listener that reads them on this state then meets fresh holders.
     if (how.kind == PendingTxEnd::Kind::included && container_)
         invalidateAfterInclusion(*container_, record);
+    firstHeight_.erase(record.hash);
     PendingTxsState next = state();
     std::erase_if(next.pending, [&](const PendingTxModel& r) { return r.hash == record.hash; });
     next.ended[record.hash] = std::move(how);
@@ -188,6 +189,7 @@ QCoro::Task<> PendingTxTracker::checkNow() {
                                                        manager_->requestDeadlines()));
     }
     const auto dropAfter = timing_.dropAfter.count();
+    const std::int64_t dropAfterBlocks = timing_.dropAfterBlocks;
     const Clock clock = clock_;
 
     for (const PendingTxModel& record : records) {
@@ -212,7 +214,27 @@ QCoro::Task<> PendingTxTracker::checkNow() {
         if (!token.alive()) co_return;
         if (!account) continue;
         const bool passed = account->sequence > record.sequence;
-        const bool tooLong = clock() - record.createdAtMs > dropAfter;
+        bool tooLong = false;
+        if (!passed) {
+            // Still free: it may be waiting in a mempool. Long enough, in time and in blocks?
+            std::optional<std::int64_t> height;
+            try {
+                height = (co_await first.client->getNodeStatus()).latestHeight;
+            } catch (const std::exception&) {
+            }
+            if (!token.alive()) co_return;
+            bool enoughBlocks = true;
+            if (height) {
+                auto seen = firstHeight_.find(record.hash);
+                if (seen == firstHeight_.end()) {
+                    firstHeight_[record.hash] = *height;
+                    enoughBlocks = false;
+                } else {
+                    enoughBlocks = *height - seen->second >= dropAfterBlocks;
+                }
+            }
+            tooLong = enoughBlocks && clock() - record.createdAtMs > dropAfter;
+        }
         if (!passed && !tooLong) continue;
         // Dropped is the one verdict that allows sending again: every node that answers is
         // asked, so that one node without the transaction in its index cannot cause a second
@@ -224,7 +246,8 @@ QCoro::Task<> PendingTxTracker::checkNow() {
             if (client != first.client) confirming.push_back(client);
         }
         for (const auto& client : confirming) {
-            Lookup again = co_await lookUp({client}, record.hash);
+            std::vector<std::shared_ptr<NodeClient>> one(1, client);
+            Lookup again = co_await lookUp(std::move(one), record.hash);
             if (!token.alive()) co_return;
             anyAnswered = anyAnswered || again.answered;
             if (again.found) {

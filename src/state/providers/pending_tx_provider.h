@@ -11,6 +11,9 @@
 // nodes. An inclusion makes every view the transaction changed read again (the signer's balances
 // and history, the recipient's, and what the kind touches).
 //
+// The drop by time also waits for `dropAfterBlocks` blocks, counted on the node's status height
+// from the first look (a node that gives no height leaves the time alone to decide).
+//
 // The tracker is also the broadcast service's ledger: the next signature of an account goes over
 // every sequence its pending transactions hold.
 //
@@ -68,9 +71,12 @@ struct PendingTxsState {
 struct PendingTxTiming {
     // A block is seen within this of being committed.
     std::chrono::milliseconds pollInterval{250};
-    // A transaction not found this long after its signature, its sequence still free, is not
-    // coming (a mempool that forgot it).
+    // A transaction not found this long after its signature, and this many blocks after the
+    // wallet first looked for it, its sequence still free, is not coming (a mempool that forgot
+    // it). Both must have passed: on a chain of fast blocks the time is the longer wait, on one
+    // of slow blocks the blocks are.
     std::chrono::milliseconds dropAfter{std::chrono::minutes(2)};
+    std::int64_t dropAfterBlocks = 20;
 };
 
 class PendingTxTracker : public StateNotifier<PendingTxsState>, public PendingLedger {
@@ -107,6 +113,8 @@ private:
     Clock clock_;
     std::unique_ptr<QTimer> timer_;
     bool checking_ = false;
+    // The chain's height when the wallet first looked for a transaction, by hash.
+    std::map<std::string, std::int64_t> firstHeight_;
     // The highest sequence included this session per signer: the account query may answer from
     // a block before it for a while.
     std::map<std::string, std::uint64_t> includedFloor_;

@@ -82,7 +82,7 @@ protected:
     test::SimulatedChain chain;
     std::shared_ptr<NodeManager> manager;
     std::shared_ptr<PendingTxTiming> timing = std::make_shared<PendingTxTiming>(
-        PendingTxTiming{std::chrono::milliseconds(20), std::chrono::minutes(2)});
+        PendingTxTiming{std::chrono::milliseconds(20), std::chrono::minutes(2), 20});
     std::string phrase;
     std::string address;
     const std::string bob = AddressService::fromMnemonic(MnemonicService::generate());
@@ -138,6 +138,28 @@ TEST_F(PendingTxTest, AnAnswerThatMayHideAcceptanceEndsInItsBlockAndPaysOnce) {
         EXPECT_TRUE(c.read(pendingTxTrackerProvider)->state().pending.empty());
         chain.clearFault("POST", kTxsPath);
     }
+}
+
+// The chain's own fault: the transfer is accepted and its connection closes without an answer,
+// once (the network layer sends the same bytes again and the mempool answers the copy with
+// code 19) or twice (nothing comes back at all). Either way it is pending, then confirmed, and
+// paid once.
+TEST_F(PendingTxTest, ALostAnswerAndTheNetworkLayersCopyPayOnce) {
+    auto& c = wallet();
+    auto sender = c.read(sendProvider);
+    for (const int lost : {1, 2}) {
+        SCOPED_TRACE(lost);
+        const std::size_t before = paymentsToBob();
+        chain.loseBroadcastAnswers(test::SimulatedChain::LostAnswer::drop, lost);
+        test::awaitTask(sender->run(sendAction("w1", address, bob, "1500000000")));
+        ASSERT_EQ(sender->state().phase, TxPhase::pending) << sender->state().error.value_or("");
+        EXPECT_FALSE(sender->state().canRetry());
+        chain.produceBlock();
+        ASSERT_TRUE(waitUntil([&] { return settled(sender); }));
+        EXPECT_EQ(sender->state().phase, TxPhase::success) << sender->state().error.value_or("");
+        EXPECT_EQ(paymentsToBob(), before + 1);
+    }
+    EXPECT_EQ(chain.account(bob).balance, Amount(3'000'000'000));
 }
 
 // Two transfers and a vote within one block are each signed over the one before, all pending
@@ -205,6 +227,7 @@ TEST_F(PendingTxTest, AFailureInTheBlockIsCertainAndNamesTheBlock) {
 // then may it be sent again.
 TEST_F(PendingTxTest, ATransactionThatNeverArrivesEndsNotReceivedOnlyThen) {
     timing->dropAfter = std::chrono::milliseconds(600);
+    timing->dropAfterBlocks = 2;
     auto& c = wallet();
     auto sender = c.read(sendProvider);
     loseBroadcastAnswers();
@@ -212,6 +235,8 @@ TEST_F(PendingTxTest, ATransactionThatNeverArrivesEndsNotReceivedOnlyThen) {
     clock.start();
     test::awaitTask(sender->run(sendAction("w1", address, bob, kTooMuch)));
     ASSERT_EQ(sender->state().phase, TxPhase::pending);
+    test::waitFor(100);  // the first look
+    chain.produceBlock();
     chain.produceBlock();
     test::waitFor(300);
     EXPECT_EQ(sender->state().phase, TxPhase::pending) << "dropped while it could still come";
@@ -239,6 +264,42 @@ TEST_F(PendingTxTest, ATransactionThatNeverArrivesEndsNotReceivedOnlyThen) {
     chain.produceBlock();
     ASSERT_TRUE(waitUntil([&] { return settled(second); }, 5000));
     EXPECT_TRUE(second->state().notReceived);
+}
+
+// A transaction the mempool holds back stays pending through the blocks that leave it out, and
+// is confirmed in the one that takes it; one the mempool evicts ends "not received" once the
+// limit has passed, and only then offers Retry.
+TEST_F(PendingTxTest, HeldWaitsForItsBlockAndEvictedEndsNotReceived) {
+    timing->dropAfter = std::chrono::milliseconds(300);
+    timing->dropAfterBlocks = 3;
+    auto& c = wallet();
+    auto sender = c.read(sendProvider);
+    test::awaitTask(sender->run(sendAction("w1", address, bob, "100")));
+    const std::string held = sender->state().result->txhash;
+    ASSERT_TRUE(chain.holdTransaction(held, 2));
+    test::waitFor(100);  // the first look
+    chain.produceBlock();
+    chain.produceBlock();
+    test::waitFor(500);  // past the time, not the blocks: it may still be in a mempool
+    EXPECT_EQ(sender->state().phase, TxPhase::pending);
+    chain.produceBlock();
+    ASSERT_TRUE(waitUntil([&] { return settled(sender); }));
+    EXPECT_EQ(sender->state().phase, TxPhase::success) << sender->state().error.value_or("");
+
+    test::awaitTask(sender->run(sendAction("w1", address, bob, "200")));
+    const std::string evicted = sender->state().result->txhash;
+    ASSERT_TRUE(chain.evictTransaction(evicted));
+    test::waitFor(100);  // the first look
+    chain.produceBlock();
+    chain.produceBlock();
+    test::waitFor(400);
+    EXPECT_EQ(sender->state().phase, TxPhase::pending) << "dropped before its blocks had passed";
+    EXPECT_FALSE(sender->state().canRetry());
+    chain.produceBlock();
+    ASSERT_TRUE(waitUntil([&] { return settled(sender); }));
+    EXPECT_TRUE(sender->state().notReceived);
+    EXPECT_TRUE(sender->state().canRetry());
+    EXPECT_EQ(chain.account(bob).balance, Amount(100));
 }
 
 // The record is on disk before the broadcast leaves: a run killed right after it finds the
