@@ -25,6 +25,7 @@
 
 #include "core/crypto/address_service.h"
 #include "core/crypto/mnemonic_service.h"
+#include "data/services/secure_storage_service.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "support/app_harness.h"

@@ -24,8 +24,10 @@
 //
 // The signed transaction is kept in the box store before its POST leaves (a durable SQLite
 // write). Its cost is measured in the same run: every iteration also sends once with the
-// broadcast service's ledger taken away (no record, no pending sequences), and the ratio of the
-// two medians is printed (limit 1.05). The node finds each transaction by its hash at once, so
+// broadcast service's ledger taken away (no record, no pending sequences), in turn before and
+// after the one with it, and the median of the per-iteration ratios is printed (limit 1.05):
+// each pair sees the same machine load, which on a shared machine moves more than the record
+// costs. Every send waits, before the next measurement, until its record has settled. The node finds each transaction by its hash at once, so
 // the records end at the tracker's first look and do not pile up.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -212,10 +214,16 @@ public:
         if (!waitForArrival()) return std::nullopt;
         lastQueryMs_ = static_cast<double>(queried_.load() - start) / 1e6;
         const double ms = static_cast<double>(arrived_.load() - start) / 1e6;
-        // The send completes (its result shown) before the next one.
+        // The send completes (its result shown, its record settled by the first look-up and the
+        // views it changed read again) before anything else is measured.
         if (!driver_->waitUntil([&] { return driver_->path() == "/send/result"; })) {
             return std::nullopt;
         }
+        auto tracker = entry_.container()->read(pendingTxTrackerProvider);
+        if (!driver_->waitUntil([&] { return tracker->state().pending.empty(); })) {
+            return std::nullopt;
+        }
+        driver_->settle(50);
         return ms;
     }
 
@@ -357,17 +365,29 @@ std::vector<double> g_query;
 std::vector<double> g_local;
 std::vector<double> g_post;
 std::vector<double> g_unrecorded;
+std::vector<double> g_recordRatios;
 
 double floorMs() { return median(g_query) + median(g_local) + median(g_post); }
 
 void BM_ReadyToSign_Send(benchmark::State& state) {
     std::vector<double> queries;
+    int iteration = 0;
     for (auto _ : state) {
-        const std::optional<double> ms = g_rig->sendOnce();
-        if (!ms) {
+        // The same send without the record, in turn before and after the one with it, so that
+        // neither always comes first after the floor's requests.
+        const bool recordedFirst = iteration++ % 2 == 0;
+        std::optional<double> ms;
+        std::optional<double> unrecorded;
+        for (const bool recorded : {recordedFirst, !recordedFirst}) {
+            g_rig->setRecording(recorded);
+            (recorded ? ms : unrecorded) = g_rig->sendOnce();
+        }
+        g_rig->setRecording(true);
+        if (!ms || !unrecorded) {
             state.SkipWithError("the transfer did not reach the node");
             return;
         }
+        queries.push_back(g_rig->lastQueryMs());
         // The bare query after the same idle time as the send's press: a connection and a
         // node thread woken after a pause answer more slowly than right after a request, and the
         // floor must not be measured warm where the send is measured cold.
@@ -379,20 +399,12 @@ void BM_ReadyToSign_Send(benchmark::State& state) {
             state.SkipWithError("the bare post did not reach the node");
             return;
         }
-        // The same send without the record, alternately with the one with it.
-        g_rig->setRecording(false);
-        const std::optional<double> unrecorded = g_rig->sendOnce();
-        g_rig->setRecording(true);
-        if (!unrecorded) {
-            state.SkipWithError("the unrecorded transfer did not reach the node");
-            return;
-        }
         g_query.push_back(query);
         g_local.push_back(local);
         g_post.push_back(*post);
         g_product.push_back(*ms);
         g_unrecorded.push_back(*unrecorded);
-        queries.push_back(g_rig->lastQueryMs());
+        g_recordRatios.push_back(*ms / *unrecorded);
         state.SetIterationTime(*ms / 1000.0);
     }
     state.counters["product_ms"] = median(g_product);
@@ -400,7 +412,7 @@ void BM_ReadyToSign_Send(benchmark::State& state) {
     state.counters["account_query_ms"] = median(queries);
     state.counters["ratio"] = median(g_product) / floorMs();
     state.counters["unrecorded_ms"] = median(g_unrecorded);
-    state.counters["record_ratio"] = median(g_product) / median(g_unrecorded);
+    state.counters["record_ratio"] = median(g_recordRatios);
 }
 BENCHMARK(BM_ReadyToSign_Send)
     ->UseManualTime()
@@ -432,9 +444,10 @@ int main(int argc, char** argv) {
         "%.3f ms, bare POST to arrival %.3f ms\n",
         median(g_product), floorMs(), ratio, kRatioLimit, median(g_query), median(g_local),
         median(g_post));
-    const double recordRatio = median(g_product) / median(g_unrecorded);
+    const double recordRatio = median(g_recordRatios);
     std::printf(
-        "pending record: with it %.3f ms / without it %.3f ms = %.3f (limit %.2f)\n",
+        "pending record: with it %.3f ms, without it %.3f ms (medians); median of the paired "
+        "ratios %.3f (limit %.2f)\n",
         median(g_product), median(g_unrecorded), recordRatio, kRecordLimit);
     return ratio <= kRatioLimit && recordRatio <= kRecordLimit ? 0 : 1;
 }

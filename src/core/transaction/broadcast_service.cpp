@@ -33,6 +33,7 @@ void BroadcastService::dropPreparedAccount() { prepared_.reset(); }
 void BroadcastService::prepareAccount(const std::string& address) {
     std::shared_ptr<NodeClient> client = manager_.client();
     if (!client) return;
+    if (ledger_) ledger_->prepare(address);
     if (prepared_ && prepared_->serves(address, client) && !prepared_->failed()) return;
     prepared_ = AccountLookup::start(std::move(client), address);
 }

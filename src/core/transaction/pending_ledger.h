@@ -37,6 +37,9 @@ public:
     // Whether one of `address`'s transactions that may still be included was signed with
     // `sequence`.
     virtual bool holdsSequence(const std::string& address, std::uint64_t sequence) = 0;
+    // A transaction of `address` is about to be signed (its account is being asked for): the
+    // record that comes next may be readied. Never fails.
+    virtual void prepare(const std::string& address) { (void)address; }
     // Keeps the transaction, durably, before it is sent; a failure stops the send.
     virtual void recordSigned(const SignedTxFacts& facts) = 0;
     // The node's check refused the transaction for certain: nothing was taken and its sequence

@@ -50,13 +50,26 @@ std::optional<PendingTxModel> PendingTxRepository::find(const std::string& hash)
     return std::nullopt;
 }
 
+void PendingTxRepository::warm() {
+    if (!box_) return;
+    try {
+        box_->warm();
+    } catch (const LirmaException& error) {
+        // The put itself will say what is wrong.
+        qCWarning(lcState) << "The pending transactions' store could not be readied:"
+                           << error.what();
+    }
+}
+
 void PendingTxRepository::put(const PendingTxModel& record) {
     if (!box_) {
         std::erase_if(memory_, [&](const PendingTxModel& r) { return r.hash == record.hash; });
         memory_.push_back(record);
         return;
     }
-    box_->putNow(record.hash, record.toJsonText());
+    // Written on the way to the broadcast: kept through a kill or a crash of the app, without
+    // the file sync a power cut would need (which would add most of the write's cost).
+    box_->putNow(record.hash, record.toJsonText(), Box::Durability::processExit);
 }
 
 void PendingTxRepository::remove(const std::string& hash) {
@@ -64,7 +77,7 @@ void PendingTxRepository::remove(const std::string& hash) {
         std::erase_if(memory_, [&](const PendingTxModel& r) { return r.hash == hash; });
         return;
     }
-    box_->removeNow(hash);
+    box_->removeNow(hash, Box::Durability::processExit);
 }
 
 }  // namespace lirma

@@ -1,8 +1,9 @@
 #pragma once
 
 // The wallet's signed transactions that have not settled, in the box "pending_transactions", one
-// record per transaction under its hash. Reads are immediate; writes are on disk (WAL, fsync on
-// commit) when they return, so a record written before a broadcast survives a kill during it.
+// record per transaction under its hash. Reads are immediate; a write is committed to the
+// database's log when it returns (WAL, synchronous=NORMAL), so a record written before a
+// broadcast survives a kill or a crash of the app during it; a power cut may take the newest.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     std::vector<PendingTxModel> all() const;
     std::optional<PendingTxModel> find(const std::string& hash) const;
 
+    // Readies the next put (a transaction is about to be signed); never fails.
+    void warm();
     // Both throw LirmaException when the store refuses the write.
     void put(const PendingTxModel& record);
     void remove(const std::string& hash);

@@ -39,28 +39,39 @@ PendingTxTracker::PendingTxTracker(std::shared_ptr<PendingTxRepository> reposito
       container_(container),
       timing_(timing),
       clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })),
-      timer_(std::make_unique<QTimer>()) {
+      timer_(std::make_unique<QTimer>()),
+      publishSoon_(std::make_unique<QTimer>()) {
     timer_->setInterval(static_cast<int>(timing_.pollInterval.count()));
     QObject::connect(timer_.get(), &QTimer::timeout, [this] {
         startDetached(nullptr, checkNow(), lcState(), "pending transaction check");
     });
-    PendingTxsState initial;
-    initial.pending = repository_->all();
-    if (!initial.pending.empty()) {
-        qCInfo(lcState) << "Following" << initial.pending.size()
+    publishSoon_->setSingleShot(true);
+    publishSoon_->setInterval(20);
+    QObject::connect(publishSoon_.get(), &QTimer::timeout, [this] { setState(current_); });
+    current_.pending = repository_->all();
+    if (!current_.pending.empty()) {
+        qCInfo(lcState) << "Following" << current_.pending.size()
                         << "transaction(s) left pending by the last run";
     }
-    setState(std::move(initial));
+    setState(current_);
     schedule();
 }
 
 PendingTxTracker::~PendingTxTracker() = default;
 
-void PendingTxTracker::onDispose() { timer_->stop(); }
+void PendingTxTracker::onDispose() {
+    timer_->stop();
+    publishSoon_->stop();
+}
+
+void PendingTxTracker::publish() {
+    publishSoon_->stop();
+    setState(current_);
+}
 
 void PendingTxTracker::schedule() {
     if (!mounted()) return;
-    if (state().pending.empty()) {
+    if (current_.pending.empty()) {
         timer_->stop();
     } else if (!timer_->isActive()) {
         timer_->start();
@@ -70,7 +81,7 @@ void PendingTxTracker::schedule() {
 std::optional<std::uint64_t> PendingTxTracker::highestPendingSequence(const std::string& address) {
     std::optional<std::uint64_t> highest;
     if (auto it = includedFloor_.find(address); it != includedFloor_.end()) highest = it->second;
-    for (const PendingTxModel& record : state().pending) {
+    for (const PendingTxModel& record : current_.pending) {
         if (record.address != address) continue;
         if (!highest || record.sequence > *highest) highest = record.sequence;
     }
@@ -79,9 +90,11 @@ std::optional<std::uint64_t> PendingTxTracker::highestPendingSequence(const std:
 
 bool PendingTxTracker::holdsSequence(const std::string& address, std::uint64_t sequence) {
     return std::any_of(
-        state().pending.begin(), state().pending.end(),
+        current_.pending.begin(), current_.pending.end(),
         [&](const PendingTxModel& r) { return r.address == address && r.sequence == sequence; });
 }
+
+void PendingTxTracker::prepare(const std::string&) { repository_->warm(); }
 
 void PendingTxTracker::recordSigned(const SignedTxFacts& facts) {
     PendingTxModel record;
@@ -96,11 +109,11 @@ void PendingTxTracker::recordSigned(const SignedTxFacts& facts) {
     record.createdAtMs = clock_();
     // On disk first: a record that cannot be kept stops the send.
     repository_->put(record);
-    PendingTxsState next = state();
-    std::erase_if(next.pending, [&](const PendingTxModel& r) { return r.hash == record.hash; });
-    next.pending.push_back(std::move(record));
-    next.ended.erase(facts.hash);
-    setState(std::move(next));
+    std::erase_if(current_.pending, [&](const PendingTxModel& r) { return r.hash == record.hash; });
+    current_.pending.push_back(std::move(record));
+    current_.ended.erase(facts.hash);
+    // Screens hear of it once the broadcast is on its way: their updates are not the send's.
+    if (mounted() && !publishSoon_->isActive()) publishSoon_->start();
     schedule();
 }
 
@@ -112,9 +125,8 @@ void PendingTxTracker::recordRefused(const std::string& hash) {
         qCWarning(lcState) << "A refused transaction's record could not be removed:"
                            << error.what();
     }
-    PendingTxsState next = state();
-    std::erase_if(next.pending, [&](const PendingTxModel& r) { return r.hash == hash; });
-    setState(std::move(next));
+    std::erase_if(current_.pending, [&](const PendingTxModel& r) { return r.hash == hash; });
+    publish();
     schedule();
 }
 
@@ -136,10 +148,9 @@ void PendingTxTracker::end(const PendingTxModel& record, PendingTxEnd how) {
     if (how.kind == PendingTxEnd::Kind::included && container_)
         invalidateAfterInclusion(*container_, record);
     firstHeight_.erase(record.hash);
-    PendingTxsState next = state();
-    std::erase_if(next.pending, [&](const PendingTxModel& r) { return r.hash == record.hash; });
-    next.ended[record.hash] = std::move(how);
-    setState(std::move(next));
+    std::erase_if(current_.pending, [&](const PendingTxModel& r) { return r.hash == record.hash; });
+    current_.ended[record.hash] = std::move(how);
+    publish();
     schedule();
 }
 
@@ -167,7 +178,7 @@ QCoro::Task<Lookup> lookUp(std::vector<std::shared_ptr<NodeClient>> clients, std
 }  // namespace
 
 QCoro::Task<> PendingTxTracker::checkNow() {
-    if (checking_ || state().pending.empty() || !manager_) co_return;
+    if (checking_ || current_.pending.empty() || !manager_) co_return;
     checking_ = true;
     const auto token = aliveToken();
     // However the round ends, a live tracker may start the next one.
@@ -178,7 +189,7 @@ QCoro::Task<> PendingTxTracker::checkNow() {
             if (token.alive()) checking = false;
         }
     } roundEnd{token, checking_};
-    const std::vector<PendingTxModel> records = state().pending;
+    const std::vector<PendingTxModel> records = current_.pending;
     // The active node first; the others only when it gives no answer.
     std::vector<std::shared_ptr<NodeClient>> clients;
     if (auto active = manager_->client()) clients.push_back(active);
@@ -196,7 +207,7 @@ QCoro::Task<> PendingTxTracker::checkNow() {
         Lookup first = co_await lookUp(clients, record.hash);
         if (!token.alive()) co_return;
         const bool stillOpen =
-            std::any_of(state().pending.begin(), state().pending.end(),
+            std::any_of(current_.pending.begin(), current_.pending.end(),
                         [&](const PendingTxModel& r) { return r.hash == record.hash; });
         if (!stillOpen || !first.answered) continue;
         if (first.found) {

@@ -94,6 +94,7 @@ public:
     // PendingLedger
     std::optional<std::uint64_t> highestPendingSequence(const std::string& address) override;
     bool holdsSequence(const std::string& address, std::uint64_t sequence) override;
+    void prepare(const std::string& address) override;
     void recordSigned(const SignedTxFacts& facts) override;
     void recordRefused(const std::string& hash) override;
 
@@ -104,6 +105,7 @@ public:
 private:
     void onDispose() override;
     void schedule();
+    void publish();
     void end(const PendingTxModel& record, PendingTxEnd how);
 
     std::shared_ptr<PendingTxRepository> repository_;
@@ -112,6 +114,9 @@ private:
     PendingTxTiming timing_;
     Clock clock_;
     std::unique_ptr<QTimer> timer_;
+    // What is known now; published at once, or (for a new record) on the next turn of the loop.
+    PendingTxsState current_;
+    std::unique_ptr<QTimer> publishSoon_;
     bool checking_ = false;
     // The chain's height when the wallet first looked for a transaction, by hash.
     std::map<std::string, std::int64_t> firstHeight_;
