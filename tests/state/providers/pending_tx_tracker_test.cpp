@@ -176,8 +176,10 @@ TEST_F(PendingTxTest, BackToBackTransactionsAreAllIncludedInOrder) {
     test::awaitTask(voter->run(voteAction("w1", address, VoteOption::yes, 7)));
     EXPECT_EQ(sender->state().phase, TxPhase::pending);
     EXPECT_EQ(voter->state().phase, TxPhase::pending);
-    const auto pending = c.read(pendingTxTrackerProvider)->state().pendingOf(address);
-    ASSERT_EQ(pending.size(), 3u);
+    auto tracker = c.read(pendingTxTrackerProvider);
+    // (a new record is published a moment after its broadcast left)
+    ASSERT_TRUE(waitUntil([&] { return tracker->state().pendingOf(address).size() == 3u; }));
+    const auto pending = tracker->state().pendingOf(address);
     EXPECT_EQ(pending[0].sequence, 0u);
     EXPECT_EQ(pending[1].sequence, 1u);
     EXPECT_EQ(pending[2].sequence, 2u);
