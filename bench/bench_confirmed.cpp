@@ -7,14 +7,16 @@
 // show "confirmed" before the block that includes the transaction is committed. What the wallet
 // adds on top is its look-up by hash after the commit (it polls while something is pending) and
 // the screen's update. The limit is one block time + 0.5 s for every press, the worst included:
-// the figure printed is the worst press over that, with the median beside it, and the share of
-// each press spent after its block (block commit to "confirmed").
+// the figure printed is the worst press over that, with the median beside it, and the time from
+// the block's commit to "confirmed" (the wallet's own part). Each press waits a random part of a
+// block time first, so that presses land anywhere within a block.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <algorithm>
@@ -83,6 +85,8 @@ public:
             })) {
             return std::nullopt;
         }
+        // Presses land anywhere within a block time, as a user's do.
+        app_.settle(QRandomGenerator::global()->bounded(blockMs()));
         QElapsedTimer clock;
         clock.start();
         confirm->click();
