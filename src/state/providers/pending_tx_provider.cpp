@@ -195,7 +195,9 @@ QCoro::Task<> PendingTxTracker::checkNow() {
     if (auto active = manager_->client()) clients.push_back(active);
     const std::optional<NodeModel> activeNode = manager_->activeNode();
     for (const NodeModel& node : manager_->nodes()) {
-        if (!node.isOnline() || (activeNode && node.url() == activeNode->url())) continue;
+        // A node behind the others would only say "not known" of what is in a block.
+        if (!node.isOnline() || node.isLagging() || (activeNode && node.url() == activeNode->url()))
+            continue;
         clients.push_back(std::make_shared<NodeClient>(node.url(), node.proxyMode(),
                                                        manager_->requestDeadlines()));
     }

@@ -304,6 +304,36 @@ TEST_F(PendingTxTest, HeldWaitsForItsBlockAndEvictedEndsNotReceived) {
     EXPECT_EQ(chain.account(bob).balance, Amount(100));
 }
 
+// When the active node stops answering, the hash is asked on another online node.
+TEST_F(PendingTxTest, TheHashIsAskedOnAnotherNodeWhenTheActiveOneFails) {
+    test::SimulatedChain two(2);
+    two.addAccount(address, 10'000'000'000);
+    two.instantBlocks = false;
+    auto both = std::make_shared<NodeManager>(two.hosts(), two.port());
+    both->init({});
+    test::awaitTask(both->performFullScan());
+    auto c = std::make_unique<ProviderContainer>(
+        std::vector<Override>{walletRepositoryProvider.overrideWithValue(wallets),
+                              nodeRepositoryProvider.overrideWithValue(nodes),
+                              secureStorageProvider.overrideWithValue(storage),
+                              nodeManagerProvider.overrideWithValue(both),
+                              pendingTxTimingProvider.overrideWithValue(timing)});
+    auto sender = c->read(sendProvider);
+    test::awaitTask(sender->run(sendAction("w1", address, bob, "100")));
+    ASSERT_EQ(sender->state().phase, TxPhase::pending);
+    const std::string activeUrl = both->client()->nodeUrl();
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < two.nodeCount(); ++i) {
+        if (two.node(i).url() != activeUrl) continue;
+        two.node(i).refuse();
+        ++refused;
+    }
+    ASSERT_EQ(refused, 1u);
+    two.produceBlock();
+    ASSERT_TRUE(waitUntil([&] { return settled(sender); }));
+    EXPECT_EQ(sender->state().phase, TxPhase::success) << sender->state().error.value_or("");
+}
+
 // The record is on disk before the broadcast leaves: a run killed right after it finds the
 // transaction pending at its next start and follows it to its block.
 TEST_F(PendingTxTest, ARestartFollowsWhatTheLastRunLeftPending) {
