@@ -93,7 +93,7 @@ public:
     // (`drop`) or left open with nothing sent (`hang`, until the client's deadline). Qt's
     // network layer sends a request once more when its connection closes before any answer:
     // with `drop`, a count of 1 lets that copy through (the mempool answers it with code 19), a
-    // count of 2 loses both.
+    // count of 2 loses both. It takes the place of any fault set on the broadcast paths.
     enum class LostAnswer { drop, hang };
     void loseBroadcastAnswers(LostAnswer how, int count = 1);
 
