@@ -87,10 +87,8 @@ public:
         setContentsMargins(16, 10, 24, 10);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
-        const ColorScheme& c = Theme::scheme();
-        setStyleSheet(
-            QString("QLabel { color: %1; } QLabel:hover, QLabel:focus { background: %2; }")
-                .arg((danger ? c.error : c.onSurface).name(), c.surfaceContainerHighest.name()));
+        setTextColor(this, danger ? "error" : "onSurface");
+        setSurface(this, {.hover = "surfaceContainerHighest"});
     }
 
 protected:

@@ -93,7 +93,7 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->setStyleSheet(QString("color: %1;").arg(c.onErrorContainer.name()));
+        setTextColor(text, "onErrorContainer");
         line->addWidget(text);
         column->addWidget(box);
     }

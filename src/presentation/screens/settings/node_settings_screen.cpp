@@ -99,8 +99,7 @@ QWidget* NodeSettingsScreen::nodeRow(int i) {
     entry->setObjectName("nodeRow_" + n);
     entry->setProperty("active", active);
     if (active) {
-        entry->setStyleSheet(QString("QFrame#nodeRow_%1 { background: %2; border-radius: 12px; }")
-                                 .arg(n, c.primaryContainer.name()));
+        setSurface(entry, {.fill = "primaryContainer", .radius = 12});
     }
     auto* row = new QHBoxLayout(entry);
     row->setContentsMargins(16, 8, 8, 8);
@@ -150,9 +149,9 @@ QWidget* NodeSettingsScreen::nodeRow(int i) {
     if (active) {
         auto* chip = new QLabel(tr("Active"), entry);
         chip->setObjectName("activeChip_" + n);
-        chip->setStyleSheet(QString("background: %1; color: %2; border-radius: 8px; "
-                                    "padding: 4px 10px;")
-                                .arg(c.primary.name(), c.onPrimary.name()));
+        setSurface(chip, {.fill = "primary", .radius = 8});
+        setTextColor(chip, "onPrimary");
+        chip->setContentsMargins(14, 6, 14, 6);
         row->addWidget(chip, 0, Qt::AlignVCenter);
     } else {
         auto* makeActive = new QToolButton(entry);
