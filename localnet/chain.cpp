@@ -306,19 +306,19 @@ std::vector<std::string> queryTerms(const std::string& query) {
 Account& Chain::addAccount(const std::string& address, Amount balance,
                            std::optional<std::uint64_t> accountNumber) {
     Account account;
-    account.accountNumber = accountNumber ? *accountNumber : nextAccountNumber_;
-    nextAccountNumber_ = std::max(nextAccountNumber_, account.accountNumber + 1);
+    account.accountNumber = accountNumber ? *accountNumber : state_.nextAccountNumber;
+    state_.nextAccountNumber = std::max(state_.nextAccountNumber, account.accountNumber + 1);
     account.balance = balance;
-    return accounts_[address] = account;
+    return state_.accounts[address] = account;
 }
 
 Proposal& Chain::addProposal(Proposal proposal) {
     const std::uint64_t id = proposal.id;
-    return proposals_[id] = std::move(proposal);
+    return state_.proposals[id] = std::move(proposal);
 }
 
 void Chain::addValidator(const std::string& valoperAddress, bool jailed) {
-    validators_[valoperAddress] = jailed;
+    state_.validators[valoperAddress] = jailed;
 }
 
 void Chain::skewAccountAnswers(const std::string& address, std::int64_t accountNumberDelta,
@@ -369,8 +369,6 @@ std::string systemTxHash(const std::string& seed) {
 
 const IncludedTx& Chain::payVestingReward(const std::string& address, Amount amount,
                                           std::int64_t epochIndex) {
-    Account& account = accounts_.count(address) ? accounts_.at(address) : addAccount(address, 0);
-    account.vesting = account.vesting.value_or(0) + amount;
     IncludedTx tx;
     tx.hash = systemTxHash(address + std::to_string(epochIndex) + std::to_string(height_));
     tx.signer = address;
@@ -385,8 +383,14 @@ const IncludedTx& Chain::payVestingReward(const std::string& address, Amount amo
                                        attribute("sender", address)})),
          event("vest_reward", Json::array({attribute("participant", address),
                                            attribute("amount", amount.str() + kDenom)}))});
-    ++height_;
-    return include(std::move(tx));
+    // The claim opens a block of its own; what waits in the mempool comes into it after.
+    openBlock();
+    Account& account = hasAccount(address) ? state_.accounts.at(address) : addAccount(address, 0);
+    account.vesting = account.vesting.value_or(0) + amount;
+    include(std::move(tx));
+    const std::size_t index = txs_.size() - 1;
+    deliverMempool();
+    return txs_[index];
 }
 
 const IncludedTx& Chain::transfer(const std::string& from, const std::string& to, Amount amount) {
@@ -396,15 +400,14 @@ const IncludedTx& Chain::transfer(const std::string& from, const std::string& to
                            {"from_address", from},
                            {"to_address", to},
                            {"amount", Json::array({coin(amount)})}}};
-    if (!accounts_.count(from)) throw LirmaException("account " + from + " does not exist");
-    Ledger next = ledger();
+    if (!state_.accounts.count(from)) throw LirmaException("account " + from + " does not exist");
+    Ledger next = state_;
     Json events;
     try {
         events = execute({send}, next);
     } catch (const ChainError& failure) {
         throw LirmaException(failure.log);
     }
-    adopt(std::move(next));
     IncludedTx tx;
     tx.hash = systemTxHash(from + to + amount.str() + std::to_string(height_) +
                            std::to_string(txs_.size()));
@@ -412,8 +415,13 @@ const IncludedTx& Chain::transfer(const std::string& from, const std::string& to
     tx.messageTypes = {typeUrl};
     tx.tx = unsignedTx(send.json);
     tx.events = std::move(events);
-    ++height_;
-    return include(std::move(tx));
+    // The payment opens a block of its own; what waits in the mempool comes into it after.
+    openBlock();
+    state_ = std::move(next);
+    include(std::move(tx));
+    const std::size_t index = txs_.size() - 1;
+    deliverMempool();
+    return txs_[index];
 }
 
 // ----- serving ----------------------------------------------------------------------------------
@@ -439,14 +447,16 @@ ChainAnswer Chain::route(std::size_t nodeIndex, const std::string& method,
     if (path == "/chain-rpc/status" || path == "/status" ||
         path == "/v1/epochs/current/participants") {
         if (method != "GET") return answerError(405, "Method Not Allowed", 12);
-        return answerJson(path == "/v1/epochs/current/participants" ? participantsAnswer()
-                                                                    : statusAnswer(nodeIndex));
+        const View shown = view(nodeIndex);
+        return answerJson(path == "/v1/epochs/current/participants"
+                              ? participantsAnswer(shown)
+                              : statusAnswer(nodeIndex, shown));
     }
     if (startsWith(path, "/chain-api/")) path = path.substr(std::string("/chain-api").size());
-    return rest(method, path, query, body);
+    return rest(view(nodeIndex), method, path, query, body);
 }
 
-Json Chain::statusAnswer(std::size_t nodeIndex) const {
+Json Chain::statusAnswer(std::size_t nodeIndex, const View& view) const {
     return {{"jsonrpc", "2.0"},
             {"id", -1},
             {"result",
@@ -456,13 +466,13 @@ Json Chain::statusAnswer(std::size_t nodeIndex) const {
                 {"version", "0.38.12"},
                 {"moniker", "node-" + std::to_string(nodeIndex)}}},
               {"sync_info",
-               {{"latest_block_height", std::to_string(height_)},
+               {{"latest_block_height", std::to_string(view.height)},
                 {"latest_block_time", nowRfc3339()},
                 {"catching_up", false}}},
               {"validator_info", {{"voting_power", "0"}}}}}};
 }
 
-Json Chain::participantsAnswer() const {
+Json Chain::participantsAnswer(const View& view) const {
     const std::vector<std::string>& urls = participantUrls_;
     Json participants = Json::array();
     for (std::size_t i = 0; i < urls.size(); ++i) {
@@ -475,12 +485,13 @@ Json Chain::participantsAnswer() const {
     return {{"active_participants",
              {{"participants", participants},
               {"epoch_group_id", std::to_string(epoch)},
-              {"poc_start_block_height", std::to_string(height_)}}},
-            {"block_height", std::to_string(height_)}};
+              {"poc_start_block_height", std::to_string(view.height)}}},
+            {"block_height", std::to_string(view.height)}};
 }
 
-ChainAnswer Chain::rest(const std::string& method, const std::string& path,
+ChainAnswer Chain::rest(const View& view, const std::string& method, const std::string& path,
                         const std::string& query, const std::string& body) {
+    const Ledger& state = *view.ledger;
     auto tail = [&](const std::string& head) -> std::optional<std::string> {
         if (!startsWith(path, head) || path.size() == head.size()) return std::nullopt;
         return path.substr(head.size());
@@ -488,15 +499,16 @@ ChainAnswer Chain::rest(const std::string& method, const std::string& path,
     if (path == kTxsPath && method == "POST") return broadcast(body);
     if (method != "GET") return answerError(501, "Not Implemented", 12);
 
-    if (path == kTxsPath) return search(query);
+    if (path == kTxsPath) return search(view, query);
     if (auto hash = tail(kTxsPath + "/")) {
         const IncludedTx* tx = findTx(*hash);
+        if (tx && static_cast<std::size_t>(tx - txs_.data()) >= view.txCount) tx = nullptr;
         if (!tx) return answerError(404, "tx not found: " + *hash, 5);
         return answerJson({{"tx", tx->tx}, {"tx_response", txResponseJson(*tx, true)}});
     }
     if (auto address = tail("/cosmos/auth/v1beta1/accounts/")) {
-        auto it = accounts_.find(*address);
-        if (it == accounts_.end()) {
+        auto it = state.accounts.find(*address);
+        if (it == state.accounts.end()) {
             return answerJson(notFound("account " + *address + " not found"), 404);
         }
         std::int64_t number = static_cast<std::int64_t>(it->second.accountNumber);
@@ -514,8 +526,8 @@ ChainAnswer Chain::rest(const std::string& method, const std::string& path,
     }
     if (auto address = tail("/cosmos/bank/v1beta1/spendable_balances/")) {
         Json balances = Json::array();
-        auto it = accounts_.find(*address);
-        if (it != accounts_.end() && it->second.balance > 0) {
+        auto it = state.accounts.find(*address);
+        if (it != state.accounts.end() && it->second.balance > 0) {
             balances.push_back(coin(it->second.balance));
         }
         return answerJson(
@@ -523,22 +535,22 @@ ChainAnswer Chain::rest(const std::string& method, const std::string& path,
              {"pagination", {{"next_key", nullptr}, {"total", std::to_string(balances.size())}}}});
     }
     if (auto address = tail("/brevicore/inference/streamvesting/total_vesting/")) {
-        auto it = accounts_.find(*address);
-        if (it == accounts_.end() || !it->second.vesting) {
+        auto it = state.accounts.find(*address);
+        if (it == state.accounts.end() || !it->second.vesting) {
             return answerJson(notFound("vesting schedule for " + *address), 404);
         }
         return answerJson({{"total_amount", Json::array({coin(*it->second.vesting)})}});
     }
     if (auto address = tail("/brevicore/inference/collateral/collateral/")) {
-        auto it = accounts_.find(*address);
-        if (it == accounts_.end() || !it->second.collateral) {
+        auto it = state.accounts.find(*address);
+        if (it == state.accounts.end() || !it->second.collateral) {
             return answerJson(notFound("collateral for " + *address), 404);
         }
         return answerJson({{"amount", coin(*it->second.collateral)}});
     }
     if (auto address = tail("/brevicore/inference/collateral/unbonding/")) {
         Json list = Json::array();
-        if (auto it = accounts_.find(*address); it != accounts_.end()) {
+        if (auto it = state.accounts.find(*address); it != state.accounts.end()) {
             for (const Unbonding& entry : it->second.unbonding) {
                 list.push_back({{"participant", *address},
                                 {"amount", coin(entry.amount)},
@@ -553,8 +565,8 @@ ChainAnswer Chain::rest(const std::string& method, const std::string& path,
         } catch (const LirmaException&) {
             return answerError(400, "decoding bech32 failed: invalid validator address", 3);
         }
-        auto it = validators_.find(*valoper);
-        if (it == validators_.end()) {
+        auto it = state.validators.find(*valoper);
+        if (it == state.validators.end()) {
             return answerJson(notFound("validator " + *valoper + " not found"), 404);
         }
         return answerJson(
@@ -576,7 +588,7 @@ ChainAnswer Chain::rest(const std::string& method, const std::string& path,
         const bool reverse =
             params.count("pagination.reverse") && params.at("pagination.reverse") == "true";
         std::vector<const Proposal*> matching;
-        for (const auto& [id, proposal] : proposals_) {
+        for (const auto& [id, proposal] : state.proposals) {
             if (status == 0 || proposal.status == status) matching.push_back(&proposal);
         }
         if (reverse) std::reverse(matching.begin(), matching.end());
@@ -589,7 +601,7 @@ ChainAnswer Chain::rest(const std::string& method, const std::string& path,
              {"pagination", {{"next_key", nullptr}, {"total", std::to_string(matching.size())}}}});
     }
     if (auto id = tail("/cosmos/gov/v1/proposals/")) {
-        for (const auto& [number, proposal] : proposals_) {
+        for (const auto& [number, proposal] : state.proposals) {
             if (std::to_string(number) == *id) {
                 return answerJson({{"proposal", proposalJson(proposal)}});
             }
@@ -644,7 +656,7 @@ Json Chain::txResponseJson(const IncludedTx& tx, bool withTx) const {
     return response;
 }
 
-ChainAnswer Chain::search(const std::string& query) const {
+ChainAnswer Chain::search(const View& view, const std::string& query) const {
     const auto params = queryParameters(query);
     if (!params.count("query") || params.at("query").empty()) {
         return answerError(400, "query cannot be empty", 3);
@@ -689,7 +701,8 @@ ChainAnswer Chain::search(const std::string& query) const {
         return false;
     };
     std::vector<const IncludedTx*> found;
-    for (const IncludedTx& tx : txs_) {
+    for (std::size_t index = 0; index < view.txCount; ++index) {
+        const IncludedTx& tx = txs_[index];
         const bool all = std::all_of(wanted.begin(), wanted.end(),
                                      [&](const Term& term) { return has(tx, term); });
         if (all && !malformed) found.push_back(&tx);
@@ -738,10 +751,13 @@ ChainAnswer Chain::broadcast(const std::string& requestBody) {
                              {"timestamp", ""},
                              {"events", Json::array()}}}});
     };
+    // The node's mempool cache answers before the application sees the bytes.
+    if (seen_.count(hash)) return answer(19, "sdk", "");
 
+    const Ledger check = checkState();
     IncludedTx tx;
     tx.hash = hash;
-    Account* account = nullptr;
+    std::uint64_t sequence = 0;
     std::vector<ChainMessage> messages;
     try {
         // Decoding.
@@ -793,14 +809,14 @@ ChainAnswer Chain::broadcast(const std::string& requestBody) {
         if (Fields(modeInfo.bytes(1)).varint(1) != 1) {
             fail(18, "sdk", "unsupported sign mode: invalid request");
         }
-        const std::uint64_t sequence = signerInfo.varint(3);
+        sequence = signerInfo.varint(3);
 
-        // The ante checks, in the chain's order.
-        auto found = accounts_.find(signer);
-        if (found == accounts_.end()) {
+        // The ante checks, in the chain's order, on the check state.
+        auto found = check.accounts.find(signer);
+        if (found == check.accounts.end()) {
             fail(9, "sdk", "account " + signer + " does not exist: unknown address");
         }
-        account = &found->second;
+        const Account& account = found->second;
         std::string keyAddress;
         try {
             keyAddress = AddressService::fromPublicKey(publicKey);
@@ -812,17 +828,17 @@ ChainAnswer Chain::broadcast(const std::string& requestBody) {
                  "pubKey does not match signer address " + signer +
                      " with signer index: 0: invalid pubkey");
         }
-        if (sequence != account->sequence) {
+        if (sequence != account.sequence) {
             fail(32, "sdk",
-                 "account sequence mismatch, expected " + std::to_string(account->sequence) +
+                 "account sequence mismatch, expected " + std::to_string(account.sequence) +
                      ", got " + std::to_string(sequence) + ": incorrect account sequence");
         }
-        const Bytes digest = sha256(signDoc(bodyBytes, authInfoBytes, account->accountNumber));
+        const Bytes digest = sha256(signDoc(bodyBytes, authInfoBytes, account.accountNumber));
         if (!verify(publicKey, signatures.front()->bytes, digest)) {
             fail(4, "sdk",
                  "signature verification failed; please verify account number (" +
-                     std::to_string(account->accountNumber) + "), sequence (" +
-                     std::to_string(account->sequence) + ") and chain-id (" + kChainId +
+                     std::to_string(account.accountNumber) + "), sequence (" +
+                     std::to_string(account.sequence) + ") and chain-id (" + kChainId +
                      "): unauthorized");
         }
 
@@ -854,69 +870,224 @@ ChainAnswer Chain::broadcast(const std::string& requestBody) {
         return answer(refusal.code, refusal.codespace, refusal.log);
     }
 
-    // The node's check also refuses coins that are malformed or that the sender cannot pay; what
-    // a module refuses (an inactive proposal, a validator that is not jailed) is only found when
-    // the block runs the messages, and the transaction is then included with that code.
-    Ledger trial = ledger();
+    Pending pending{std::move(tx), std::move(messages), sequence, 0};
     try {
-        execute(messages, trial);
+        Ledger trial = check;
+        applyCheck(pending, trial);
     } catch (const ChainError& refusal) {
-        if (refusal.codespace == "sdk") return answer(refusal.code, refusal.codespace, refusal.log);
+        return answer(refusal.code, refusal.codespace, refusal.log);
     }
 
     // Accepted: the sequence is used whatever the messages do once the block runs them.
-    ++account->sequence;
-    tx.events = Json::array(
-        {event("tx", Json::array({attribute("fee", ""), attribute("fee_payer", tx.signer)})),
-         event("tx", Json::array({attribute(
-                         "acc_seq", tx.signer + "/" + std::to_string(account->sequence - 1))})),
-         event("tx",
-               Json::array({attribute("signature", tx.tx["signatures"][0].get<std::string>())}))});
-    Pending pending{std::move(tx), {}};
-    pending.messages = std::move(messages);
-    if (instantBlocks) {
-        ++height_;
-        includeInBlock(std::move(pending));
-    } else {
-        pending_.push_back(std::move(pending));
+    const std::string signer = pending.tx.signer;
+    pending.tx.events = Json::array(
+        {event("tx", Json::array({attribute("fee", ""), attribute("fee_payer", signer)})),
+         event("tx", Json::array({attribute("acc_seq", signer + "/" + std::to_string(sequence))})),
+         event("tx", Json::array({attribute("signature",
+                                            pending.tx.tx["signatures"][0].get<std::string>())}))});
+    pending_.push_back(std::move(pending));
+    seen_.insert(hash);
+    seenOrder_.push_back(hash);
+    // A node's cache holds this many transactions, forgetting the oldest.
+    constexpr std::size_t kSeenKept = 10'000;
+    while (seenOrder_.size() > kSeenKept) {
+        seen_.erase(seenOrder_.front());
+        seenOrder_.pop_front();
     }
+    if (instantBlocks) produceBlock();
     return answer(0, "", "");
 }
 
-bool Chain::produceBlock() {
-    ++height_;
-    std::vector<Pending> block = std::move(pending_);
-    pending_.clear();
-    for (Pending& pending : block) includeInBlock(std::move(pending));
-    return !block.empty();
+void Chain::applyCheck(const Pending& pending, Ledger& ledger) const {
+    auto found = ledger.accounts.find(pending.tx.signer);
+    if (found == ledger.accounts.end()) {
+        fail(9, "sdk", "account " + pending.tx.signer + " does not exist: unknown address");
+    }
+    Account& account = found->second;
+    if (pending.sequence != account.sequence) {
+        fail(32, "sdk",
+             "account sequence mismatch, expected " + std::to_string(account.sequence) + ", got " +
+                 std::to_string(pending.sequence) + ": incorrect account sequence");
+    }
+    ++account.sequence;
+    // The check also refuses coins that are malformed or that the sender cannot pay; what a
+    // module refuses (an inactive proposal, a validator that is not jailed) is only found when
+    // the block runs the messages, and the transaction is then included with that code. The
+    // messages' effects count for the next check only when they would succeed.
+    Ledger trial = ledger;
+    try {
+        execute(pending.messages, trial);
+        ledger = std::move(trial);
+    } catch (const ChainError& refusal) {
+        if (refusal.codespace == "sdk") throw;
+    }
 }
 
-void Chain::includeInBlock(Pending pending) {
-    // The messages run on a copy of the state, kept only when every one of them succeeds.
+Chain::Ledger Chain::checkState() const {
+    Ledger check = state_;
+    for (const Pending& pending : pending_) {
+        try {
+            applyCheck(pending, check);
+        } catch (const ChainError&) {
+            // Changed by hand under the mempool (a test's setup); the recheck after the next
+            // block drops it.
+        }
+    }
+    return check;
+}
+
+std::vector<std::string> Chain::pendingHashes() const {
+    std::vector<std::string> hashes;
+    for (const Pending& pending : pending_) hashes.push_back(pending.tx.hash);
+    return hashes;
+}
+
+Chain::Pending* Chain::findPending(const std::string& hash) {
+    std::string wanted = hash;
+    for (char& c : wanted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (Pending& pending : pending_) {
+        if (pending.tx.hash == wanted) return &pending;
+    }
+    return nullptr;
+}
+
+bool Chain::holdTransaction(const std::string& hash, int blocks) {
+    Pending* pending = findPending(hash);
+    if (!pending) return false;
+    pending->heldBlocks = std::max(0, blocks);
+    return true;
+}
+
+bool Chain::evictTransaction(const std::string& hash) {
+    Pending* pending = findPending(hash);
+    if (!pending) return false;
+    const std::string found = pending->tx.hash;
+    pending_.erase(pending_.begin() + (pending - pending_.data()));
+    forget(found);
+    return true;
+}
+
+void Chain::forget(const std::string& hash) {
+    if (seen_.erase(hash) == 0) return;
+    seenOrder_.erase(std::find(seenOrder_.begin(), seenOrder_.end(), hash));
+}
+
+void Chain::forgetSeenTransactions() {
+    seen_.clear();
+    seenOrder_.clear();
+    // What waits in the mempool stays known to it.
+    for (const Pending& pending : pending_) {
+        seen_.insert(pending.tx.hash);
+        seenOrder_.push_back(pending.tx.hash);
+    }
+}
+
+void Chain::setNodeLag(std::size_t nodeIndex, std::int64_t blocks) {
+    if (blocks <= 0) {
+        lags_.erase(nodeIndex);
+        return;
+    }
+    lags_[nodeIndex] = NodeLag{blocks, std::nullopt};
+}
+
+void Chain::freezeNode(std::size_t nodeIndex) {
+    lags_[nodeIndex] =
+        NodeLag{0, KeptState{height_, txs_.size(), std::make_shared<const Ledger>(state_)}};
+}
+
+Chain::View Chain::view(std::size_t nodeIndex) const {
+    auto lag = lags_.find(nodeIndex);
+    if (lag == lags_.end()) return {&state_, height_, txs_.size()};
+    if (const auto& frozen = lag->second.frozen) {
+        return {frozen->ledger.get(), frozen->height, frozen->txCount};
+    }
+    const std::int64_t wanted = height_ - lag->second.blocks;
+    // The newest state kept at or below the height asked for; the oldest one when the chain
+    // has not kept that far back (the height shown is still the one asked for).
+    if (kept_.empty()) return {&state_, wanted, txs_.size()};
+    const KeptState* chosen = &kept_.front();
+    for (const KeptState& kept : kept_) {
+        if (kept.height <= wanted) chosen = &kept;
+    }
+    return {chosen->ledger.get(), wanted, chosen->txCount};
+}
+
+void Chain::openBlock() {
+    kept_.push_back({height_, txs_.size(), std::make_shared<const Ledger>(state_)});
+    while (kept_.size() > kKeptStates) kept_.pop_front();
+    ++height_;
+}
+
+bool Chain::produceBlock() {
+    openBlock();
+    return deliverMempool();
+}
+
+bool Chain::deliverMempool() {
+    std::vector<Pending> waiting;
+    std::set<std::string> heldSigners;
+    bool included = false;
+    for (Pending& pending : pending_) {
+        // A held transaction waits, and so does every later one of its signer: a mempool gives
+        // a signer's transactions to a block in sequence order.
+        if (pending.heldBlocks > 0 || heldSigners.count(pending.tx.signer)) {
+            if (pending.heldBlocks > 0) --pending.heldBlocks;
+            heldSigners.insert(pending.tx.signer);
+            waiting.push_back(std::move(pending));
+            continue;
+        }
+        deliver(std::move(pending));
+        included = true;
+    }
+    pending_ = std::move(waiting);
+    recheckMempool();
+    if (afterBlock) afterBlock(height_);
+    return included;
+}
+
+void Chain::deliver(Pending pending) {
     IncludedTx& tx = pending.tx;
-    Ledger next = ledger();
+    auto found = state_.accounts.find(tx.signer);
+    if (found == state_.accounts.end() || found->second.sequence != pending.sequence) {
+        // Checked again as delivered: nothing of it runs, not even its sequence.
+        const std::uint64_t expected = found == state_.accounts.end() ? 0 : found->second.sequence;
+        tx.code = 32;
+        tx.codespace = "sdk";
+        tx.rawLog = "account sequence mismatch, expected " + std::to_string(expected) + ", got " +
+                    std::to_string(pending.sequence) + ": incorrect account sequence";
+        forget(tx.hash);
+        include(std::move(tx));
+        return;
+    }
+    ++found->second.sequence;
+    // The messages run on a copy of the state, kept only when every one of them succeeds.
+    Ledger next = state_;
     try {
         const Json messageEvents = execute(pending.messages, next);
-        adopt(std::move(next));
+        state_ = std::move(next);
         for (const Json& e : messageEvents) tx.events.push_back(e);
     } catch (const ChainError& failure) {
         tx.code = failure.code;
         tx.codespace = failure.codespace;
         tx.rawLog = "failed to execute message; message index: 0: " + failure.log;
+        // A node keeps no failed transaction in its cache: the same bytes meet the checks again.
+        forget(tx.hash);
     }
     include(std::move(tx));
 }
 
-Chain::Ledger Chain::ledger() const {
-    return {accounts_, proposals_, validators_, grants_, nextAccountNumber_};
-}
-
-void Chain::adopt(Ledger ledger) {
-    accounts_ = std::move(ledger.accounts);
-    proposals_ = std::move(ledger.proposals);
-    validators_ = std::move(ledger.validators);
-    grants_ = std::move(ledger.grants);
-    nextAccountNumber_ = ledger.nextAccountNumber;
+void Chain::recheckMempool() {
+    Ledger check = state_;
+    std::vector<Pending> kept;
+    for (Pending& pending : pending_) {
+        try {
+            applyCheck(pending, check);
+            kept.push_back(std::move(pending));
+        } catch (const ChainError&) {
+            forget(pending.tx.hash);
+        }
+    }
+    pending_ = std::move(kept);
 }
 
 Json Chain::execute(const std::vector<ChainMessage>& messages, Ledger& ledger) const {
@@ -1060,7 +1231,7 @@ Json optionalText(const std::optional<Amount>& amount) {
 
 Json Chain::toJson() const {
     Json accounts = Json::object();
-    for (const auto& [address, account] : accounts_) {
+    for (const auto& [address, account] : state_.accounts) {
         Json unbonding = Json::array();
         for (const Unbonding& entry : account.unbonding) {
             unbonding.push_back(
@@ -1074,7 +1245,7 @@ Json Chain::toJson() const {
                              {"unbonding", unbonding}};
     }
     Json proposals = Json::array();
-    for (const auto& [id, p] : proposals_) {
+    for (const auto& [id, p] : state_.proposals) {
         proposals.push_back(
             {{"id", p.id},
              {"title", p.title},
@@ -1088,7 +1259,7 @@ Json Chain::toJson() const {
              {"votes", p.votes}});
     }
     Json grants = Json::array();
-    for (const Grant& g : grants_) {
+    for (const Grant& g : state_.grants) {
         grants.push_back({{"granter", g.granter},
                           {"grantee", g.grantee},
                           {"msg", g.msgTypeUrl},
@@ -1111,10 +1282,10 @@ Json Chain::toJson() const {
             {"height", height_},
             {"epoch", epoch},
             {"unbonding_epochs", unbondingEpochs},
-            {"next_account_number", nextAccountNumber_},
+            {"next_account_number", state_.nextAccountNumber},
             {"participant_urls", participantUrls_},
             {"accounts", accounts},
-            {"validators", validators_},
+            {"validators", state_.validators},
             {"proposals", proposals},
             {"grants", grants},
             {"transactions", txs}};
@@ -1186,9 +1357,11 @@ void Chain::fromJson(const Json& state) {
         auto urls = state.at("participant_urls").get<std::vector<std::string>>();
 
         // Everything read: only now does the chain change.
-        adopt(std::move(next));
+        state_ = std::move(next);
         txs_ = std::move(txs);
         pending_.clear();
+        kept_.clear();
+        forgetSeenTransactions();
         height_ = height;
         epoch = savedEpoch;
         unbondingEpochs = savedUnbonding;

@@ -8,22 +8,58 @@
 // sockets: whoever serves it (the `lirma-localnet` program, the tests' fake nodes) passes each
 // request to `handle` and writes the answer back.
 //
-// A broadcast passes the chain's checks only when its raw transaction decodes, carries exactly
-// one signer and one signature, the signer's key belongs to the address that signs the messages,
-// the sequence is the account's and the 64-byte low-S signature verifies over the sign document
-// the chain rebuilds itself ("lirma-mainnet", the account number; 0 is left out), and its
-// messages would succeed on the current state. Anything else is refused with the chain's code and
-// log, and nothing changes. A transaction that passes uses its sequence at once and waits for the
-// next block (`produceBlock`), where its messages run all or nothing: one that fails then leaves
-// the transaction included with a non-zero code and the state unchanged. With `instantBlocks` on
-// (the default, for tests) every accepted transaction is included at once in a block of its own.
+// It keeps a real chain's timing. Every query (accounts, balances, searches, lookup by hash,
+// proposals, collateral, validators, grants, the status height) answers from the last COMMITTED
+// block. A broadcast is judged against the CHECK state: the committed state with the mempool
+// applied in order, so an account with a transaction waiting expects the next sequence there
+// while its account query still shows the committed one.
+//
+// A broadcast passes the check only when its raw transaction decodes, carries exactly one signer
+// and one signature, the signer's key belongs to the address that signs the messages, the
+// sequence is the one the check state expects and the 64-byte low-S signature verifies over the
+// sign document the chain rebuilds itself ("lirma-mainnet", the account number; 0 is left out),
+// and its coins are well formed and payable on the check state. Anything else is refused with
+// the chain's code and log (a wrong sequence: code 32, "account sequence mismatch, expected N,
+// got M: incorrect account sequence"), and nothing changes. Bytes the node has seen recently
+// (waiting in the mempool, or included since the node started) are refused before any check
+// with code 19 and an empty log, as the node's mempool cache answers; `forgetSeenTransactions`
+// empties that cache, as a node restart does, and the same bytes then meet the sequence check.
+//
+// `produceBlock` delivers the mempool in order: each transaction is checked again against the
+// state as delivered (a wrong sequence then is included with code 32 and changes nothing), its
+// sequence is used, and its messages run all or nothing: one that fails leaves the transaction
+// included with a non-zero code, its sequence used and nothing else changed. Then the block
+// commits and queries show it; what is left in the mempool is checked again, and what no longer
+// passes is dropped. With `instantBlocks` on (the default, for tests that do not care about
+// timing) a block follows each accepted broadcast at once; the broadcast still answers with the
+// check result.
+//
+// Faults for tests (a real network's timing, on the chain itself):
+//
+//     chain.instantBlocks = false;
+//     chain.holdTransaction(hash, 3);      // left out of the next 3 blocks (with every later
+//                                          // transaction of its signer, as a mempool orders them)
+//     chain.evictTransaction(hash);        // gone from the mempool, never included
+//     chain.setNodeLag(2, 30);             // node 2 answers everything from 30 blocks ago
+//     chain.freezeNode(1);                 // node 1 stays at the current block while others move
+//     chain.produceBlock();                // one block, by hand
+//
+// A lagging node answers from the state kept at that height (the last `kKeptStates` committed
+// states are kept); further back than that, from the oldest state kept, still naming the height
+// it lags at. A broadcast to any node, lagging or not, goes into the one mempool. Faults of the
+// connection (an answer lost, a node that hangs) belong to whoever serves the chain: see
+// tests/support/simulated_chain.h.
 //
 // Every request is hostile input: a malformed one gets the chain's error answer, never an
 // exception out of `handle`.
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,36 +150,61 @@ public:
     // ----- state ---------------------------------------------------------------------------
     Account& addAccount(const std::string& address, Amount balance,
                         std::optional<std::uint64_t> accountNumber = std::nullopt);
-    bool hasAccount(const std::string& address) const { return accounts_.count(address) > 0; }
-    Account& account(const std::string& address) { return accounts_.at(address); }
-    const std::map<std::string, Account>& accounts() const { return accounts_; }
+    // The committed state. Changed by hand it is the state of the last block (a test's setup).
+    bool hasAccount(const std::string& address) const { return state_.accounts.count(address) > 0; }
+    Account& account(const std::string& address) { return state_.accounts.at(address); }
+    const std::map<std::string, Account>& accounts() const { return state_.accounts; }
 
     Proposal& addProposal(Proposal proposal);
-    Proposal& proposal(std::uint64_t id) { return proposals_.at(id); }
-    const std::map<std::uint64_t, Proposal>& proposals() const { return proposals_; }
+    Proposal& proposal(std::uint64_t id) { return state_.proposals.at(id); }
+    const std::map<std::uint64_t, Proposal>& proposals() const { return state_.proposals; }
 
     // Validators by operator address ("lirmavaloper1..."), with their jailed flag.
     void addValidator(const std::string& valoperAddress, bool jailed);
     bool isJailed(const std::string& valoperAddress) const {
-        return validators_.at(valoperAddress);
+        return state_.validators.at(valoperAddress);
     }
-    const std::map<std::string, bool>& validators() const { return validators_; }
+    const std::map<std::string, bool>& validators() const { return state_.validators; }
 
-    const std::vector<Grant>& grants() const { return grants_; }
+    const std::vector<Grant>& grants() const { return state_.grants; }
+    // Every transaction in a committed block.
     const std::vector<IncludedTx>& transactions() const { return txs_; }
     const IncludedTx* findTx(const std::string& hash) const;
+    // The height of the last committed block.
     std::int64_t height() const { return height_; }
+    // The mempool: transactions accepted and not yet in a block, in order.
     std::size_t pendingCount() const { return pending_.size(); }
+    std::vector<std::string> pendingHashes() const;
 
     // Withdrawn collateral completes this many epochs after the current one.
     std::int64_t epoch = 120;
     std::int64_t unbondingEpochs = 1;
 
-    // Off: accepted transactions wait for `produceBlock`.
+    // Off: accepted transactions wait in the mempool for `produceBlock`.
     bool instantBlocks = true;
-    // Ends the current block: includes every waiting transaction. Returns false when the block
-    // was empty (the height still moves on).
+    // Makes one block: delivers the mempool in order (what is held waits) and commits. Returns
+    // false when the block included nothing (the height still moves on).
     bool produceBlock();
+    // Runs after every block has committed (by hand, on a timer, instant, a faucet payment's),
+    // with its height: a test can time what follows the block.
+    std::function<void(std::int64_t height)> afterBlock;
+
+    // ----- faults --------------------------------------------------------------------------
+    // Keeps the mempool transaction `hash` (upper or lower case hex) out of the next `blocks`
+    // blocks, and every later one of its signer with it. False when it is not in the mempool.
+    bool holdTransaction(const std::string& hash, int blocks);
+    // Drops the mempool transaction `hash`: never included, and the node forgets it saw it
+    // (the same bytes may be sent again). False when it is not in the mempool.
+    bool evictTransaction(const std::string& hash);
+    // The node's cache of transactions seen is gone, as after a restart.
+    void forgetSeenTransactions();
+    // Node `nodeIndex` answers every request (its status height too) from `blocks` blocks
+    // before the last committed one; 0 ends the lag.
+    void setNodeLag(std::size_t nodeIndex, std::int64_t blocks);
+    // Node `nodeIndex` keeps answering from the current block while the chain moves on, until
+    // `setNodeLag(nodeIndex, 0)`.
+    void freezeNode(std::size_t nodeIndex);
+    static constexpr std::size_t kKeptStates = 64;
 
     // Pays an epoch reward into the account's vesting, as the inference module's claim does; it
     // is found by the vesting-reward search.
@@ -175,8 +236,10 @@ protected:
 
 private:
     struct Pending {
-        IncludedTx tx;
+        IncludedTx tx;  // signer, messages' JSON and the check's events already set
         std::vector<ChainMessage> messages;
+        std::uint64_t sequence = 0;
+        int heldBlocks = 0;
     };
     struct Ledger {
         std::map<std::string, Account> accounts;
@@ -185,33 +248,62 @@ private:
         std::vector<Grant> grants;
         std::uint64_t nextAccountNumber = 1;
     };
+    // What one node answers from: a committed state and its height.
+    struct View {
+        const Ledger* ledger;
+        std::int64_t height;
+        std::size_t txCount;  // the first this many of `txs_` were included by then
+    };
+    struct KeptState {
+        std::int64_t height;
+        std::size_t txCount;
+        std::shared_ptr<const Ledger> ledger;
+    };
+    struct NodeLag {
+        std::int64_t blocks = 0;
+        std::optional<KeptState> frozen;
+    };
 
     ChainAnswer route(std::size_t nodeIndex, const std::string& method, const std::string& target,
                       const std::string& body);
-    ChainAnswer rest(const std::string& method, const std::string& path, const std::string& query,
-                     const std::string& body);
+    ChainAnswer rest(const View& view, const std::string& method, const std::string& path,
+                     const std::string& query, const std::string& body);
     ChainAnswer broadcast(const std::string& body);
-    ChainAnswer search(const std::string& query) const;
-    Json statusAnswer(std::size_t nodeIndex) const;
-    Json participantsAnswer() const;
+    ChainAnswer search(const View& view, const std::string& query) const;
+    Json statusAnswer(std::size_t nodeIndex, const View& view) const;
+    Json participantsAnswer(const View& view) const;
     Json proposalJson(const Proposal& proposal) const;
     Json txResponseJson(const IncludedTx& tx, bool withTx) const;
-    Ledger ledger() const;
-    void adopt(Ledger ledger);
+    View view(std::size_t nodeIndex) const;
+    // The committed state with the mempool applied in order.
+    Ledger checkState() const;
+    // Applies one mempool transaction to `ledger` as the check does: its sequence must be the
+    // expected one, its coins payable. Throws the chain's error otherwise.
+    void applyCheck(const Pending& pending, Ledger& ledger) const;
     // Runs the messages on `ledger`; throws the chain's error on the first that fails.
     Json execute(const std::vector<ChainMessage>& messages, Ledger& ledger) const;
-    void includeInBlock(Pending pending);
+    // Keeps the committed state of the block that ends, and opens the next one.
+    void openBlock();
+    // Delivers what the mempool lets into the open block; true when anything was included.
+    bool deliverMempool();
+    void deliver(Pending pending);
+    // After a commit: drops what no longer passes the check.
+    void recheckMempool();
+    void forget(const std::string& hash);
     IncludedTx& include(IncludedTx tx);
+    Pending* findPending(const std::string& hash);
 
-    std::map<std::string, Account> accounts_;
-    std::map<std::uint64_t, Proposal> proposals_;
-    std::map<std::string, bool> validators_;
-    std::vector<Grant> grants_;
+    Ledger state_;  // committed
     std::vector<IncludedTx> txs_;
     std::vector<Pending> pending_;
+    std::deque<KeptState> kept_;
+    std::map<std::size_t, NodeLag> lags_;
+    // The node's cache of transactions seen (the mempool's and the included ones), oldest
+    // first, bounded as a node bounds it.
+    std::deque<std::string> seenOrder_;
+    std::set<std::string> seen_;
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> skews_;
     std::vector<std::string> participantUrls_;
-    std::uint64_t nextAccountNumber_ = 1;
     std::int64_t height_ = 1000;
 };
 

@@ -1841,6 +1841,17 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <source>Setting not saved: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Lagging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocks behind</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>lirma::TxResultView</name>

@@ -6,11 +6,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <functional>
 #include <set>
@@ -103,7 +107,7 @@ TEST_F(LocalChainTest, JudgesIndependentlySignedTransactionsAsTheChainDoes) {
     const ChainAnswer accepted = post(good);
     ASSERT_EQ(codeOf(accepted), 0) << accepted.body.dump();
     const std::string hash = accepted.body["tx_response"]["txhash"];
-    EXPECT_EQ(chain.account(fixture.address()).sequence, 301u);
+    EXPECT_EQ(chain.account(fixture.address()).sequence, 300u) << "committed only in a block";
     EXPECT_EQ(get(kTxsPath + "/" + hash).status, 404) << "not before the next block";
     EXPECT_EQ(chain.account(fixture.address()).balance, 5'000'000'000);
 
@@ -119,7 +123,10 @@ TEST_F(LocalChainTest, JudgesIndependentlySignedTransactionsAsTheChainDoes) {
     EXPECT_EQ(sent.body["tx_responses"][0]["txhash"], hash);
     EXPECT_FALSE(chain.produceBlock()) << "an empty block";
 
-    // The same bytes again: the sequence has moved on.
+    // The same bytes again: the node remembers them; once it has forgotten (a restart), the
+    // sequence has moved on.
+    EXPECT_EQ(codeOf(post(good)), 19);
+    chain.forgetSeenTransactions();
     EXPECT_EQ(codeOf(post(good)), 32);
 }
 
@@ -334,6 +341,80 @@ TEST(LocalnetProgram, RefusesABusyAddressAndABrokenStateWithAClearMessage) {
     EXPECT_EQ(broken.exitCode(), 1);
     const QByteArray error = broken.readAllStandardError();
     EXPECT_TRUE(error.contains(state.toUtf8()) && error.contains("--reset")) << error.toStdString();
+}
+
+// An independent client against the real program on a real chain's clock (5 s blocks): CosmJS's
+// own client signed two transfers with the sequence the account query gives within one block
+// (the committed one, both times). The chain includes the first and refuses the second as a
+// real chain does, so a wallet tested here cannot count on a chain more forgiving than the
+// network.
+TEST(LocalnetProgram, RefusesTheSecondOfTwoTransfersSignedWithinOneBlockAsTheChainDoes) {
+    const SignedFixture fixture;
+    const Json& sends = fixture.json["sameBlockSends"];
+    ASSERT_EQ(sends.size(), 2u);
+    QTemporaryDir dir;
+    const QString state = dir.filePath("state.json");
+    {
+        Chain chain;
+        applyGenesis(chain, {});
+        chain
+            .addAccount(fixture.address(), 5'000'000'000,
+                        std::stoull(sends[0]["accountNumber"].get<std::string>()))
+            .sequence = std::stoull(sends[0]["sequence"].get<std::string>());
+        saveState(chain, state);
+    }
+    const std::string node = "http://127.0.0.44:18644";
+    QProcess program;
+    program.start(QStringLiteral(LIRMA_LOCALNET_PROGRAM),
+                  {"--listen", "127.0.0.44:18644", "--state", state, "--block-time", "5000"});
+    ASSERT_TRUE(program.waitForReadyRead(30'000)) << program.readAllStandardError().toStdString();
+
+    QNetworkAccessManager network;
+    auto exchange = [&](const std::string& path, const std::optional<Json>& body = {}) {
+        QNetworkRequest request(QUrl(QString::fromStdString(node + path)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setTransferTimeout(10'000);
+        std::unique_ptr<QNetworkReply> reply(
+            body ? network.post(request, QByteArray::fromStdString(body->dump()))
+                 : network.get(request));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QByteArray data = reply->readAll();
+        return Json::parse(data.begin(), data.end(), nullptr, false);
+    };
+    const std::string accountPath = "/chain-api/cosmos/auth/v1beta1/accounts/" + fixture.address();
+    auto broadcast = [&](const Json& send) {
+        return exchange("/chain-api/cosmos/tx/v1beta1/txs",
+                        broadcastBody(send["txRawBase64"]))["tx_response"];
+    };
+
+    // What the client read before each of its two transfers.
+    EXPECT_EQ(exchange(accountPath)["account"]["sequence"], "300");
+    const Json first = broadcast(sends[0]);
+    EXPECT_EQ(first["code"], 0) << first.dump();
+    EXPECT_EQ(exchange(accountPath)["account"]["sequence"], "300");
+    const Json second = broadcast(sends[1]);
+    EXPECT_EQ(second["code"], 32) << second.dump();
+    EXPECT_EQ(second["codespace"], "sdk");
+    EXPECT_EQ(second["raw_log"],
+              "account sequence mismatch, expected 301, got 300: incorrect account sequence");
+
+    // The block includes the first alone.
+    const std::string txPath = "/chain-api/cosmos/tx/v1beta1/txs/";
+    Json included;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15'000) {
+        included = exchange(txPath + first["txhash"].get<std::string>());
+        if (included.contains("tx_response")) break;
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(included["tx_response"]["code"], 0) << included.dump();
+    EXPECT_FALSE(exchange(txPath + second["txhash"].get<std::string>()).contains("tx_response"));
+    EXPECT_EQ(exchange(accountPath)["account"]["sequence"], "301");
+    program.terminate();
+    program.waitForFinished(10'000);
 }
 
 }  // namespace

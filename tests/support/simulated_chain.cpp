@@ -39,7 +39,10 @@ SimulatedChain::SimulatedChain(int nodeCount) : nodes_(nodeCount) {
     }
 }
 
-SimulatedChain::~SimulatedChain() = default;
+SimulatedChain::~SimulatedChain() {
+    // No block may run on a chain that is going away.
+    blockTimer_.reset();
+}
 
 FakeResponse SimulatedChain::answer(std::size_t nodeIndex, const RecordedRequest& request) {
     const localnet::ChainAnswer answer =
@@ -63,6 +66,33 @@ void SimulatedChain::setFault(const std::string& method, const std::string& path
 
 void SimulatedChain::clearFault(const std::string& method, const std::string& path) {
     setFault(method, path, [](FakeResponse chainAnswer) { return chainAnswer; });
+}
+
+void SimulatedChain::loseBroadcastAnswers(LostAnswer how, int count) {
+    auto left = std::make_shared<int>(count);
+    for (const char* path : {"/chain-api/cosmos/tx/v1beta1/txs", "/cosmos/tx/v1beta1/txs"}) {
+        // The chain has judged the broadcast before the fault sees its answer.
+        setFault("POST", path, [how, left](FakeResponse chainAnswer) {
+            if (*left <= 0) return chainAnswer;
+            --*left;
+            return how == LostAnswer::drop ? FakeResponse::dropConnection()
+                                           : FakeResponse::hangForever();
+        });
+    }
+}
+
+void SimulatedChain::startBlocks(std::chrono::milliseconds interval) {
+    instantBlocks = false;
+    if (!blockTimer_) {
+        blockTimer_ = std::make_unique<QTimer>();
+        QObject::connect(blockTimer_.get(), &QTimer::timeout, [this] { produceBlock(); });
+    }
+    blockTimer_->start(interval);
+}
+
+void SimulatedChain::stopBlocks() {
+    instantBlocks = false;
+    if (blockTimer_) blockTimer_->stop();
 }
 
 const SimTx& SimulatedChain::past(const std::string& signer, Json messages, const std::string& memo,

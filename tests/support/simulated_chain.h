@@ -2,9 +2,12 @@
 
 // The local chain served by several fake nodes on loopback, for tests, screenshots and benchmarks.
 //
-// Every node answers from the one chain state (see localnet/chain.h for what the chain checks and
-// answers), in proxy mode ("/chain-api", "/chain-rpc") or directly. Accepted transactions are
-// included at once, each in a block of its own, unless `instantBlocks` is turned off.
+// Every node answers from the one chain (see localnet/chain.h for what the chain checks and
+// answers, its committed and check states, and its faults), in proxy mode ("/chain-api",
+// "/chain-rpc") or directly. Queries answer from the last committed block. With `instantBlocks`
+// (the default) a block follows each accepted broadcast at once; turn it off and make blocks by
+// hand (`produceBlock`) or on a timer (`startBlocks`), as a real chain does. A broadcast sent to
+// any node goes into the one mempool.
 //
 //     lirma::test::SimulatedChain chain(3);
 //     chain.addAccount(alice, 5'000'000'000, 0);
@@ -26,10 +29,23 @@
 //     chain.setFault("GET", "/chain-api/cosmos/tx/v1beta1/txs",   // every search
 //                    [](FakeResponse) { return FakeResponse::error(500); });
 //     chain.setFault("GET", balancePath, [](FakeResponse a) { return a.after(2s); });
+//
+// A real chain's timing, for the wallet's pending transactions:
+//
+//     chain.startBlocks(5s);                        // a block every 5 s (instant blocks off)
+//     chain.loseBroadcastAnswers(LostAnswer::drop); // the next broadcast is accepted, and its
+//                                                   // connection closes without an answer
+//     ... the wallet sends; chain.pendingHashes() names what waits ...
+//     chain.holdTransaction(hash, 2);               // or chain.evictTransaction(hash)
+//     chain.setNodeLag(1, 30);                      // node 1 answers from 30 blocks ago
+//     chain.stopBlocks(); chain.produceBlock();     // one block, by hand
+
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +88,20 @@ public:
     void setFault(const std::string& method, const std::string& path, Fault fault);
     void clearFault(const std::string& method, const std::string& path);
 
+    // The next `count` broadcasts (on any node, either layout) are accepted or refused by the
+    // chain as usual, and their answers never reach the client: the connection is closed
+    // (`drop`) or left open with nothing sent (`hang`, until the client's deadline). Qt's
+    // network layer sends a request once more when its connection closes before any answer:
+    // with `drop`, a count of 1 lets that copy through (the mempool answers it with code 19), a
+    // count of 2 loses both. It takes the place of any fault set on the broadcast paths.
+    enum class LostAnswer { drop, hang };
+    void loseBroadcastAnswers(LostAnswer how, int count = 1);
+
+    // Blocks on a timer of the test's event loop; turns `instantBlocks` off. `stopBlocks` stops
+    // the timer and leaves `instantBlocks` off (blocks by hand from then on).
+    void startBlocks(std::chrono::milliseconds interval);
+    void stopBlocks();
+
     // ----- history from before the test --------------------------------------------------------
     // Amounts are nlirma; `secondsAgo` is the block time's distance from now.
     const SimTx& pastSend(const std::string& from, const std::string& to, const std::string& amount,
@@ -105,6 +135,7 @@ private:
                       std::int64_t height, std::int64_t secondsAgo, Json events = Json::array());
 
     std::uint64_t pastCount_ = 0;
+    std::unique_ptr<QTimer> blockTimer_;
     // A member, so the nodes stop serving before the chain state they read goes away.
     FakeNodeGroup nodes_;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_set>
 
@@ -108,6 +109,21 @@ NodeStatus NodeClient::parseNodeStatus(const Json& answer, std::int64_t latencyM
     const Json* catchingUp = syncInfo ? member(*syncInfo, "catching_up") : nullptr;
     out.isSyncing = catchingUp && catchingUp->is_boolean() && catchingUp->get<bool>();
     out.latencyMs = latencyMs;
+    // A height is a decimal string (or, from some servers, a number); anything else, or one
+    // past 18 digits, is no height at all rather than a broken status.
+    const Json* height = syncInfo ? member(*syncInfo, "latest_block_height") : nullptr;
+    if (height && height->is_string()) {
+        const std::string& digits = height->get_ref<const std::string&>();
+        if (!digits.empty() && digits.size() <= 18 &&
+            std::all_of(digits.begin(), digits.end(),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
+            out.latestHeight = std::stoll(digits);
+        }
+    } else if (height && height->is_number_unsigned()) {
+        const auto value = height->get<std::uint64_t>();
+        if (value < 1'000'000'000'000'000'000ULL)
+            out.latestHeight = static_cast<std::int64_t>(value);
+    }
     return out;
 }
 

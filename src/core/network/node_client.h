@@ -18,6 +18,8 @@ struct NodeStatus {
     std::string network;  // the node's chain id; "" when it does not say
     bool isSyncing = false;
     std::int64_t latencyMs = 0;  // from just before sending until the decoded answer arrived
+    // sync_info.latest_block_height; nothing when absent or not a height.
+    std::optional<std::int64_t> latestHeight;
 };
 
 // The signing state of an account.

@@ -121,13 +121,71 @@ QCoro::Task<void> NodeManager::checkSingleNode(std::string url, bool proxyMode) 
                                                 .isOnline = true,
                                                 .isSyncing = status->isSyncing,
                                                 .chainId = status->network,
-                                                .isHealthy = healthy});
+                                                .isHealthy = healthy,
+                                                .latestHeight = status->latestHeight,
+                                                .isLagging = false});
+        trackHeight(url, status->latestHeight);
     } else {
         node = node.copyWith(false, NodeChanges{.isOnline = false, .isHealthy = false});
     }
+    judgeLag();
     const auto active = activeNode();
     sortAndFixActive(active ? std::optional<std::string>(active->url()) : std::nullopt);
     runOnChange();
+}
+
+std::optional<std::int64_t> NodeManager::highestHeight() const {
+    std::optional<std::int64_t> highest;
+    for (const NodeModel& node : nodes_) {
+        const bool counts =
+            node.isOnline() && (node.chainId().empty() || node.chainId() == constants::chainId);
+        if (counts && node.latestHeight() && (!highest || *node.latestHeight() > *highest)) {
+            highest = node.latestHeight();
+        }
+    }
+    return highest;
+}
+
+void NodeManager::trackHeight(const std::string& url, std::optional<std::int64_t> height) {
+    HeightTrack& track = heights_[url];
+    const std::optional<std::int64_t> highest = highestHeight();
+    if (!height) {
+        track = {};
+        return;
+    }
+    if (track.height && *height <= *track.height) {
+        // Still: it counts only while the others moved on since its last probe.
+        if (highest && track.highest && *highest > *track.highest) ++track.stillProbes;
+    } else {
+        track.stillProbes = 0;
+    }
+    track.height = height;
+    track.highest = highest;
+}
+
+void NodeManager::judgeLag() {
+    const std::optional<std::int64_t> highest = highestHeight();
+    for (NodeModel& node : nodes_) {
+        std::int64_t behind = 0;
+        bool lagging = false;
+        if (node.isOnline() && node.latestHeight() && highest) {
+            behind = *highest - *node.latestHeight();
+            const auto track = heights_.find(node.url());
+            const bool stalled = track != heights_.end() &&
+                                 track->second.stillProbes >= kStalledProbes && behind > 0;
+            lagging = behind > kLagBlocks || stalled;
+        }
+        if (lagging == node.isLagging() && behind == node.blocksBehind()) continue;
+        NodeChanges changes{.blocksBehind = behind, .isLagging = lagging};
+        // A node that no longer lags is as healthy as its status made it.
+        if (lagging) {
+            changes.isHealthy = false;
+        } else if (node.isLagging()) {
+            changes.isHealthy = node.isOnline() && !node.isSyncing() &&
+                                (node.chainId().empty() || node.chainId() == constants::chainId);
+        }
+        node = node.copyWith(node.isChecking(), std::move(changes));
+    }
 }
 
 void NodeManager::sortAndFixActive(std::optional<std::string> activeUrl) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,12 @@ struct NodeCheckTask {
 // of another chain and is kept online but unhealthy; a status without any network counts as
 // this chain). After every probe the list is re-sorted (nodes being probed, then healthy, then
 // online, then by latency) and an unhealthy active node gives way to the first healthy one.
+//
+// A node that lags is never healthy, so it is not made active while a healthy node exists: one
+// more than kLagBlocks blocks behind the highest latest-block height among the online nodes of
+// this chain, or one whose height has stayed the same over kStalledProbes probes while that
+// highest height moved on (and is above it). Every probe re-judges every node against the new
+// highest height.
 //
 // Chain operations that go through `client()` report their outcome; the third consecutive error
 // switches to another node. Every change of the active node creates a fresh client and resets
@@ -55,6 +62,8 @@ public:
     static constexpr std::size_t kScanBatchSize = 10;
     // Consecutive errors tolerated; the next one switches nodes.
     static constexpr int kToleratedErrors = 2;
+    static constexpr std::int64_t kLagBlocks = 25;
+    static constexpr int kStalledProbes = 3;
 
     // The six deployment entries (host names or addresses), in their fixed order.
     static std::vector<std::string> defaultBuiltInEntries();
@@ -123,6 +132,19 @@ private:
     void runOnChange();
     std::optional<std::size_t> indexOf(const std::string& url) const;
     NodeModel newNode(const std::string& host, bool isChecking) const;
+    std::optional<std::int64_t> highestHeight() const;
+    // After a probe of `url`: how its height moved against the others, then every node's lag.
+    void trackHeight(const std::string& url, std::optional<std::int64_t> height);
+    void judgeLag();
+
+    // What the probes saw of a node's height: its last height, the highest height of all nodes
+    // at that probe, and how many probes in a row found it still while that highest one moved.
+    struct HeightTrack {
+        std::optional<std::int64_t> height;
+        std::optional<std::int64_t> highest;
+        int stillProbes = 0;
+    };
+    std::map<std::string, HeightTrack> heights_;
 
     std::vector<std::string> builtInEntries_;
     int port_;

@@ -6,7 +6,8 @@ namespace lirma {
 
 NodeModel::NodeModel(std::string url, std::string label, bool proxyMode, std::int64_t latencyMs,
                      bool isSyncing, std::string chainId, bool isOnline, bool isHealthy,
-                     bool isChecking)
+                     bool isChecking, std::optional<std::int64_t> latestHeight,
+                     std::int64_t blocksBehind, bool isLagging)
     : url_(std::move(url)),
       label_(std::move(label)),
       proxyMode_(proxyMode),
@@ -15,14 +16,19 @@ NodeModel::NodeModel(std::string url, std::string label, bool proxyMode, std::in
       chainId_(std::move(chainId)),
       isOnline_(isOnline),
       isHealthy_(isHealthy),
-      isChecking_(isChecking) {}
+      isChecking_(isChecking),
+      latestHeight_(latestHeight),
+      blocksBehind_(blocksBehind),
+      isLagging_(isLagging) {}
 
 NodeModel NodeModel::copyWith(bool isChecking, NodeChanges changes) const {
     return NodeModel(url_, label_, proxyMode_, changes.latencyMs.value_or(latencyMs_),
                      changes.isSyncing.value_or(isSyncing_),
                      changes.chainId ? std::move(*changes.chainId) : chainId_,
                      changes.isOnline.value_or(isOnline_), changes.isHealthy.value_or(isHealthy_),
-                     isChecking);
+                     isChecking, changes.latestHeight.value_or(latestHeight_),
+                     changes.blocksBehind.value_or(blocksBehind_),
+                     changes.isLagging.value_or(isLagging_));
 }
 
 Json NodeModel::toJson() const {
@@ -35,6 +41,9 @@ Json NodeModel::toJson() const {
     json["chainId"] = chainId_;
     json["isOnline"] = isOnline_;
     json["isHealthy"] = isHealthy_;
+    json["latestHeight"] = latestHeight_ ? Json(*latestHeight_) : Json(nullptr);
+    json["blocksBehind"] = blocksBehind_;
+    json["isLagging"] = isLagging_;
     return json;
 }
 
@@ -66,21 +75,24 @@ bool optionalBool(const Json& json, const char* key, bool fallback) {
     return value->get<bool>();
 }
 
+std::optional<std::int64_t> optionalInteger(const Json& json, const char* key) {
+    const Json* value = optionalMember(json, key);
+    if (!value) return std::nullopt;
+    if (!value->is_number_integer()) wrongType(key, "an integer");
+    if (value->is_number_unsigned() &&
+        value->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+        wrongType(key, "a 64-bit integer");
+    }
+    return value->get<std::int64_t>();
+}
+
 }  // namespace
 
 NodeModel NodeModel::fromJson(const Json& json) {
     if (!json.is_object()) throw LirmaException("Node record is not a JSON object");
     auto url = requiredString(json, "url");
     auto label = requiredString(json, "label");
-    std::int64_t latencyMs = 0;
-    if (const Json* value = optionalMember(json, "latencyMs")) {
-        if (!value->is_number_integer()) wrongType("latencyMs", "an integer");
-        if (value->is_number_unsigned() &&
-            value->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
-            wrongType("latencyMs", "a 64-bit integer");
-        }
-        latencyMs = value->get<std::int64_t>();
-    }
+    const std::int64_t latencyMs = optionalInteger(json, "latencyMs").value_or(0);
     std::string chainId;
     if (const Json* value = optionalMember(json, "chainId")) {
         if (!value->is_string()) wrongType("chainId", "a string");
@@ -89,7 +101,9 @@ NodeModel NodeModel::fromJson(const Json& json) {
     return NodeModel(std::move(url), std::move(label), optionalBool(json, "proxyMode", true),
                      latencyMs, optionalBool(json, "isSyncing", false), std::move(chainId),
                      optionalBool(json, "isOnline", false), optionalBool(json, "isHealthy", false),
-                     false);
+                     false, optionalInteger(json, "latestHeight"),
+                     optionalInteger(json, "blocksBehind").value_or(0),
+                     optionalBool(json, "isLagging", false));
 }
 
 NodeModel NodeModel::fromJsonText(const std::string& text) {

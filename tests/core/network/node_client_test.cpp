@@ -309,11 +309,12 @@ TEST(NodeClient, StatusReadsEnvelopeOrBareObject) {
         const char* answer;
         std::string network;
         bool syncing;
+        std::optional<std::int64_t> height = std::nullopt;
     };
     const std::vector<Case> cases = {
         {R"({"jsonrpc":"2.0","id":-1,"result":{"node_info":{"network":"lirma-mainnet"},
             "sync_info":{"catching_up":true,"latest_block_height":"12"}}})",
-         "lirma-mainnet", true},
+         "lirma-mainnet", true, 12},
         {R"({"node_info":{"network":"lirma-mainnet"},"sync_info":{"catching_up":false}})",
          "lirma-mainnet", false},
         {R"({"node_info":{"network":"other-1"},"sync_info":{"catching_up":"true"}})", "other-1",
@@ -321,12 +322,24 @@ TEST(NodeClient, StatusReadsEnvelopeOrBareObject) {
         {R"({})", "", false},
         {R"({"result":{}})", "", false},
         {R"({"node_info":{},"sync_info":{"catching_up":1}})", "", false},
+        // A height is digits (or a plain number); anything else is no height, not a failure.
+        {R"({"sync_info":{"latest_block_height":4000}})", "", false, 4000},
+        {R"({"sync_info":{"latest_block_height":"999999999999999999"}})", "", false,
+         999'999'999'999'999'999},
+        {R"({"sync_info":{"latest_block_height":"1000000000000000000"}})", "", false},
+        {R"({"sync_info":{"latest_block_height":"-5"}})", "", false},
+        {R"({"sync_info":{"latest_block_height":"12a"}})", "", false},
+        {R"({"sync_info":{"latest_block_height":""}})", "", false},
+        {R"({"sync_info":{"latest_block_height":-5}})", "", false},
+        {R"({"sync_info":{"latest_block_height":1.5}})", "", false},
+        {R"({"sync_info":{"latest_block_height":{"h":1}}})", "", false},
     };
     for (const Case& c : cases) {
         NodeStatus status = NodeClient::parseNodeStatus(Json::parse(c.answer), 42);
         EXPECT_EQ(status.network, c.network) << c.answer;
         EXPECT_EQ(status.isSyncing, c.syncing) << c.answer;
         EXPECT_EQ(status.latencyMs, 42);
+        EXPECT_EQ(status.latestHeight, c.height) << c.answer;
     }
     for (const char* malformed :
          {"[]", "\"ok\"", "null", R"({"result":[1]})", R"({"sync_info":"yes"})"}) {

@@ -6,6 +6,7 @@
 #include "core/network/node_manager.h"
 #include "support/await_task.h"
 #include "support/fake_node.h"
+#include "support/simulated_chain.h"
 
 using namespace lirma;
 using namespace lirma::test;
@@ -394,4 +395,75 @@ TEST(NodeManager, ManagerDestroyedDuringAProbe) {
     ASSERT_TRUE(slow.waitForRequests(1));
     manager.reset();
     EXPECT_FALSE(awaitTask(std::move(check)));
+}
+
+// Nodes of one chain that answer from different heights: one more than 25 blocks behind the
+// highest, or one standing still while the others move, is lagging, unhealthy and given up as
+// the active node; one that catches up is healthy again. A chain that stands still as a whole
+// has no laggard.
+TEST(NodeManager, ANodeFarBehindOrStandingStillLagsAndIsNotActive) {
+    SimulatedChain chain(3);
+    chain.instantBlocks = false;
+    NodeManager manager(chain.hosts(), chain.port());
+    manager.init({});
+    auto nodeOf = [&](std::size_t chainNode) {
+        const std::string url = manager.nodeUrlFor(chain.hosts()[chainNode]);
+        for (const NodeModel& n : manager.nodes()) {
+            if (n.url() == url) return n;
+        }
+        ADD_FAILURE() << url << " not in the list";
+        return NodeModel(url, url);
+    };
+    auto activate = [&](std::size_t chainNode) {
+        const std::string url = manager.nodeUrlFor(chain.hosts()[chainNode]);
+        for (std::size_t i = 0; i < manager.nodes().size(); ++i) {
+            if (manager.nodes()[i].url() == url) manager.setActive(static_cast<int>(i));
+        }
+    };
+    auto scan = [&] { awaitTask(manager.performFullScan()); };
+
+    // The boundary: 25 behind is in step, 26 is lagging.
+    for (const auto& [lag, lagging] : {std::pair{25, false}, std::pair{26, true}}) {
+        chain.setNodeLag(1, lag);
+        activate(1);
+        scan();
+        const NodeModel behind = nodeOf(1);
+        EXPECT_TRUE(behind.isOnline()) << lag;
+        EXPECT_EQ(behind.isLagging(), lagging) << lag;
+        EXPECT_EQ(behind.isHealthy(), !lagging) << lag;
+        EXPECT_EQ(behind.blocksBehind(), lag);
+        EXPECT_EQ(behind.latestHeight(), chain.height() - lag);
+        EXPECT_EQ(manager.activeNode()->url() == behind.url(), !lagging) << lag;
+        EXPECT_FALSE(nodeOf(0).isLagging());
+    }
+    // Made active by hand, it gives way again at the next probe.
+    activate(1);
+    EXPECT_FALSE(awaitTask(manager.checkActiveNode()));
+    EXPECT_NE(manager.activeNode()->url(), nodeOf(1).url());
+
+    // Caught up: healthy again.
+    chain.setNodeLag(1, 0);
+    scan();
+    EXPECT_FALSE(nodeOf(1).isLagging());
+    EXPECT_TRUE(nodeOf(1).isHealthy());
+
+    // The whole chain still: probes find no laggard.
+    for (int probe = 0; probe < 4; ++probe) scan();
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(nodeOf(i).isLagging()) << i;
+
+    // One node still while the others move: lagging after three such probes, though only a few
+    // blocks behind.
+    chain.freezeNode(2);
+    for (int probe = 1; probe <= NodeManager::kStalledProbes; ++probe) {
+        chain.produceBlock();
+        scan();
+        EXPECT_EQ(nodeOf(2).isLagging(), probe == NodeManager::kStalledProbes) << probe;
+    }
+    EXPECT_EQ(nodeOf(2).blocksBehind(), NodeManager::kStalledProbes);
+    EXPECT_FALSE(nodeOf(2).isHealthy());
+    chain.setNodeLag(2, 0);
+    chain.produceBlock();
+    scan();
+    EXPECT_FALSE(nodeOf(2).isLagging());
+    EXPECT_TRUE(nodeOf(2).isHealthy());
 }

@@ -10,6 +10,10 @@
 #include <memory>
 #include <set>
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QtTest/QTest>
+
 #include "core/crypto/address_service.h"
 #include "core/crypto/hd_key_service.h"
 #include "core/errors.h"
@@ -341,3 +345,53 @@ TEST_F(SimulatedChainTest, FailsOverWhenTheActiveNodeDiesHalfway) {
 }
 
 }  // namespace
+
+// The connection faults of a real network over HTTP: the chain accepts a broadcast and its
+// answer is lost (closed or never sent), and the block timer includes it all the same.
+TEST_F(SimulatedChainTest, LostAnswersStillReachTheChainAndBlocksComeOnTheTimer) {
+    const SecretBytes key = HDKeyService::derivePrivateKey(alice.phrase);
+    const Bytes publicKey = HDKeyService::derivePublicKey(alice.phrase);
+    auto signedSend = [&](std::uint64_t sequence) {
+        const MsgSend message(alice.address, bob.address, "nlirma", "1000");
+        return TxBuilder::buildAndSign(0, message, key, publicKey, sequence);
+    };
+    QNetworkAccessManager network;
+    // The transport error, and the code of the answer when one came.
+    auto post = [&](std::size_t node, const std::string& tx) {
+        QNetworkRequest request(QUrl(QString::fromStdString("http://" + chain.hosts()[node] + ":" +
+                                                            std::to_string(chain.port()) +
+                                                            "/chain-api/cosmos/tx/v1beta1/txs")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setTransferTimeout(500);
+        std::unique_ptr<QNetworkReply> reply(
+            network.post(request, QByteArray::fromStdString(Json{{"tx_bytes", tx}}.dump())));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+        const QByteArray body = reply->readAll();
+        const Json answer = Json::parse(body.begin(), body.end(), nullptr, false);
+        const std::int64_t code =
+            answer.is_discarded() ? -1 : answer["tx_response"]["code"].get<std::int64_t>();
+        return std::make_pair(reply->error(), code);
+    };
+
+    chain.instantBlocks = false;
+    const std::int64_t start = chain.height();
+    chain.loseBroadcastAnswers(SimulatedChain::LostAnswer::drop, 2);
+    EXPECT_EQ(post(0, signedSend(0)).first, QNetworkReply::RemoteHostClosedError);
+    chain.loseBroadcastAnswers(SimulatedChain::LostAnswer::hang);
+    EXPECT_EQ(post(1, signedSend(1)).first, QNetworkReply::OperationCanceledError);
+    // One drop: Qt's network layer sends the request again on a new connection, and that copy
+    // meets the mempool.
+    chain.loseBroadcastAnswers(SimulatedChain::LostAnswer::drop, 1);
+    EXPECT_EQ(post(2, signedSend(2)), std::make_pair(QNetworkReply::NoError, std::int64_t{19}));
+    EXPECT_EQ(post(0, signedSend(3)), std::make_pair(QNetworkReply::NoError, std::int64_t{0}));
+    EXPECT_EQ(chain.pendingCount(), 4u);
+    EXPECT_EQ(chain.account(alice.address).sequence, 0u) << "before the block";
+
+    chain.startBlocks(300ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.account(alice.address).sequence == 4; }, 3000));
+    EXPECT_EQ(chain.account(bob.address).balance, Amount(2'000'004'000));
+    EXPECT_GT(chain.height(), start);
+
+    chain.stopBlocks();
+    EXPECT_FALSE(chain.instantBlocks) << "blocks by hand from now on";
+}

@@ -87,10 +87,18 @@ TEST(NodeModelTest, JsonOrderDefaultsAndCopies) {
                    true);
     EXPECT_EQ(node.toJsonText(),
               R"({"url":"http://127.0.0.1:8000","label":"Node 1","proxyMode":true,"latencyMs":42,)"
-              R"("isSyncing":false,"chainId":"lirma-mainnet","isOnline":true,"isHealthy":true})");
+              R"("isSyncing":false,"chainId":"lirma-mainnet","isOnline":true,"isHealthy":true,)"
+              R"("latestHeight":null,"blocksBehind":0,"isLagging":false})");
     auto back = NodeModel::fromJsonText(node.toJsonText());
     EXPECT_FALSE(back.isChecking());
     EXPECT_EQ(back, node.copyWith(false));
+    const NodeModel lagging =
+        node.copyWith(false, {.isHealthy = false,
+                              .latestHeight = std::optional<std::int64_t>(4100),
+                              .blocksBehind = 40,
+                              .isLagging = true});
+    EXPECT_EQ(NodeModel::fromJsonText(lagging.toJsonText()), lagging);
+    EXPECT_EQ(lagging.latestHeight(), 4100);
 
     auto minimal = NodeModel::fromJsonText(R"({"label":"L","url":"u","chainId":null})");
     EXPECT_EQ(minimal, NodeModel("u", "L", true, 0, false, "", false, false, false));
@@ -110,6 +118,9 @@ TEST(NodeModelTest, WrongTypesFailTheRecord) {
         R"({"url":"u","label":"L","latencyMs":"12"})",
         R"({"url":"u","label":"L","chainId":3})",
         R"({"url":"u","label":"L","isHealthy":1})",
+        R"({"url":"u","label":"L","latestHeight":"12"})",
+        R"({"url":"u","label":"L","blocksBehind":1.5})",
+        R"({"url":"u","label":"L","isLagging":"no"})",
         R"("u")",
     };
     for (const char* text : bad) {

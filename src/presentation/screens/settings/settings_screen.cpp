@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/errors.h"
 #include "core/log_categories.h"
+#include "core/network/node_manager.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/settings/settings_tile.h"
@@ -24,9 +27,20 @@ QString latencyText(std::int64_t ms) {
     return QCoreApplication::translate("lirma::SettingsScreen", "%1ms").arg(ms);
 }
 
+// How far a lagging node is behind: the count when it is far behind, else that it lags (its
+// height stands still while the others move).
+QString lagText(const NodeModel& node) {
+    if (node.blocksBehind() <= NodeManager::kLagBlocks) {
+        return QCoreApplication::translate("lirma::SettingsScreen", "Lagging");
+    }
+    const int behind = static_cast<int>(std::min<std::int64_t>(node.blocksBehind(), 1'000'000'000));
+    return QCoreApplication::translate("lirma::SettingsScreen", "%n blocks behind", "", behind);
+}
+
 }  // namespace
 
 QString nodeStatusPart(const NodeModel& node) {
+    if (node.isLagging() && node.isOnline()) return lagText(node);
     if (node.isHealthy()) return latencyText(node.latencyMs());
     if (node.isOnline()) return QCoreApplication::translate("lirma::SettingsScreen", "not synced");
     return QCoreApplication::translate("lirma::SettingsScreen", "offline");
@@ -35,6 +49,7 @@ QString nodeStatusPart(const NodeModel& node) {
 QString nodeStatusLine(const NodeModel& node) {
     if (node.isChecking())
         return QCoreApplication::translate("lirma::SettingsScreen", "Checking...");
+    if (node.isLagging() && node.isOnline()) return lagText(node);
     if (node.isHealthy()) return latencyText(node.latencyMs());
     if (node.isOnline()) {
         return node.isSyncing()

@@ -33,13 +33,20 @@ TEST(NodeStatusWords, FollowTheNodeCondition) {
         NodeModel node;
         QString part, line;
     };
-    // url, label, proxy, latency, syncing, chain id, online, healthy, checking
+    // url, label, proxy, latency, syncing, chain id, online, healthy, checking, ...
     const Case cases[] = {
         {NodeModel("u", "n", true, 85, false, "c", true, true), "85ms", "85ms"},
         {NodeModel("u", "n", true, 85, true, "c", true, false), "not synced", "Syncing..."},
         {NodeModel("u", "n", true, 85, false, "c", true, false), "not synced", "Not synced"},
         {NodeModel("u", "n", true, 0, false, "", false, false), "offline", "Offline"},
         {NodeModel("u", "n", true, 85, false, "c", true, true, true), "85ms", "Checking..."},
+        // ..., latest height, blocks behind, lagging: far behind, or standing still
+        {NodeModel("u", "n", true, 85, false, "c", true, false, false, 4000, 40, true),
+         "40 blocks behind", "40 blocks behind"},
+        {NodeModel("u", "n", true, 85, false, "c", true, false, false, 4000, 3, true), "Lagging",
+         "Lagging"},
+        {NodeModel("u", "n", true, 85, false, "c", false, false, false, 4000, 40, true), "offline",
+         "Offline"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(nodeStatusPart(c.node), c.part);
