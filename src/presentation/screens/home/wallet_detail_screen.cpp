@@ -252,7 +252,7 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     };
     for (const Nav& nav : {Nav{"sendButton", tr("Send"), Icon::ArrowUp, routes::send},
                            Nav{"receiveButton", tr("Receive"), Icon::ArrowDown, routes::receive}}) {
-        auto* button = new QPushButton(makeIcon(nav.icon, Theme::scheme().onPrimary), nav.text);
+        auto* button = new QPushButton(makeIcon(nav.icon, &ColorScheme::onPrimary), nav.text);
         button->setObjectName(nav.name);
         button->setProperty("buttonSize", "large");
         button->setFixedHeight(56);

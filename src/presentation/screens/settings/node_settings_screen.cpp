@@ -158,7 +158,7 @@ QWidget* NodeSettingsScreen::nodeRow(int i) {
         makeActive->setObjectName("makeActive_" + n);
         makeActive->setToolTip(tr("Make active"));
         makeActive->setAccessibleName(tr("Make active"));
-        makeActive->setIcon(makeIcon(Icon::Success, c.onSurfaceVariant));
+        makeActive->setIcon(makeIcon(Icon::Success, &ColorScheme::onSurfaceVariant));
         makeActive->setCursor(Qt::PointingHandCursor);
         connect(makeActive, &QToolButton::clicked, this,
                 [this, i] { env_.container->read(nodesProvider)->setActive(i); });
@@ -169,7 +169,7 @@ QWidget* NodeSettingsScreen::nodeRow(int i) {
         remove->setObjectName("deleteNode_" + n);
         remove->setToolTip(tr("Delete"));
         remove->setAccessibleName(tr("Delete"));
-        remove->setIcon(makeIcon(Icon::Trash, c.onSurfaceVariant));
+        remove->setIcon(makeIcon(Icon::Trash, &ColorScheme::onSurfaceVariant));
         remove->setCursor(Qt::PointingHandCursor);
         connect(remove, &QToolButton::clicked, this,
                 [this, i] { env_.container->read(nodesProvider)->removeNode(i); });
