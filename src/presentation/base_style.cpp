@@ -918,7 +918,8 @@ QSize BaseStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                          std::max(size.height(), look.minHeight) + 2 * bw);
         }
         case CT_ToolButton:
-            return size.expandedTo(QSize(40, 40));
+            // A 40 px target with a pixel of room around it, as tool buttons have always had.
+            return size.expandedTo(QSize(42, 42));
         case CT_LineEdit: {
             const FieldLook f = fieldLook(c_, w, State_None);
             const int border = f.outlined ? 2 : 1;

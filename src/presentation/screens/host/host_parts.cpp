@@ -23,7 +23,7 @@ QLabel* makeStatusChip(const StatusChip& chip, QWidget* parent) {
     QFont font = Theme::font(TextStyle::BodySmall);
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
-    label->setContentsMargins(14, 4, 14, 4);
+    label->setContentsMargins(14, 2, 14, 2);
     setTextColor(label, color.name());
     setSurface(label, {.fill = tint(color, 0.10), .radius = 11});
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
