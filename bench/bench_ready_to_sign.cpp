@@ -21,6 +21,14 @@
 // outlier stand for the whole), and the ratio of the product's median to it is printed at the
 // end (limit 1.3) with the parts. The counter
 // "account_query_ms" is when the app's account query reached the node.
+//
+// The signed transaction is kept in the box store before its POST leaves (a durable SQLite
+// write). Its cost is measured in the same run: every iteration also sends once with the
+// broadcast service's ledger taken away (no record, no pending sequences), in turn before and
+// after the one with it, and the median of the per-iteration ratios is printed (limit 1.05):
+// each pair sees the same machine load, which on a shared machine moves more than the record
+// costs. Every send waits, before the next measurement, until its record has settled. The node finds each transaction by its hash at once, so
+// the records end at the tracker's first look and do not pile up.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <secp256k1.h>
@@ -52,6 +60,7 @@
 #include "core/crypto/tx_signer.h"
 #include "core/network/node_client.h"
 #include "core/network/node_manager.h"
+#include "core/transaction/broadcast_service.h"
 #include "data/repositories/box_store.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/in_memory_secure_store_backend.h"
@@ -61,6 +70,8 @@
 #include "presentation/navigation/routes.h"
 #include "state/providers/auth_provider.h"
 #include "state/providers/node_provider.h"
+#include "state/providers/pending_tx_provider.h"
+#include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
@@ -74,6 +85,7 @@ using namespace lirma::test;
 namespace {
 
 constexpr double kRatioLimit = 1.3;
+constexpr double kRecordLimit = 1.05;
 constexpr int kIterations = 40;
 constexpr int kIdleMs = 100;  // the pause before each press
 constexpr const char* kWalletId = "1700000000000";
@@ -202,14 +214,29 @@ public:
         if (!waitForArrival()) return std::nullopt;
         lastQueryMs_ = static_cast<double>(queried_.load() - start) / 1e6;
         const double ms = static_cast<double>(arrived_.load() - start) / 1e6;
-        // The send completes (its result shown) before the next one.
+        // The send completes (its result shown, its record settled by the first look-up and the
+        // views it changed read again) before anything else is measured.
         if (!driver_->waitUntil([&] { return driver_->path() == "/send/result"; })) {
             return std::nullopt;
         }
+        auto tracker = entry_.container()->read(pendingTxTrackerProvider);
+        if (!driver_->waitUntil([&] { return tracker->state().pending.empty(); })) {
+            return std::nullopt;
+        }
+        driver_->settle(50);
         return ms;
     }
 
     double lastQueryMs() const { return lastQueryMs_; }
+
+    // With the ledger (the app as it ships) or without it (nothing recorded before the POST).
+    void setRecording(bool on) {
+        auto* container = entry_.container();
+        container->read(broadcastServiceProvider)
+            ->setLedger(on ? std::static_pointer_cast<PendingLedger>(
+                                 container->read(pendingTxTrackerProvider))
+                           : nullptr);
+    }
 
     // The pause before the send's press (and before the floor's query).
     void idle() { driver_->settle(kIdleMs); }
@@ -286,6 +313,18 @@ private:
             return FakeResponse::json(
                 {{"tx_response", {{"code", 0}, {"txhash", txHashOf(request)}, {"raw_log", ""}}}});
         });
+        // Every transaction is in a block by the time the wallet looks for it.
+        node.setDefault([](const RecordedRequest& request) {
+            const std::string prefix = "/chain-api/cosmos/tx/v1beta1/txs/";
+            if (request.method == "GET" && request.path.rfind(prefix, 0) == 0) {
+                return FakeResponse::json({{"tx_response",
+                                            {{"code", 0},
+                                             {"height", "5"},
+                                             {"txhash", request.path.substr(prefix.size())},
+                                             {"raw_log", ""}}}});
+            }
+            return FakeResponse::withStatus(404);
+        });
     }
 
     std::string address_;
@@ -325,17 +364,30 @@ std::vector<double> g_product;
 std::vector<double> g_query;
 std::vector<double> g_local;
 std::vector<double> g_post;
+std::vector<double> g_unrecorded;
+std::vector<double> g_recordRatios;
 
 double floorMs() { return median(g_query) + median(g_local) + median(g_post); }
 
 void BM_ReadyToSign_Send(benchmark::State& state) {
     std::vector<double> queries;
+    int iteration = 0;
     for (auto _ : state) {
-        const std::optional<double> ms = g_rig->sendOnce();
-        if (!ms) {
+        // The same send without the record, in turn before and after the one with it, so that
+        // neither always comes first after the floor's requests.
+        const bool recordedFirst = iteration++ % 2 == 0;
+        std::optional<double> ms;
+        std::optional<double> unrecorded;
+        for (const bool recorded : {recordedFirst, !recordedFirst}) {
+            g_rig->setRecording(recorded);
+            (recorded ? ms : unrecorded) = g_rig->sendOnce();
+        }
+        g_rig->setRecording(true);
+        if (!ms || !unrecorded) {
             state.SkipWithError("the transfer did not reach the node");
             return;
         }
+        queries.push_back(g_rig->lastQueryMs());
         // The bare query after the same idle time as the send's press: a connection and a
         // node thread woken after a pause answer more slowly than right after a request, and the
         // floor must not be measured warm where the send is measured cold.
@@ -351,13 +403,16 @@ void BM_ReadyToSign_Send(benchmark::State& state) {
         g_local.push_back(local);
         g_post.push_back(*post);
         g_product.push_back(*ms);
-        queries.push_back(g_rig->lastQueryMs());
+        g_unrecorded.push_back(*unrecorded);
+        g_recordRatios.push_back(*ms / *unrecorded);
         state.SetIterationTime(*ms / 1000.0);
     }
     state.counters["product_ms"] = median(g_product);
     state.counters["floor_ms"] = floorMs();
     state.counters["account_query_ms"] = median(queries);
     state.counters["ratio"] = median(g_product) / floorMs();
+    state.counters["unrecorded_ms"] = median(g_unrecorded);
+    state.counters["record_ratio"] = median(g_recordRatios);
 }
 BENCHMARK(BM_ReadyToSign_Send)
     ->UseManualTime()
@@ -389,5 +444,10 @@ int main(int argc, char** argv) {
         "%.3f ms, bare POST to arrival %.3f ms\n",
         median(g_product), floorMs(), ratio, kRatioLimit, median(g_query), median(g_local),
         median(g_post));
-    return ratio <= kRatioLimit ? 0 : 1;
+    const double recordRatio = median(g_recordRatios);
+    std::printf(
+        "pending record: with it %.3f ms, without it %.3f ms (medians); median of the paired "
+        "ratios %.3f (limit %.2f)\n",
+        median(g_product), median(g_unrecorded), recordRatio, kRecordLimit);
+    return ratio <= kRatioLimit && recordRatio <= kRecordLimit ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "presentation/widgets/icons.h"
 #include "state/provider_container.h"
 #include "state/providers/node_provider.h"
+#include "state/providers/pending_tx_provider.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
@@ -35,6 +36,8 @@ AppInitializer::AppInitializer(std::string initialRoute, ScreenEnv env, DeviceCh
     // until a refresh) before the node manager has a node to ask.
     env_.container->read(walletsProvider)->load();
     env_.container->read(nodesProvider)->load();
+    // Transactions a killed run left pending are followed again from the start.
+    env_.container->read(pendingTxTrackerProvider);
     window_ = std::make_unique<LirmaWalletApp>(initialRoute_, env_);
     lock_ = new LifecycleLock(window_->router(), this);
     lock_->watch(window_.get());

@@ -71,15 +71,14 @@ RouteTable appRouteTable() {
         return new CollateralConfirmScreen(e, a.amountNlirma, a.isDeposit);
     });
     t.add(routes::collateralResult, [](ScreenEnv& e, const CollateralResultArgs& a) {
-        return new CollateralResultScreen(e, a.success, a.txhash, a.error, a.isDeposit);
+        return new CollateralResultScreen(e, a);
     });
     t.add(routes::grant, [](ScreenEnv& e, NoArgs) { return new GrantScreen(e); });
     t.add(routes::grantConfirm, [](ScreenEnv& e, const GrantConfirmArgs& a) {
         return new GrantConfirmScreen(e, a.granteeAddress);
     });
-    t.add(routes::grantResult, [](ScreenEnv& e, const GrantResultArgs& a) {
-        return new GrantResultScreen(e, a.success, a.txhash, a.error);
-    });
+    t.add(routes::grantResult,
+          [](ScreenEnv& e, const GrantResultArgs& a) { return new GrantResultScreen(e, a); });
     t.add(routes::unjail, [](ScreenEnv& e, NoArgs) { return new UnjailScreen(e); });
     t.add(routes::governance, [](ScreenEnv& e, NoArgs) { return new GovernanceScreen(e); });
     t.add(routes::proposal,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -53,6 +55,8 @@
 #include "secret_scan.h"
 #include "state/providers/balance_provider.h"
 #include "state/providers/node_provider.h"
+#include "state/providers/pending_tx_provider.h"
+#include "state/providers/tx_action_provider.h"
 #include "state/providers/wallet_provider.h"
 #include "support/await_task.h"
 #include "support/screen_harness.h"
@@ -95,6 +99,12 @@ public:
         const bool reached = waitUntil([&] { return path() == wanted; }, timeoutMs);
         if (!reached) ADD_FAILURE() << "still on " << path() << ", not on " << wanted;
         return reached;
+    }
+    // The label's text once it reads `wanted` (a result shows "pending" until its block), or the
+    // text it still shows when the time is up.
+    QString labelOnce(const QString& name, const QString& wanted, int timeoutMs = 15000) {
+        waitUntil([&] { return label(name, 0) == wanted; }, timeoutMs);
+        return label(name);
     }
     QString label(const QString& name, int timeoutMs = 5000) {
         auto* l = await<QLabel>(name, timeoutMs);
@@ -220,8 +230,9 @@ protected:
         entry.reset();
         manager = std::make_shared<NodeManager>(builtIn, chain.port());
         entry = std::make_unique<AppEntry>();
-        ASSERT_TRUE(
-            entry->start({dir.file(folder)}, {nodeManagerProvider.overrideWithValue(manager)}));
+        std::vector<Override> overrides{nodeManagerProvider.overrideWithValue(manager)};
+        if (timing) overrides.push_back(pendingTxTimingProvider.overrideWithValue(timing));
+        ASSERT_TRUE(entry->start({dir.file(folder)}, std::move(overrides)));
         app = std::make_unique<AppDriver>(*entry);
     }
 
@@ -289,6 +300,8 @@ protected:
 
     test::TempDir dir;
     SimulatedChain chain{4};
+    // The pending transactions' timing the app starts with; the app's own when null.
+    std::shared_ptr<PendingTxTiming> timing;
     std::vector<std::string> builtIn;
     std::shared_ptr<NodeManager> manager;
     std::unique_ptr<AppEntry> entry;
@@ -361,7 +374,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     {
         NodeManager payersNodes(builtIn, chain.port());
         payersNodes.init({});
-        BroadcastService payersWallet(payersNodes, std::chrono::milliseconds(1));
+        BroadcastService payersWallet(payersNodes);
         const BroadcastResult paid =
             awaitTask(payersWallet.send(payer, address, "25000000000", payerPhrase));
         ASSERT_EQ(paid.code, 0) << paid.rawLog;
@@ -386,7 +399,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/send/result"));
-    EXPECT_TRUE(app->find("successSign"));
+    EXPECT_TRUE(app->waitUntil([&] { return app->find("successSign") != nullptr; }));
     expectIncluded(1, std::string(MsgSend::kTypeUrl), app->label("hashText"));
     const std::string sentHash = chain.transactions().back().hash;
     EXPECT_EQ(chain.account(address).balance, Amount(21'000'000'000));
@@ -419,7 +432,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("submitVoteButton"));
     app->confirmWithPin();
     // The vote looks its transaction up after 2 seconds.
-    EXPECT_EQ(app->label("resultHeading", 15000), "Vote Submitted");
+    EXPECT_EQ(app->labelOnce("resultHeading", "Vote Submitted"), "Vote Submitted");
     EXPECT_EQ(chain.proposal(kProposalId).votes.at(address), 1);
     expectIncluded(2, std::string(MsgVote::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(broadcastsTo(*firstNode), payersBroadcasts + 2);
@@ -463,7 +476,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/host/collateral/result"));
-    EXPECT_EQ(app->label("resultHeading"), "Deposit Successful!")
+    EXPECT_EQ(app->labelOnce("resultHeading", "Deposit Successful!"), "Deposit Successful!")
         << app->label("resultError").toStdString();
     expectIncluded(3, std::string(MsgDepositCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(3'000'000'000));
@@ -481,7 +494,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/host/collateral/result"));
-    EXPECT_EQ(app->label("resultHeading"), "Withdrawal Successful!")
+    EXPECT_EQ(app->labelOnce("resultHeading", "Withdrawal Successful!"), "Withdrawal Successful!")
         << app->label("resultError").toStdString();
     expectIncluded(4, std::string(MsgWithdrawCollateral::kTypeUrl), app->label("resultHash"));
     EXPECT_EQ(chain.account(address).collateral, Amount(2'000'000'000));
@@ -503,7 +516,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/host/grant/result"));
-    EXPECT_EQ(app->label("resultHeading"), "Permissions Granted!");
+    EXPECT_EQ(app->labelOnce("resultHeading", "Permissions Granted!"), "Permissions Granted!");
     expectIncluded(5, std::string(MsgGrant::kTypeUrl), app->label("resultHash"));
     ASSERT_EQ(chain.grants().size(), kMlOpsGrantTypeUrls.size());
     for (const test::SimGrant& grant : chain.grants()) {
@@ -520,7 +533,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->reach("/host/unjail"));
     ASSERT_TRUE(app->press("unjailButton"));
     app->confirmWithPin();
-    EXPECT_EQ(app->label("resultHeading", 15000), "Unjail Successful");
+    EXPECT_EQ(app->labelOnce("resultHeading", "Unjail Successful"), "Unjail Successful");
     expectIncluded(6, std::string(MsgUnjail::kTypeUrl), app->label("resultHash"));
     EXPECT_FALSE(chain.isJailed(valoper));
     ASSERT_TRUE(app->press("doneButton"));
@@ -693,7 +706,7 @@ TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
     ASSERT_TRUE(app->activate("confirmButton"));
     app->confirmWithTypedPin();
     ASSERT_TRUE(app->reach("/send/result"));
-    EXPECT_TRUE(app->find("successSign"));
+    EXPECT_TRUE(app->waitUntil([&] { return app->find("successSign") != nullptr; }));
     EXPECT_EQ(chain.account(friendAddress).balance, Amount(2'000'000'000));
     ASSERT_TRUE(app->activate("doneButton"));
     ASSERT_TRUE(app->reach("/home"));
@@ -711,7 +724,7 @@ TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
     ASSERT_TRUE(app->tabTo("submitVoteButton", false));
     app->key(Qt::Key_Return);
     app->confirmWithTypedPin();
-    EXPECT_EQ(app->label("resultHeading", 15000), "Vote Submitted");
+    EXPECT_EQ(app->labelOnce("resultHeading", "Vote Submitted"), "Vote Submitted");
     EXPECT_EQ(chain.proposal(kProposalId).votes.at(address), 1);
     ASSERT_TRUE(app->activate("doneButton"));
     ASSERT_TRUE(app->reach("/host/governance"));
@@ -777,9 +790,172 @@ TEST_F(WalletEndToEnd, ASecondInstallKeepsTheFirstInstallsWalletWhole) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/send/result"));
-    EXPECT_TRUE(app->find("successSign")) << app->label("errorText").toStdString();
+    EXPECT_TRUE(app->waitUntil([&] { return app->find("successSign") != nullptr; }))
+        << app->label("errorText").toStdString();
     expectIncluded(1, std::string(MsgSend::kTypeUrl), app->label("hashText"));
     EXPECT_EQ(chain.account(friendAddress).balance, Amount(3'000'000'000));
+}
+
+// A chain with a real chain's clock: a block every 5 s, queries from the last block, a mempool
+// between. Nothing is paid twice, back-to-back transactions all go in, balances and history
+// follow the block, a run killed after its broadcast finds its transfer again, and a transfer
+// the mempool forgets ends "not received" before anything offers to send it again.
+TEST_F(WalletEndToEnd, OnAFiveSecondChainNothingIsPaidTwiceAndViewsFollowTheBlock) {
+    constexpr auto kBlock = std::chrono::seconds(5);
+    phrase = MnemonicService::generate();
+    address = AddressService::fromMnemonic(phrase);
+    walletId = "1799040519792";
+    {
+        WalletRepository wallets(BoxStore::open(dir.file("store")));
+        awaitTask(wallets.init());
+        awaitTask(wallets.createWallet(WalletModel(walletId, "Main", address)));
+        auto storage = std::make_shared<SecureStorageService>();
+        awaitTask(storage->saveMnemonic(walletId, phrase));
+        awaitTask(AuthService(storage).createPin(kPin));
+    }
+    chain.addAccount(address, 100'000'000'000);
+    const std::string friendAddress = AddressService::fromMnemonic(MnemonicService::generate());
+    // A forgotten transfer ends once 10 s and two blocks have passed without it.
+    timing = std::make_shared<PendingTxTiming>(
+        PendingTxTiming{std::chrono::milliseconds(250), std::chrono::seconds(10), 2});
+    chain.startBlocks(kBlock);
+    const auto unlock = [&] {
+        ASSERT_TRUE(app->reach("/auth/pin"));
+        app->type("pinField", kPin);
+        ASSERT_TRUE(app->reach("/home"));
+        ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+    };
+    // Runs the transfer form from home to its result screen.
+    const auto sendFromHome = [&](const QString& amount) {
+        ASSERT_TRUE(app->press("walletCard_" + QString::fromStdString(walletId)));
+        ASSERT_TRUE(app->press("sendButton"));
+        ASSERT_TRUE(app->reach("/send"));
+        app->fill("recipientField", QString::fromStdString(friendAddress));
+        app->fill("amountField", amount);
+        ASSERT_TRUE(app->press("continueButton"));
+        ASSERT_TRUE(app->reach("/send/confirm"));
+        ASSERT_TRUE(app->press("confirmButton"));
+        app->confirmWithPin();
+        ASSERT_TRUE(app->reach("/send/result"));
+    };
+    // Waits for the result screen's final word, checking at every step that nothing offered to
+    // send again or said "failed" before it.
+    const auto awaitOutcome = [&](const QString& wanted, int timeoutMs) {
+        bool early = false;
+        const bool reached = app->waitUntil(
+            [&] {
+                const QString title = app->text("resultTitle");
+                if (title == wanted) return true;
+                if (app->find("retryButton") || title == "Transaction Failed") early = true;
+                return false;
+            },
+            timeoutMs);
+        EXPECT_FALSE(early) << "a failure or Retry was shown before " << wanted.toStdString();
+        return reached;
+    };
+    // The first block after now; returns when it has committed.
+    const auto nextBlock = [&] {
+        const std::int64_t height = chain.height();
+        return app->waitUntil([&] { return chain.height() > height; }, 12000);
+    };
+    start();
+    unlock();
+
+    // ---- a lost answer pays once and ends confirmed in its block ------------------------------
+    chain.loseBroadcastAnswers(SimulatedChain::LostAnswer::drop, 2);
+    sendFromHome("1.5");
+    EXPECT_EQ(app->text("resultTitle"), "Sent — waiting for the network to confirm");
+    EXPECT_FALSE(app->find("retryButton"));
+    ASSERT_TRUE(awaitOutcome("Transaction Sent!", 12000));
+    const test::SimTx& paid = chain.transactions().back();
+    EXPECT_EQ(app->text("resultStatus"), QString("Confirmed in block %1").arg(paid.height));
+    EXPECT_EQ(chain.account(friendAddress).balance, Amount(1'500'000'000));
+    ASSERT_TRUE(app->press("doneButton"));
+    ASSERT_TRUE(app->reach("/home"));
+
+    // ---- after a send, the wallet detail shows it pending, then the block's figures -----------
+    ASSERT_TRUE(nextBlock());  // a whole block time ahead
+    openWallet();
+    ASSERT_TRUE(app->waitUntil([&] { return detailBalance() == "98.50 LRM"; }))
+        << detailBalance().toStdString();
+    auto sender = container().read(sendProvider);
+    awaitTask(sender->run(sendAction(walletId, address, friendAddress, "2500000000")));
+    ASSERT_EQ(sender->state().phase, TxPhase::pending);
+    ASSERT_TRUE(app->waitUntil([&] { return history() && history()->entry(0).pending; }));
+    EXPECT_EQ(history()->index(0).data(TxHistoryListModel::DateRole).toString(), "Pending");
+    EXPECT_EQ(app->label("pendingOutgoing"),
+              "-2.50 LRM on its way, waiting for the network to confirm");
+    EXPECT_EQ(detailBalance(), "98.50 LRM") << "the chain's figure until the block";
+    ASSERT_TRUE(nextBlock());
+    QElapsedTimer sinceBlock;
+    sinceBlock.start();
+    ASSERT_TRUE(app->waitUntil([&] {
+        return detailBalance() == "96 LRM" && history() && !history()->entry(0).pending &&
+               history()->entry(0).txhash == sender->state().result->txhash;
+    })) << detailBalance().toStdString();
+    EXPECT_LE(sinceBlock.elapsed(), 1000) << "balance and entry shown after the block";
+    EXPECT_FALSE(app->find("pendingOutgoing"));
+
+    // ---- two transfers and a vote within one block all go in, in order ------------------------
+    ASSERT_TRUE(nextBlock());
+    auto voter = container().read(voteProvider);
+    awaitTask(sender->run(sendAction(walletId, address, friendAddress, "1000000000")));
+    const std::string first = sender->state().result->txhash;
+    awaitTask(sender->run(sendAction(walletId, address, friendAddress, "2000000000")));
+    const std::string second = sender->state().result->txhash;
+    awaitTask(voter->run(voteAction(walletId, address, VoteOption::yes, kProposalId)));
+    const std::string vote = voter->state().result->txhash;
+    EXPECT_EQ(sender->state().phase, TxPhase::pending);
+    EXPECT_EQ(voter->state().phase, TxPhase::pending);
+    ASSERT_TRUE(app->waitUntil(
+        [&] {
+            return sender->state().phase != TxPhase::pending &&
+                   voter->state().phase != TxPhase::pending;
+        },
+        12000));
+    EXPECT_EQ(sender->state().phase, TxPhase::success) << sender->state().error.value_or("");
+    EXPECT_EQ(voter->state().phase, TxPhase::success) << voter->state().error.value_or("");
+    const auto& txs = chain.transactions();
+    ASSERT_GE(txs.size(), 3u);
+    EXPECT_EQ(txs[txs.size() - 3].hash, first);
+    EXPECT_EQ(txs[txs.size() - 2].hash, second);
+    EXPECT_EQ(txs[txs.size() - 1].hash, vote);
+    EXPECT_EQ(txs[txs.size() - 3].height, txs[txs.size() - 1].height) << "one block";
+    for (std::size_t i = txs.size() - 3; i < txs.size(); ++i) EXPECT_EQ(txs[i].code, 0);
+    EXPECT_EQ(chain.account(friendAddress).balance, Amount(7'000'000'000));
+
+    // ---- a run killed right after its broadcast finds the transfer at its next start ----------
+    chain.stopBlocks();
+    awaitTask(sender->run(sendAction(walletId, address, friendAddress, "700000000")));
+    ASSERT_EQ(sender->state().phase, TxPhase::pending);
+    const std::string killed = sender->state().result->txhash;
+    sender.reset();
+    voter.reset();
+    app.reset();
+    entry.reset();
+    start();
+    unlock();
+    openWallet();
+    ASSERT_TRUE(app->waitUntil([&] { return history() && history()->entry(0).pending; }));
+    EXPECT_EQ(history()->entry(0).txhash, killed);
+    chain.produceBlock();
+    ASSERT_TRUE(app->waitUntil([&] {
+        return history() && !history()->entry(0).pending && history()->entry(0).txhash == killed;
+    }));
+    EXPECT_EQ(chain.account(friendAddress).balance, Amount(7'700'000'000));
+    ASSERT_TRUE(app->press("backButton"));
+    ASSERT_TRUE(app->reach("/home"));
+
+    // ---- a transfer the mempool forgets ends "not received", and only then offers Retry -------
+    chain.startBlocks(kBlock);
+    sendFromHome("4");
+    const std::vector<std::string> waiting = chain.pendingHashes();
+    ASSERT_EQ(waiting.size(), 1u);
+    ASSERT_TRUE(chain.evictTransaction(waiting[0]));
+    ASSERT_TRUE(awaitOutcome("Transaction Failed", 40000));
+    EXPECT_EQ(app->text("errorText"), "Not received by the network");
+    EXPECT_TRUE(app->find("retryButton"));
+    EXPECT_EQ(chain.account(friendAddress).balance, Amount(7'700'000'000));
 }
 
 TEST(SecretScan, FindsThePhraseInEveryEncodingAndInPieces) {

@@ -15,6 +15,7 @@
 #include "data/services/secure_store_backend.h"
 #include "state/providers/auth_provider.h"
 #include "state/providers/node_provider.h"
+#include "state/providers/pending_tx_provider.h"
 #include "state/providers/wallet_provider.h"
 #include "support/await_task.h"
 
@@ -125,6 +126,7 @@ void AppHarness::setPin(const std::string& pin) {
 void AppHarness::start(const std::string& path, int width, int height) {
     container_->read(walletsProvider)->load();
     container_->read(nodesProvider)->load();
+    container_->read(pendingTxTrackerProvider);
     ScreenHarness::start(path, width, height);
 }
 

@@ -23,16 +23,9 @@ protected:
         manager->init({NodeModel(node.url(), "fake", true)});
     }
 
-    // The container with the fake node's manager and a broadcast service that looks a
-    // transaction up without waiting.
+    // The container with the fake node's manager.
     ProviderContainer& chain(std::vector<Override> extra = {}) {
         extra.push_back(nodeManagerProvider.overrideWithValue(manager));
-        extra.push_back(broadcastServiceProvider.overrideWith([this](Ref&) {
-            auto m = manager;
-            return std::shared_ptr<BroadcastService>(
-                new BroadcastService(*m, std::chrono::milliseconds(1)),
-                [m](BroadcastService* s) { delete s; });
-        }));
         return container(std::move(extra));
     }
 

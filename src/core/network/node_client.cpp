@@ -232,6 +232,13 @@ std::optional<BroadcastResult> NodeClient::parseTxLookup(const Json& answer,
     }
     const Json* log = member(*response, "raw_log");
     result.rawLog = log ? displayText(textOf(*log)) : "";
+    try {
+        result.height = static_cast<std::int64_t>(
+            decimalCounter(member(*response, "height"),
+                           QT_TRANSLATE_NOOP("NodeAnswers", "Invalid height in transaction")));
+    } catch (const LirmaException&) {
+        return std::nullopt;
+    }
     return result;
 }
 
@@ -287,6 +294,29 @@ QCoro::Task<std::optional<BroadcastResult>> NodeClient::getTxByHash(std::string 
     } catch (const std::exception&) {
         co_return std::nullopt;
     }
+}
+
+QCoro::Task<std::optional<BroadcastResult>> NodeClient::findTx(std::string hash) const {
+    auto http = http_;
+    const auto deadline = deadlines_.read;
+    const std::string url = apiUrl_ + kTxsPath + "/" + hash;
+    Json answer;
+    try {
+        answer = co_await http->get(url, deadline);
+    } catch (const HttpException& error) {
+        // The gateway turns the chain's NotFound into 404; some nodes answer it with another
+        // status but the same words.
+        if (error.status() == 404) co_return std::nullopt;
+        if (error.status() && QString::fromUtf8(error.what())
+                                  .contains(QStringLiteral("not found"), Qt::CaseInsensitive))
+            co_return std::nullopt;
+        throw;
+    }
+    std::optional<BroadcastResult> found = parseTxLookup(answer, hash);
+    if (!found)
+        throw LirmaException(
+            QCoreApplication::translate("NodeAnswers", "Invalid transaction answer").toStdString());
+    co_return found;
 }
 
 QCoro::Task<Json> NodeClient::getSpendableBalance(std::string address) const {

@@ -33,6 +33,11 @@ struct BroadcastResult {
     std::int64_t code = 0;  // 0 is success; anything else is the chain's error code
     std::string txhash;
     std::string rawLog;
+    // The block that included it; 0 for a verdict of the node's check.
+    std::int64_t height = 0;
+    // Set by the wallet, never by a node: the transaction may be in a mempool or a block
+    // (accepted by the check, or its answer lost), so its fate is learnt by its hash.
+    bool pending = false;
 };
 
 // The REST, RPC and participant requests to one node.
@@ -91,6 +96,10 @@ public:
     // The included transaction, or nothing when the node does not know it (yet), names another
     // transaction, or on any failure.
     QCoro::Task<std::optional<BroadcastResult>> getTxByHash(std::string hash) const;
+    // The same look-up that tells "not known" from "no answer": nothing when the node answers
+    // that it does not know the transaction (404 or the chain's NotFound), the failure as it
+    // came otherwise (a transport failure, another HTTP error, an answer naming another one).
+    QCoro::Task<std::optional<BroadcastResult>> findTx(std::string hash) const;
 
     // Raw answers.
     // Spendable balances; every failure passes.

@@ -1,10 +1,10 @@
 #include "core/transaction/broadcast_service.h"
 
-#include <qcoro/qcorotimer.h>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 #include <vector>
@@ -22,28 +22,28 @@
 #include "core/transaction/msg_unjail.h"
 #include "core/transaction/tx_builder.h"
 #include "core/transaction/tx_memo.h"
+#include "core/transaction/tx_outcome.h"
 
 namespace lirma {
 
-BroadcastService::BroadcastService(NodeManager& manager,
-                                   std::chrono::milliseconds confirmationDelay)
-    : manager_(manager), confirmationDelay_(confirmationDelay) {}
+BroadcastService::BroadcastService(NodeManager& manager) : manager_(manager) {}
 
 void BroadcastService::dropPreparedAccount() { prepared_.reset(); }
 
 void BroadcastService::prepareAccount(const std::string& address) {
     std::shared_ptr<NodeClient> client = manager_.client();
     if (!client) return;
+    if (ledger_) ledger_->prepare(address);
     if (prepared_ && prepared_->serves(address, client) && !prepared_->failed()) return;
     prepared_ = AccountLookup::start(std::move(client), address);
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress, SecretText phrase,
-                                                       SignTx sign, bool awaitInclusion) {
+                                                       SignTx sign, Facts facts) {
     // Copies of what is needed after the waits: nothing below touches `this` after a wait.
     QPointer<NodeManager> manager(&manager_);
-    const auto delay = confirmationDelay_;
     const auto observer = wipedKeyObserver_;
+    const std::shared_ptr<PendingLedger> ledger = ledger_;
     // The phrase is needed only until the key is derived; it goes at once after that, and on
     // every other path with the frame of this operation.
     std::shared_ptr<NodeClient> client = manager_.client();
@@ -57,67 +57,88 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
     // exists.
     if (!lookup || !lookup->serves(senderAddress, client))
         lookup = AccountLookup::start(client, senderAddress);
-    const AccountInfo account = co_await lookup->answer();
+    AccountInfo account = co_await lookup->answer();
 
     SecretBytes privateKey;
     auto wipeKey = [&] {
         secureWipe(std::span<std::uint8_t>(privateKey));
         if (observer) observer(privateKey);
     };
+    // Whatever way the operation ends from here, the key goes with it.
+    struct KeyWipe {
+        std::function<void()> wipe;
+        ~KeyWipe() { wipe(); }
+    } keyWipe{wipeKey};
     Bytes publicKey;
-    try {
-        privateKey = HDKeyService::derivePrivateKey(phrase);
-        // From the key just derived: running the seed derivation a second time for the public
-        // key would double the slowest step before the signature.
-        publicKey = HDKeyService::publicKeyOf(privateKey);
-    } catch (...) {
-        wipeKey();
-        throw;
-    }
+    privateKey = HDKeyService::derivePrivateKey(phrase);
+    // From the key just derived: running the seed derivation a second time for the public
+    // key would double the slowest step before the signature.
+    publicKey = HDKeyService::publicKeyOf(privateKey);
     phrase.clear();
 
-    std::string tx;
-    try {
-        tx = sign(account, privateKey, publicKey);
-    } catch (...) {
-        wipeKey();
-        if (manager) manager->reportError();
-        throw;
-    }
-    // Signed: the key has no further use.
-    wipeKey();
+    // The sequence the chain's mempool expects next that a refusal named; used for the one
+    // signature again after the account moved on elsewhere.
+    std::uint64_t expectedFloor = 0;
+    for (int attempt = 0;; ++attempt) {
+        AccountInfo signing = account;
+        if (ledger) {
+            if (auto highest = ledger->highestPendingSequence(senderAddress))
+                signing.sequence = std::max(signing.sequence, *highest + 1);
+        }
+        signing.sequence = std::max(signing.sequence, expectedFloor);
 
-    BroadcastResult result;
-    try {
+        std::string tx;
+        try {
+            tx = sign(signing, privateKey, publicKey);
+        } catch (...) {
+            if (manager) manager->reportError();
+            throw;
+        }
         const std::string hash = transactionHash(tx);
-        result = co_await client->broadcastTx(std::move(tx));
+        // Kept before it can leave: a kill during the POST still leaves the wallet knowing
+        // what may be on its way.
+        if (ledger) {
+            ledger->recordSigned(SignedTxFacts{hash, senderAddress, signing.accountNumber,
+                                               signing.sequence, facts.kind, facts.amountNlirma,
+                                               facts.counterparty, facts.memo});
+        }
+
+        BroadcastResult pending;
+        pending.txhash = hash;
+        pending.pending = true;
+
+        BroadcastResult answer;
+        try {
+            answer = co_await client->broadcastTx(std::move(tx));
+        } catch (...) {
+            // Sent or not, accepted or not: only the hash can tell now.
+            if (manager) manager->reportError();
+            co_return pending;
+        }
         // The node's word is not needed for what the wallet computes itself; a node that names
         // another transaction is lying or broken, and its verdict cannot be trusted either.
-        if (!result.txhash.empty() &&
-            QString::fromStdString(result.txhash)
+        if (!answer.txhash.empty() &&
+            QString::fromStdString(answer.txhash)
                     .compare(QString::fromStdString(hash), Qt::CaseInsensitive) != 0) {
-            throw LirmaException(QCoreApplication::translate(
-                                     "NodeAnswers", "The node reported another transaction hash")
-                                     .toStdString());
+            if (manager) manager->reportError();
+            co_return pending;
         }
-        result.txhash = hash;
-    } catch (...) {
-        if (manager) manager->reportError();
-        throw;
-    }
-    if (manager) manager->reportSuccess();
+        if (manager) manager->reportSuccess();
+        answer.txhash = hash;
 
-    if (awaitInclusion && result.code == 0 && !result.txhash.empty()) {
-        for (int attempt = 0; attempt < kConfirmationAttempts; ++attempt) {
-            co_await QCoro::sleepFor(delay);
-            std::optional<BroadcastResult> included = co_await client->getTxByHash(result.txhash);
-            if (included) {
-                result = std::move(*included);
-                break;
-            }
-        }
+        const CheckVerdict verdict =
+            classifyCheck(answer, signing.sequence, [&](std::uint64_t sequence) {
+                return ledger && ledger->holdsSequence(senderAddress, sequence);
+            });
+        if (verdict == CheckVerdict::mayBeIn) co_return pending;
+        // Refused for certain: nothing was taken and the sequence is free for the next one.
+        if (ledger) ledger->recordRefused(hash);
+        if (verdict == CheckVerdict::refused || attempt > 0) co_return answer;
+
+        // Another device moved the account on: read it again and sign once more.
+        expectedFloor = expectedSequenceOf(answer.rawLog).value_or(0);
+        account = co_await AccountLookup::start(client, senderAddress)->answer();
     }
-    co_return result;
 }
 
 std::string BroadcastService::transactionHash(const std::string& txBase64) {
@@ -127,6 +148,21 @@ std::string BroadcastService::transactionHash(const std::string& txBase64) {
 }
 
 namespace {
+
+// The option as the chain's answers name it.
+std::string voteOptionName(VoteOption option) {
+    switch (option) {
+        case VoteOption::yes:
+            return "VOTE_OPTION_YES";
+        case VoteOption::abstain:
+            return "VOTE_OPTION_ABSTAIN";
+        case VoteOption::no:
+            return "VOTE_OPTION_NO";
+        case VoteOption::noWithVeto:
+            return "VOTE_OPTION_NO_WITH_VETO";
+    }
+    return {};
+}
 
 // The signing step of an operation that sends one message. The message is made only once the
 // account is known, inside the operation, so a bad argument fails after the phrase is in hand
@@ -150,19 +186,22 @@ QCoro::Task<BroadcastResult> BroadcastService::send(std::string senderAddress,
     // The user's memo is refused before anything is signed or sent: a memo the chain would
     // refuse is no fault of the node, and the phrase is wiped with this frame.
     TxMemo::check(memo);
+    Facts facts{"send", amountNlirma, recipientAddress, memo};
     auto sign = signingOne(
         [from = senderAddress, to = std::move(recipientAddress), amount = std::move(amountNlirma)] {
             return MsgSend(from, to, std::string(constants::denom), amount);
         },
         std::move(memo));
-    co_return co_await execute(std::move(senderAddress), std::move(phrase), std::move(sign), false);
+    co_return co_await execute(std::move(senderAddress), std::move(phrase), std::move(sign),
+                               std::move(facts));
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, SecretText phrase,
                                                     std::uint64_t proposalId, VoteOption option) {
     auto sign = signingOne(
         [voter = voterAddress, proposalId, option] { return MsgVote(proposalId, voter, option); });
-    return execute(std::move(voterAddress), std::move(phrase), std::move(sign), true);
+    return execute(std::move(voterAddress), std::move(phrase), std::move(sign),
+                   Facts{"vote", "", std::to_string(proposalId), voteOptionName(option)});
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::unjail(std::string accountAddress,
@@ -170,13 +209,15 @@ QCoro::Task<BroadcastResult> BroadcastService::unjail(std::string accountAddress
     auto sign = signingOne([address = accountAddress] {
         return MsgUnjail(AddressService::toValoperAddress(address));
     });
-    return execute(std::move(accountAddress), std::move(phrase), std::move(sign), true);
+    return execute(std::move(accountAddress), std::move(phrase), std::move(sign),
+                   Facts{"unjail", "", ""});
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::grantMlOpsPermissions(std::string granterAddress,
                                                                      std::string granteeAddress,
                                                                      SecretText phrase) {
     std::string granter = granterAddress;
+    std::string grantee = granteeAddress;
     return execute(
         std::move(granterAddress), std::move(phrase),
         [granter, grantee = std::move(granteeAddress)](const AccountInfo& account,
@@ -189,25 +230,27 @@ QCoro::Task<BroadcastResult> BroadcastService::grantMlOpsPermissions(std::string
             return TxBuilder::buildAndSignMulti(account.accountNumber, messages, privateKey,
                                                 publicKey, account.sequence);
         },
-        false);
+        Facts{"grant", "", std::move(grantee)});
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::depositCollateral(std::string accountAddress,
                                                                  std::string amountNlirma,
                                                                  SecretText phrase) {
+    Facts facts{"deposit", amountNlirma, ""};
     auto sign = signingOne([address = accountAddress, amount = std::move(amountNlirma)] {
         return MsgDepositCollateral(address, std::string(constants::denom), amount);
     });
-    return execute(std::move(accountAddress), std::move(phrase), std::move(sign), false);
+    return execute(std::move(accountAddress), std::move(phrase), std::move(sign), std::move(facts));
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::withdrawCollateral(std::string accountAddress,
                                                                   std::string amountNlirma,
                                                                   SecretText phrase) {
+    Facts facts{"withdraw", amountNlirma, ""};
     auto sign = signingOne([address = accountAddress, amount = std::move(amountNlirma)] {
         return MsgWithdrawCollateral(address, std::string(constants::denom), amount);
     });
-    return execute(std::move(accountAddress), std::move(phrase), std::move(sign), false);
+    return execute(std::move(accountAddress), std::move(phrase), std::move(sign), std::move(facts));
 }
 
 }  // namespace lirma

@@ -12,6 +12,7 @@
 #include "core/network/node_client.h"
 #include "core/secret.h"
 #include "core/transaction/msg_vote.h"
+#include "core/transaction/pending_ledger.h"
 
 namespace lirma {
 
@@ -22,29 +23,37 @@ class NodeManager;
 //
 // Each operation: look the sender's account up (a failure ends it, the manager is not told;
 // a look-up started by prepareAccount() is used when it can serve), derive the key pair from
-// the phrase, build and sign, broadcast in synchronous mode, and tell the manager whether the node
-// answered (a refusal by the node, a non-zero code, is a result and counts as an answer; a failure
-// to build, sign or broadcast counts as an error). Votes and unjails then look the transaction up
-// every `confirmationDelay`, up to six times, and return the included result when found, else the
-// broadcast result.
+// the phrase, sign with the higher of the queried sequence and the ledger's highest pending
+// sequence + 1 (a block answers the query before it shows what waits in the mempool), record the
+// signed transaction in the ledger, and only then broadcast in synchronous mode. The manager is
+// told whether the node answered (a refusal by the node, a non-zero code, is a result and counts
+// as an answer; a failure to build, sign or broadcast counts as an error).
+//
+// What comes back never guesses (tx_outcome.h): a transaction that may be in (accepted by the
+// check, an answer lost, code 19, code 32 expecting ours + 1) comes back `pending` with the
+// computed hash, for the ledger's keeper to follow by its hash; a certain refusal comes back
+// with the node's code and log, and the ledger is told its sequence is free again. A refusal
+// with code 32 expecting a sequence none of our pending transactions holds (the account moved on
+// from another device) reads the account again and signs once more, before anything is shown.
 //
 // The transaction's hash is the wallet's own computation (upper-case hex SHA-256 of the TxRaw
-// bytes): a broadcast answer naming another transaction is a failure (counted as the node's
-// error), an answer without a hash gets the computed one, and the look-ups ask for it.
+// bytes): a broadcast answer naming another transaction cannot be trusted either way, so the
+// transaction is followed by its own hash as one whose answer was lost.
 //
 // The phrase arrives as a SecretText: a caller's plain string is wiped as it is handed over, so
 // on every outcome (a failed lookup, a refused signature, a lost node, a success) no copy of
 // the phrase is left with the caller or here. The seed and the private key live in secret
-// memory only until the transaction is signed.
+// memory only until the broadcast has answered (the key may have to sign once more).
 class BroadcastService {
 public:
     // The hash the chain gives a transaction: upper-case hex SHA-256 of its TxRaw bytes.
     static std::string transactionHash(const std::string& txBase64);
 
-    static constexpr int kConfirmationAttempts = 6;
+    explicit BroadcastService(NodeManager& manager);
 
-    explicit BroadcastService(NodeManager& manager, std::chrono::milliseconds confirmationDelay =
-                                                        std::chrono::seconds(2));
+    // Where signed transactions are kept until they settle; without one (tests of the signing
+    // alone) the queried sequence is used as it is and nothing is recorded.
+    void setLedger(std::shared_ptr<PendingLedger> ledger) { ledger_ = std::move(ledger); }
 
     // Puts the look-up of `address`'s account on the wire now, so that its answer can be in
     // by the time the next operation of `address` has its phrase; keeps a look-up already under
@@ -82,11 +91,19 @@ private:
     using SignTx = std::function<std::string(
         const AccountInfo&, std::span<const std::uint8_t> privateKey, const Bytes& publicKey)>;
 
+    // What the ledger keeps of an operation besides the signer and the sequence.
+    struct Facts {
+        std::string kind;
+        std::string amountNlirma;
+        std::string counterparty;
+        std::string memo;
+    };
+
     QCoro::Task<BroadcastResult> execute(std::string senderAddress, SecretText phrase, SignTx sign,
-                                         bool awaitInclusion);
+                                         Facts facts);
 
     NodeManager& manager_;
-    std::chrono::milliseconds confirmationDelay_;
+    std::shared_ptr<PendingLedger> ledger_;
     // Taken by the next operation, whatever its address.
     std::shared_ptr<AccountLookup> prepared_;
     std::function<void(std::span<const std::uint8_t>)> wipedKeyObserver_;

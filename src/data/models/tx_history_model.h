@@ -61,6 +61,8 @@ struct TxHistoryItem {
     std::string memo;
     TxType type = TxType::send;
     std::optional<std::int64_t> epochIndex;
+    // One of the wallet's own transactions that no block has included yet.
+    bool pending = false;
 
     // Vesting rewards are always received; other entries when `to` is the wallet.
     bool isReceive(const std::string& walletAddress) const;

@@ -86,7 +86,10 @@ public:
             "CREATE TABLE IF NOT EXISTS entries (box TEXT NOT NULL, key TEXT NOT NULL, "
             "value TEXT NOT NULL, PRIMARY KEY (box, key)) WITHOUT ROWID");
     }
-    ~BoxDatabase() { sqlite3_close(db_); }
+    ~BoxDatabase() {
+        sqlite3_finalize(upsert_);
+        sqlite3_close(db_);
+    }
     BoxDatabase(const BoxDatabase&) = delete;
     BoxDatabase& operator=(const BoxDatabase&) = delete;
 
@@ -150,6 +153,47 @@ public:
         sqlite3_stmt* stmt_ = nullptr;
     };
 
+    // The one write every box makes, prepared once: a transaction's record is written on the way
+    // to its broadcast, where a fresh compilation each time would show.
+    void upsert(const std::string& box, const std::string& key, const std::string& value) {
+        prepareUpsert();
+        const auto bind = [&](int index, const std::string& text) {
+            if (sqlite3_bind_text(upsert_, index, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT) != SQLITE_OK) {
+                fail(sqlite3_errmsg(db_));
+            }
+        };
+        bind(1, box);
+        bind(2, key);
+        bind(3, value);
+        const int rc = sqlite3_step(upsert_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db_));
+    }
+    // Reads the pages a write to `box` will touch and prepares the write, ahead of it.
+    void warm(const std::string& box) {
+        prepareUpsert();
+        Statement(*this, "SELECT key FROM entries WHERE box = ?1 LIMIT 1").bind(1, box).step();
+    }
+
+    // While it lives, commits are left to the operating system (WAL, synchronous=NORMAL: they
+    // survive the process, a power cut may take the last ones); FULL again afterwards.
+    class Relaxed {
+    public:
+        Relaxed(BoxDatabase& db, bool relax) : db_(relax ? &db : nullptr) {
+            if (db_) db_->exec("PRAGMA synchronous=NORMAL");
+        }
+        ~Relaxed() {
+            if (db_) sqlite3_exec(db_->db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        }
+        Relaxed(const Relaxed&) = delete;
+        Relaxed& operator=(const Relaxed&) = delete;
+
+    private:
+        BoxDatabase* db_;
+    };
+
     // Runs `work` inside one transaction; a failure rolls everything back.
     template <typename Work>
     void transaction(Work&& work) {
@@ -164,8 +208,19 @@ public:
     }
 
 private:
+    void prepareUpsert() {
+        if (upsert_) return;
+        if (sqlite3_prepare_v3(db_,
+                               "INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3) "
+                               "ON CONFLICT (box, key) DO UPDATE SET value = excluded.value",
+                               -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
+            fail(sqlite3_errmsg(db_));
+        }
+    }
+
     std::string path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
 };
 
 Box::Box(std::shared_ptr<BoxDatabase> database, std::string name,
@@ -188,24 +243,30 @@ std::vector<std::string> Box::keys() const {
 // The database is written before the in-memory copy, so a failed write leaves reads unchanged;
 // both happen before the task first returns to its caller.
 QCoro::Task<> Box::put(std::string key, std::string value) {
-    BoxDatabase::Statement(*database_,
-                           "INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3) "
-                           "ON CONFLICT (box, key) DO UPDATE SET value = excluded.value")
-        .bind(1, name_)
-        .bind(2, key)
-        .bind(3, value)
-        .run();
-    entries_.insert_or_assign(std::move(key), std::move(value));
+    putNow(std::move(key), std::move(value));
     co_return;
 }
 
+void Box::putNow(std::string key, std::string value, Durability durability) {
+    BoxDatabase::Relaxed relaxed(*database_, durability == Durability::processExit);
+    database_->upsert(name_, key, value);
+    entries_.insert_or_assign(std::move(key), std::move(value));
+}
+
+void Box::warm() { database_->warm(name_); }
+
 QCoro::Task<> Box::remove(std::string key) {
+    removeNow(key);
+    co_return;
+}
+
+void Box::removeNow(const std::string& key, Durability durability) {
+    BoxDatabase::Relaxed relaxed(*database_, durability == Durability::processExit);
     BoxDatabase::Statement(*database_, "DELETE FROM entries WHERE box = ?1 AND key = ?2")
         .bind(1, name_)
         .bind(2, key)
         .run();
     entries_.erase(key);
-    co_return;
 }
 
 QCoro::Task<> Box::clear() {
@@ -288,14 +349,18 @@ const std::string& BoxStore::path() const { return database_->path(); }
 
 QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(std::string name) {
     // Returned as a copy: QCoro's co_return moves from a named lvalue.
-    if (auto it = boxes_.find(name); it != boxes_.end()) co_return std::shared_ptr<Box>(it->second);
+    co_return std::shared_ptr<Box>(openBoxNow(name));
+}
+
+std::shared_ptr<Box> BoxStore::openBoxNow(const std::string& name) {
+    if (auto it = boxes_.find(name); it != boxes_.end()) return it->second;
     std::map<std::string, std::string, BoxKeyLess> entries;
     BoxDatabase::Statement select(*database_, "SELECT key, value FROM entries WHERE box = ?1");
     select.bind(1, name);
     while (select.step()) entries.insert_or_assign(select.column(0), select.column(1));
     auto box = std::shared_ptr<Box>(new Box(database_, name, std::move(entries)));
-    boxes_.emplace(std::move(name), box);
-    co_return box;
+    boxes_.emplace(name, box);
+    return box;
 }
 
 }  // namespace lirma

@@ -37,6 +37,16 @@ public:
 
     QCoro::Task<> put(std::string key, std::string value);
     QCoro::Task<> remove(std::string key);
+    // How long a write must last before it returns: through a power cut (the file synced), or
+    // through the end of the process (in the operating system's hands, which a kill or a crash
+    // of the app leaves intact; a fraction of the cost, for writes on a time-critical path).
+    enum class Durability { powerLoss, processExit };
+    // The same writes for a caller that cannot wait (they never do wait); a failure throws here.
+    void putNow(std::string key, std::string value, Durability durability = Durability::powerLoss);
+    void removeNow(const std::string& key, Durability durability = Durability::powerLoss);
+    // Readies a write that is about to come (its statement and pages), so that it costs less
+    // when it does; changes nothing.
+    void warm();
     QCoro::Task<> clear();
     // Empties the box and writes `entries` in one transaction: after a crash the box holds
     // either its old content or all of the new one.
@@ -67,6 +77,8 @@ public:
 
     // Opening a box twice gives the same instance; each box is read from disk once.
     QCoro::Task<std::shared_ptr<Box>> openBox(std::string name);
+    // The same for a caller that cannot wait.
+    std::shared_ptr<Box> openBoxNow(const std::string& name);
 
 private:
     explicit BoxStore(std::shared_ptr<BoxDatabase> database);

@@ -29,6 +29,8 @@ public:
     // Opens the box; every other operation throws LirmaException until it has completed.
     QCoro::Task<> init();
     bool isOpen() const { return box_ != nullptr; }
+    // The database the box lives in, for the boxes kept beside it.
+    const std::shared_ptr<BoxStore>& store() const { return store_; }
 
     // Oldest first. A record that does not decode fails the whole read.
     std::vector<WalletModel> getWallets() const;

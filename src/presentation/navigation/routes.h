@@ -2,6 +2,7 @@
 // Screens navigate with these: `env.router->push(routes::setPin, SetPinArgs{phrase, name})`.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/secret.h"
@@ -39,6 +40,10 @@ struct SendResultArgs {
     std::string memo;
     // The address the transfer went to, which the result screen offers to save as a contact.
     std::string recipient;
+    // Sent and not in a block yet: the screen follows `txhash` to its block.
+    bool pending = false;
+    // The block that included it (confirmed, or failed in it); 0 when none did.
+    std::int64_t height = 0;
 };
 
 struct CollateralConfirmArgs {
@@ -51,6 +56,8 @@ struct CollateralResultArgs {
     std::string txhash;
     std::string error;
     bool isDeposit = true;
+    bool pending = false;
+    std::int64_t height = 0;
 };
 
 struct GrantConfirmArgs {
@@ -61,6 +68,8 @@ struct GrantResultArgs {
     bool success = false;
     std::string txhash;
     std::string error;
+    bool pending = false;
+    std::int64_t height = 0;
 };
 
 struct ProposalArgs {

@@ -9,6 +9,7 @@
 #include "state/providers/collateral_provider.h"
 #include "state/providers/governance_provider.h"
 #include "state/providers/node_provider.h"
+#include "state/providers/pending_tx_provider.h"
 #include "state/providers/tx_history_provider.h"
 #include "state/providers/unjail_provider.h"
 #include "state/providers/wallet_provider.h"
@@ -17,18 +18,24 @@ namespace lirma {
 
 TxActionNotifier::TxActionNotifier(std::shared_ptr<BroadcastService> broadcast,
                                    std::shared_ptr<SecureStorageService> storage,
-                                   ProviderContainer* container)
+                                   std::shared_ptr<PendingTxTracker> tracker)
     : StateNotifier(TxActionState{}),
       broadcast_(std::move(broadcast)),
       storage_(std::move(storage)),
-      container_(container) {}
+      tracker_(std::move(tracker)) {}
+
+std::string notReceivedText() {
+    return QCoreApplication::translate("Transactions", "Not received by the network").toStdString();
+}
 
 QCoro::Task<> TxActionNotifier::run(TxAction action) {
     if (state().inFlight()) co_return;
+    // A transaction followed so far goes on being followed by the tracker; this holder now
+    // tells about the new one.
+    following_ = Subscription();
     const auto token = aliveToken();
     auto broadcast = broadcast_;
     auto storage = storage_;
-    ProviderContainer* container = container_;
     // The account is asked for first: it needs no secret, and its answer then travels while
     // the phrase is read.
     broadcast->prepareAccount(action.address);
@@ -40,7 +47,9 @@ QCoro::Task<> TxActionNotifier::run(TxAction action) {
         if (token.alive())
             setState(TxActionState{TxPhase::broadcasting, std::nullopt, std::nullopt});
         const BroadcastResult result = co_await action.step(broadcast, phrase);
-        if (result.code == 0) {
+        if (result.pending) {
+            outcome = TxActionState{TxPhase::pending, std::nullopt, result};
+        } else if (result.code == 0) {
             outcome = TxActionState{TxPhase::success, std::nullopt, result};
         } else {
             outcome = TxActionState{TxPhase::failed, result.rawLog, result};
@@ -55,12 +64,47 @@ QCoro::Task<> TxActionNotifier::run(TxAction action) {
     // attempt only.
     broadcast->dropPreparedAccount();
     if (!token.alive()) co_return;
-    // Stale views first: a listener that navigates on the outcome then meets fresh holders.
-    if (outcome.phase == TxPhase::success && container) {
-        invalidateAccountViews(*container, action.address);
-        if (action.invalidate) action.invalidate(*container);
-    }
+    const bool pending = outcome.phase == TxPhase::pending;
+    const std::string hash = outcome.result ? outcome.result->txhash : std::string();
     setState(std::move(outcome));
+    if (pending) follow(hash);
+}
+
+std::optional<TxActionState> settledOutcome(const PendingTxsState& tracked,
+                                            const std::string& hash) {
+    const PendingTxEnd* end = tracked.endOf(hash);
+    if (!end) return std::nullopt;
+    TxActionState next;
+    next.result = end->result;
+    next.result->txhash = hash;
+    next.result->pending = false;
+    if (end->kind == PendingTxEnd::Kind::dropped) {
+        next.phase = TxPhase::failed;
+        next.error = notReceivedText();
+        next.notReceived = true;
+    } else if (end->result.code == 0) {
+        next.phase = TxPhase::success;
+    } else {
+        next.phase = TxPhase::failed;
+        next.error = end->result.rawLog;
+    }
+    return next;
+}
+
+void TxActionNotifier::follow(const std::string& hash) {
+    if (!tracker_) return;
+    const auto token = aliveToken();
+    following_ = tracker_->listen(
+        [this, token, hash](const PendingTxsState& tracked) {
+            if (!token.alive() || state().phase != TxPhase::pending) return;
+            if (!state().result || state().result->txhash != hash) return;
+            std::optional<TxActionState> settled = settledOutcome(tracked, hash);
+            if (!settled) return;
+            setState(std::move(*settled));
+            // Ended: nothing more to hear.
+            following_ = Subscription();
+        },
+        true);
 }
 
 void TxActionNotifier::prepare(const std::string& address) {
@@ -70,6 +114,7 @@ void TxActionNotifier::prepare(const std::string& address) {
 
 void TxActionNotifier::clear() {
     if (state().inFlight()) return;
+    following_ = Subscription();
     setState(TxActionState{});
 }
 
@@ -103,14 +148,10 @@ TxAction sendAction(std::string walletId, std::string fromAddress, std::string t
     TxAction action;
     action.walletId = std::move(walletId);
     action.address = fromAddress;
-    action.step = [from = std::move(fromAddress), to = toAddress, amount = std::move(amountNlirma),
-                   memo = std::move(memo)](std::shared_ptr<BroadcastService> service,
-                                           std::string phrase) {
+    action.step = [from = std::move(fromAddress), to = std::move(toAddress),
+                   amount = std::move(amountNlirma), memo = std::move(memo)](
+                      std::shared_ptr<BroadcastService> service, std::string phrase) {
         return service->send(from, to, amount, std::move(phrase), memo);
-    };
-    // The recipient's views change too when it is one of this device's wallets.
-    action.invalidate = [to = std::move(toAddress)](ProviderContainer& c) {
-        invalidateAccountViews(c, to);
     };
     // The transfer screen words a missing phrase without the "Exception: " of other failures.
     action.failureText = [](std::exception_ptr failure) -> std::optional<std::string> {
@@ -128,10 +169,6 @@ TxAction voteAction(std::string walletId, std::string voterAddress, VoteOption o
     action.step = [voter = std::move(voterAddress), option, proposalId](
                       std::shared_ptr<BroadcastService> service, std::string phrase) {
         return service->vote(voter, std::move(phrase), proposalId, option);
-    };
-    action.invalidate = [proposalId](ProviderContainer& c) {
-        c.invalidate(proposalDetailProvider(std::to_string(proposalId)));
-        c.invalidate(proposalsProvider);
     };
     action.failureText = [](std::exception_ptr failure) -> std::optional<std::string> {
         try {
@@ -160,12 +197,9 @@ TxAction unjailAction(std::string walletId, std::string accountAddress) {
     TxAction action;
     action.walletId = std::move(walletId);
     action.address = accountAddress;
-    action.step = [account = accountAddress](std::shared_ptr<BroadcastService> service,
-                                             std::string phrase) {
+    action.step = [account = std::move(accountAddress)](std::shared_ptr<BroadcastService> service,
+                                                        std::string phrase) {
         return service->unjail(account, std::move(phrase));
-    };
-    action.invalidate = [account = std::move(accountAddress)](ProviderContainer& c) {
-        c.invalidate(validatorJailedProvider(account));
     };
     return action;
 }
@@ -181,24 +215,27 @@ TxAction collateralAction(std::string walletId, std::string address, std::string
         if (isDeposit) return service->depositCollateral(address, amount, std::move(phrase));
         return service->withdrawCollateral(address, amount, std::move(phrase));
     };
-    action.invalidate = [address](ProviderContainer& c) {
-        c.invalidate(collateralProvider(address));
-    };
     return action;
 }
 
+std::shared_ptr<BroadcastService> makeBroadcastService(Ref& ref,
+                                                       std::shared_ptr<NodeManager> manager) {
+    // The service holds the manager by reference; the deleter keeps it alive as long.
+    auto service = std::shared_ptr<BroadcastService>(new BroadcastService(*manager),
+                                                     [manager](BroadcastService* s) { delete s; });
+    service->setLedger(ref.read(pendingTxTrackerProvider));
+    return service;
+}
+
 const Provider<BroadcastService> broadcastServiceProvider{
-    "broadcastServiceProvider", [](Ref& ref) {
-        auto manager = ref.read(nodeManagerProvider);
-        // The service holds the manager by reference; the deleter keeps it alive as long.
-        return std::shared_ptr<BroadcastService>(new BroadcastService(*manager),
-                                                 [manager](BroadcastService* s) { delete s; });
-    }};
+    "broadcastServiceProvider",
+    [](Ref& ref) { return makeBroadcastService(ref, ref.read(nodeManagerProvider)); }};
 
 namespace {
 std::shared_ptr<TxActionNotifier> makeTxAction(Ref& ref) {
     return std::make_shared<TxActionNotifier>(ref.read(broadcastServiceProvider),
-                                              ref.read(secureStorageProvider), &ref.container());
+                                              ref.read(secureStorageProvider),
+                                              ref.read(pendingTxTrackerProvider));
 }
 }  // namespace
 

@@ -166,7 +166,7 @@ TEST(SecretWipe, TheSendPathReleasesNoSecretOnAnyOutcome) {
     test::FakeNode node;
     NodeManager manager{std::vector<std::string>{}};
     manager.init({NodeModel(node.url(), "fake")});
-    BroadcastService service(manager, std::chrono::milliseconds(1));
+    BroadcastService service(manager);
     const std::string sender = AddressService::fromMnemonic(kPhrase);
     const std::string accountPath = "/chain-api/cosmos/auth/v1beta1/accounts/" + sender;
     const std::string broadcastPath = "/chain-api/cosmos/tx/v1beta1/txs";

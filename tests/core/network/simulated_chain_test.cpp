@@ -21,6 +21,7 @@
 #include "core/transaction/broadcast_service.h"
 #include "core/transaction/msg_grant.h"
 #include "core/transaction/msg_send.h"
+#include "core/transaction/msg_vote.h"
 #include "core/transaction/tx_builder.h"
 #include "data/repositories/balance_repository.h"
 #include "data/repositories/chain_queries.h"
@@ -61,7 +62,7 @@ protected:
         // The built-in nodes are the chain's nodes, reached in proxy mode.
         manager = std::make_shared<NodeManager>(chain.hosts(), chain.port());
         manager->init({});
-        service = std::make_unique<BroadcastService>(*manager, 1ms);
+        service = std::make_unique<BroadcastService>(*manager);
     }
 
     using Operation = std::function<QCoro::Task<BroadcastResult>()>;
@@ -253,8 +254,11 @@ TEST_F(SimulatedChainTest, RefusalsCarryTheChainsCodeAndChangeNothing) {
          8, "pubKey does not match signer address " + alice.address},
         {"stale sequence",
          [&] {
-             chain.skewAccountAnswers(alice.address, 0, -1);
-             return awaitTask(service->vote(alice.address, alice.phrase, 7, VoteOption::yes));
+             const SecretBytes key = HDKeyService::derivePrivateKey(alice.phrase);
+             const Bytes publicKey = HDKeyService::derivePublicKey(alice.phrase);
+             const MsgVote message(7, alice.address, VoteOption::yes);
+             return awaitTask(manager->client()->broadcastTx(
+                 TxBuilder::buildAndSign(0, message, key, publicKey, 0)));
          },
          32, "account sequence mismatch, expected 1, got 0"},
         {"wrong account number",
@@ -290,10 +294,14 @@ TEST_F(SimulatedChainTest, RefusalsCarryTheChainsCodeAndChangeNothing) {
     }
     EXPECT_EQ(manager->errorCount(), 0) << "a refusal is an answer";
 
-    // A message the chain cannot carry out is still included, with its code: the unjail's
-    // confirmation lookup reports it.
+    // A message the chain cannot carry out is still included, with its code: the look-up by
+    // its hash reports it.
     chain.addValidator(aliceValoper, false);
-    const BroadcastResult unjail = awaitTask(service->unjail(alice.address, alice.phrase));
+    const BroadcastResult sent = awaitTask(service->unjail(alice.address, alice.phrase));
+    EXPECT_TRUE(sent.pending);
+    const std::optional<BroadcastResult> found = awaitTask(manager->client()->findTx(sent.txhash));
+    ASSERT_TRUE(found);
+    const BroadcastResult& unjail = *found;
     EXPECT_EQ(unjail.code, 5);
     EXPECT_NE(unjail.rawLog.find("validator not jailed"), std::string::npos) << unjail.rawLog;
     EXPECT_EQ(chain.account(alice.address).sequence, 2u);
@@ -320,8 +328,8 @@ TEST_F(SimulatedChainTest, FailsOverWhenTheActiveNodeDiesHalfway) {
             chain.node(dead).refuse();
         }
     };
-    EXPECT_THROW(awaitTask(service->send(alice.address, bob.address, "20", alice.phrase)),
-                 HttpException);
+    // The node went before answering: the transfer may or may not be in, and says so.
+    EXPECT_TRUE(awaitTask(service->send(alice.address, bob.address, "20", alice.phrase)).pending);
     EXPECT_EQ(chain.transactions().size(), 1u);
     EXPECT_EQ(manager->errorCount(), 1);
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <set>
 
 #include "core/crypto/address_service.h"
 #include "core/crypto/hd_key_service.h"
@@ -75,7 +76,7 @@ struct ChainFixture {
     std::string phrase = testPhrase();
     std::string sender = AddressService::fromMnemonic(phrase);
     std::vector<Bytes> wipedKeys;
-    BroadcastService service{manager, 20ms};
+    BroadcastService service{manager};
     std::string hash;  // of the last transaction the node received
 
     ChainFixture() {
@@ -162,25 +163,24 @@ TEST(BroadcastService, EveryOperationBroadcastsAVerifiableTransaction) {
     struct Expect {
         const char* typeUrl;
         std::vector<std::string> fragments;
-        std::size_t lookups;
     };
     const std::map<std::string, Expect> expected = {
-        {"send", {"/cosmos.bank.v1beta1.MsgSend", {kRecipient, "1500000000", "nlirma"}, 0}},
-        {"vote", {"/cosmos.gov.v1.MsgVote", {}, 1}},
-        {"unjail", {"/cosmos.slashing.v1beta1.MsgUnjail", {"lirmavaloper1"}, 1}},
-        {"grant", {"/cosmos.authz.v1beta1.MsgGrant", {kRecipient}, 0}},
-        {"deposit", {"/inference.collateral.MsgDepositCollateral", {"42"}, 0}},
-        {"withdraw", {"/inference.collateral.MsgWithdrawCollateral", {"42"}, 0}},
+        {"send", {"/cosmos.bank.v1beta1.MsgSend", {kRecipient, "1500000000", "nlirma"}}},
+        {"vote", {"/cosmos.gov.v1.MsgVote", {}}},
+        {"unjail", {"/cosmos.slashing.v1beta1.MsgUnjail", {"lirmavaloper1"}}},
+        {"grant", {"/cosmos.authz.v1beta1.MsgGrant", {kRecipient}}},
+        {"deposit", {"/inference.collateral.MsgDepositCollateral", {"42"}}},
+        {"withdraw", {"/inference.collateral.MsgWithdrawCollateral", {"42"}}},
     };
     for (const auto& [name, operation] : operations()) {
         ChainFixture chain;
-        chain.answerLookups(
-            {FakeResponse::json({{"tx_response", {{"code", 0}, {"txhash", kHashPlaceholder}}}})});
         const Expect& expect = expected.at(name);
         BroadcastResult result = awaitTask(operation(chain.service, chain.sender, chain.phrase));
+        // Accepted by the check is not yet in a block: the wallet follows it by its hash.
+        EXPECT_TRUE(result.pending) << name;
         EXPECT_EQ(result.code, 0) << name;
         EXPECT_EQ(result.txhash, chain.hash) << name;
-        EXPECT_EQ(chain.lookups(), expect.lookups) << name;
+        EXPECT_EQ(chain.lookups(), 0u) << name;
 
         const auto posts = chain.node.requestsTo("POST", kBroadcastPath);
         ASSERT_EQ(posts.size(), 1u) << name;
@@ -240,12 +240,11 @@ TEST(BroadcastService, ThreeFailedBroadcastsSwitchNodes) {
     chain.manager.addNode(NodeModel("http://127.0.0.1:1", "spare"));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(chain.manager.activeNode()->label(), "fake") << i;
-        try {
+        // A lost answer is no verdict: the transaction may be in.
+        const BroadcastResult result =
             awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
-            ADD_FAILURE() << "broadcast " << i << " succeeded";
-        } catch (const HttpException& error) {
-            EXPECT_EQ(error.status(), std::nullopt);
-        }
+        EXPECT_TRUE(result.pending) << i;
+        EXPECT_EQ(result.txhash.size(), 64u) << i;
     }
     EXPECT_EQ(chain.manager.activeNode()->label(), "spare");
     EXPECT_EQ(chain.manager.client()->nodeUrl(), "http://127.0.0.1:1");
@@ -315,59 +314,18 @@ TEST(BroadcastService, AnAccountAskedForAheadServesOnlyItsOwnOperation) {
     EXPECT_EQ(asked(), 4u);
 }
 
-// Votes and unjails wait for inclusion: the first lookup that finds the transaction gives the
-// result, whatever its code; without one after six lookups the broadcast result stands.
-TEST(BroadcastService, ConfirmationLookups) {
-    struct Case {
-        std::vector<FakeResponse> lookups;
-        std::size_t expectedLookups;
-        std::int64_t code;
-        std::string rawLog;
-    };
-    const Json included = {
-        {"tx_response", {{"code", 0}, {"txhash", kHashPlaceholder}, {"raw_log", "in block"}}}};
-    const Json failed = {{"tx_response", {{"code", 11}, {"raw_log", "out of gas"}}}};
-    const std::vector<Case> cases = {
-        {{FakeResponse::withStatus(404), FakeResponse::withStatus(404),
-          FakeResponse::json(included)},
-         3,
-         0,
-         "in block"},
-        // (a dropped connection would be resent at once by the network stack, within one lookup)
-        {{FakeResponse::withStatus(500), FakeResponse::json(failed)}, 2, 11, "out of gas"},
-        {{FakeResponse::withStatus(404)}, 6, 0, "accepted"},
-    };
-    for (const Case& c : cases) {
-        ChainFixture chain;
-        chain.accept(0, "accepted");
-        chain.answerLookups(c.lookups);
-        QElapsedTimer clock;
-        clock.start();
-        BroadcastResult result = awaitTask(chain.service.unjail(chain.sender, chain.phrase));
-        EXPECT_GE(clock.elapsed(), static_cast<qint64>(c.expectedLookups) * 19);
-        EXPECT_EQ(chain.lookups(), c.expectedLookups);
-        EXPECT_EQ(result.code, c.code);
-        EXPECT_EQ(result.rawLog, c.rawLog);
-        EXPECT_EQ(result.txhash, chain.hash);
-        ASSERT_EQ(chain.wipedKeys.size(), 1u);
-        EXPECT_TRUE(allZero(chain.wipedKeys[0]));
-    }
-}
-
-// The wallet knows its transaction's hash: a node that names another one has not taken this
-// transaction (or lies about it) and its answer is a failure counted against it; the hash's
-// case does not matter, a missing one is filled in, and a look-up naming another transaction
-// is no confirmation.
+// The wallet knows its transaction's hash: a node that names another one cannot be trusted
+// either way, so its answer counts against it and the transaction is followed by its own hash
+// (even a refusal under another name); the hash's case does not matter, a missing one is filled
+// in.
 TEST(BroadcastService, TheNodeCannotRenameTheTransaction) {
-    {
+    for (const int code : {0, 5}) {
         ChainFixture chain;
-        chain.accept(0, "", std::string(64, 'A'));
-        try {
+        chain.accept(code, "", std::string(64, 'A'));
+        const BroadcastResult result =
             awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
-            ADD_FAILURE() << "another hash was accepted";
-        } catch (const LirmaException& error) {
-            EXPECT_EQ(errorText(error), "Exception: The node reported another transaction hash");
-        }
+        EXPECT_TRUE(result.pending) << code;
+        EXPECT_EQ(result.txhash, chain.hash) << code;
         EXPECT_EQ(chain.manager.errorCount(), 1);
         ASSERT_EQ(chain.wipedKeys.size(), 1u);
         EXPECT_TRUE(allZero(chain.wipedKeys[0]));
@@ -386,15 +344,166 @@ TEST(BroadcastService, TheNodeCannotRenameTheTransaction) {
         EXPECT_EQ(result.txhash, chain.hash) << lowerCase;
         EXPECT_EQ(chain.manager.errorCount(), 0);
     }
-    {
+}
+
+namespace {
+
+// A ledger that holds the sequences a test gives it and writes down what it is told.
+struct ScriptedLedger : PendingLedger {
+    std::optional<std::uint64_t> highest;
+    std::set<std::uint64_t> held;
+    std::vector<SignedTxFacts> recorded;
+    std::vector<std::size_t> postsWhenRecorded;
+    std::vector<std::string> refused;
+    const FakeNode* node = nullptr;
+    bool failWrites = false;
+
+    std::optional<std::uint64_t> highestPendingSequence(const std::string&) override {
+        return highest;
+    }
+    bool holdsSequence(const std::string&, std::uint64_t sequence) override {
+        return held.count(sequence) != 0;
+    }
+    void recordSigned(const SignedTxFacts& facts) override {
+        if (failWrites) throw LirmaException("disk full");
+        recorded.push_back(facts);
+        postsWhenRecorded.push_back(node->count("POST", kBroadcastPath));
+    }
+    void recordRefused(const std::string& hash) override { refused.push_back(hash); }
+};
+
+// The sequence field of the signed transaction's auth info.
+std::uint64_t signedSequence(const RecordedRequest& post) {
+    const Bytes raw = fromBase64(post.json()["tx_bytes"].get<std::string>());
+    const Bytes authInfo = protoFields(raw).find(2)->second;
+    const Bytes signerInfo = protoFields(authInfo).find(1)->second;
+    // SignerInfo: 1 public key, 2 mode info, 3 sequence (a varint).
+    std::size_t at = 0;
+    while (at < signerInfo.size()) {
+        const std::uint8_t key = signerInfo[at++];
+        if ((key & 7) == 2) {
+            at += signerInfo[at] + 1;
+            continue;
+        }
+        std::uint64_t value = 0;
+        for (int shift = 0; at < signerInfo.size(); shift += 7) {
+            const std::uint8_t byte = signerInfo[at++];
+            value |= std::uint64_t(byte & 0x7f) << shift;
+            if (!(byte & 0x80)) break;
+        }
+        if ((key >> 3) == 3) return value;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The next signature goes over every sequence the wallet's own pending transactions hold, and
+// the transaction is kept before anything leaves; a record that cannot be kept sends nothing.
+TEST(BroadcastService, SignsOverPendingOnesAndRecordsBeforeSending) {
+    ChainFixture chain;  // the node's committed sequence is 3
+    auto ledger = std::make_shared<ScriptedLedger>();
+    ledger->node = &chain.node;
+    chain.service.setLedger(ledger);
+
+    awaitTask(chain.service.send(chain.sender, kRecipient, "1500000000", chain.phrase));
+    ledger->highest = 7;
+    awaitTask(chain.service.send(chain.sender, kRecipient, "1500000000", chain.phrase));
+    ledger->highest = 1;  // older than the chain's: the chain's stands
+    awaitTask(chain.service.vote(chain.sender, chain.phrase, 9, VoteOption::yes));
+
+    const auto posts = chain.node.requestsTo("POST", kBroadcastPath);
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(signedSequence(posts[0]), 3u);
+    EXPECT_EQ(signedSequence(posts[1]), 8u);
+    EXPECT_EQ(signedSequence(posts[2]), 3u);
+    ASSERT_EQ(ledger->recorded.size(), 3u);
+    EXPECT_EQ(ledger->postsWhenRecorded, (std::vector<std::size_t>{0, 1, 2}));
+    const SignedTxFacts& send = ledger->recorded[1];
+    EXPECT_EQ(send.hash, BroadcastService::transactionHash(posts[1].json()["tx_bytes"]));
+    EXPECT_EQ(send.address, chain.sender);
+    EXPECT_EQ(send.accountNumber, 12u);
+    EXPECT_EQ(send.sequence, 8u);
+    EXPECT_EQ(send.kind, "send");
+    EXPECT_EQ(send.amountNlirma, "1500000000");
+    EXPECT_EQ(send.counterparty, kRecipient);
+    EXPECT_EQ(ledger->recorded[2].kind, "vote");
+    EXPECT_EQ(ledger->recorded[2].counterparty, "9");
+    EXPECT_TRUE(ledger->refused.empty());
+
+    ledger->failWrites = true;
+    EXPECT_THROW(awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase)),
+                 LirmaException);
+    EXPECT_EQ(chain.node.count("POST", kBroadcastPath), 3u);
+    EXPECT_EQ(chain.wipedKeys.size(), 4u);
+    for (const Bytes& key : chain.wipedKeys) EXPECT_TRUE(allZero(key));
+}
+
+// What the check's answer makes of the transaction: only a certain refusal comes back as one
+// (and frees its sequence); whatever may be in comes back pending. A sequence refusal naming a
+// sequence none of ours holds is another device's doing: the account is read again and the
+// transaction signed once more, once.
+TEST(BroadcastService, TheCheckVerdictDecidesPendingRefusedOrSignedAgain) {
+    const std::string mismatch =
+        "account sequence mismatch, expected %1, got %2: incorrect "
+        "account sequence";
+    const auto wrong = [&](int expected, int got) {
+        return QString::fromStdString(mismatch).arg(expected).arg(got).toStdString();
+    };
+    struct Answer {
+        int code;
+        std::string log;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Answer> answers;  // per POST, the last repeats
+        std::set<std::uint64_t> held;
+        bool pending;
+        std::int64_t code;
+        std::vector<std::uint64_t> sequences;  // signed, per POST
+        std::size_t refused;
+    };
+    const std::vector<Case> cases = {
+        {"accepted", {{0, ""}}, {}, true, 0, {3}, 0},
+        {"same bytes in the mempool", {{19, "tx already in mempool"}}, {}, true, 0, {3}, 0},
+        {"a copy got in first", {{32, wrong(4, 3)}}, {}, true, 0, {3}, 0},
+        {"a sequence refusal without figures",
+         {{32, "incorrect account sequence"}},
+         {},
+         true,
+         0,
+         {3},
+         0},
+        {"refused", {{5, "insufficient funds"}}, {}, false, 5, {3}, 1},
+        {"a sequence our pending one holds", {{32, wrong(2, 3)}}, {2}, false, 32, {3}, 1},
+        {"moved on elsewhere", {{32, wrong(6, 3)}, {0, ""}}, {}, true, 0, {3, 6}, 1},
+        {"moved on twice", {{32, wrong(6, 3)}, {32, wrong(9, 6)}}, {}, false, 32, {3, 6}, 2},
+    };
+    for (const Case& c : cases) {
         ChainFixture chain;
-        chain.accept(0, "accepted");
-        chain.answerLookups({FakeResponse::json(
-            {{"tx_response", {{"code", 7}, {"txhash", std::string(64, 'B')}}}})});
-        const BroadcastResult result = awaitTask(chain.service.unjail(chain.sender, chain.phrase));
-        EXPECT_EQ(chain.lookups(), std::size_t(BroadcastService::kConfirmationAttempts));
-        EXPECT_EQ(result.code, 0);
-        EXPECT_EQ(result.rawLog, "accepted");
-        EXPECT_EQ(result.txhash, chain.hash);
+        auto ledger = std::make_shared<ScriptedLedger>();
+        ledger->node = &chain.node;
+        ledger->held = c.held;
+        chain.service.setLedger(ledger);
+        auto posts = std::make_shared<std::size_t>(0);
+        chain.node.on("POST", kBroadcastPath, [&chain, &c, posts](const RecordedRequest& r) {
+            chain.hash = txHashOf(r);
+            const Answer& a = c.answers[std::min((*posts)++, c.answers.size() - 1)];
+            return FakeResponse::json(
+                {{"tx_response", {{"code", a.code}, {"txhash", chain.hash}, {"raw_log", a.log}}}});
+        });
+        const BroadcastResult result =
+            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+        EXPECT_EQ(result.pending, c.pending) << c.name;
+        EXPECT_EQ(result.code, c.code) << c.name;
+        EXPECT_EQ(result.txhash, chain.hash) << c.name;
+        std::vector<std::uint64_t> sequences;
+        for (const auto& post : chain.node.requestsTo("POST", kBroadcastPath))
+            sequences.push_back(signedSequence(post));
+        EXPECT_EQ(sequences, c.sequences) << c.name;
+        EXPECT_EQ(ledger->recorded.size(), c.sequences.size()) << c.name;
+        EXPECT_EQ(ledger->refused.size(), c.refused) << c.name;
+        ASSERT_EQ(chain.wipedKeys.size(), 1u) << c.name;
+        EXPECT_TRUE(allZero(chain.wipedKeys[0])) << c.name;
     }
 }

@@ -51,6 +51,13 @@ protected:
         return count;
     }
 
+    // Runs the action and waits until a transaction that went out has settled (the tracker finds
+    // it in the node's answer to its look-up).
+    static void runToEnd(std::shared_ptr<TxActionNotifier> holder, TxAction action) {
+        test::awaitTask(holder->run(std::move(action)));
+        ASSERT_TRUE(test::waitUntil([&] { return holder->state().phase != TxPhase::pending; }));
+    }
+
     std::string phrase;
     std::string address;
 };
@@ -62,20 +69,20 @@ TEST_F(ActionTest, SendReportsEachOutcome) {
     Subscription sub = sender->listen([&](const TxActionState& s) { steps.push_back(s.phase); });
 
     acceptTransactions(address, 0);
-    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1500000000")));
-    EXPECT_EQ(steps,
-              (std::vector<TxPhase>{TxPhase::signing, TxPhase::broadcasting, TxPhase::success}));
+    runToEnd(sender, sendAction("w1", address, "lirma1to", "1500000000"));
+    EXPECT_EQ(steps, (std::vector<TxPhase>{TxPhase::signing, TxPhase::broadcasting,
+                                           TxPhase::pending, TxPhase::success}));
     EXPECT_EQ(sender->state().result->txhash, lastTxHash);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.bank.v1beta1.MsgSend"), 1u);
 
     acceptTransactions(address, 5);
-    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
+    runToEnd(sender, sendAction("w1", address, "lirma1to", "1"));
     EXPECT_EQ(sender->state().phase, TxPhase::failed);
     EXPECT_EQ(sender->state().error, "insufficient funds");
     EXPECT_EQ(sender->state().result->code, 5);
 
     steps.clear();
-    test::awaitTask(sender->run(sendAction("missing", address, "lirma1to", "1")));
+    runToEnd(sender, sendAction("missing", address, "lirma1to", "1"));
     EXPECT_EQ(steps, (std::vector<TxPhase>{TxPhase::signing, TxPhase::failed}));
     EXPECT_EQ(sender->state().error, "Mnemonic not found");
     EXPECT_FALSE(sender->state().result);
@@ -84,7 +91,7 @@ TEST_F(ActionTest, SendReportsEachOutcome) {
 TEST_F(ActionTest, SendWithoutANodeFailsWithItsText) {
     auto& c = container({nodeManagerProvider.overrideWithValue(emptyManager())});
     auto sender = c.read(sendProvider);
-    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
+    runToEnd(sender, sendAction("w1", address, "lirma1to", "1"));
     EXPECT_EQ(sender->state().error, "Exception: No active node");
 }
 
@@ -96,12 +103,12 @@ TEST_F(ActionTest, TheAccountIsAskedBeforeThePhraseIsRead) {
     const std::string account = "/chain-api/cosmos/auth/v1beta1/accounts/" + address;
     acceptTransactions(address, 0);
     auto sender = c.read(sendProvider);
-    test::awaitTask(sender->run(sendAction("missing", address, "lirma1to", "1")));
+    runToEnd(sender, sendAction("missing", address, "lirma1to", "1"));
     EXPECT_EQ(sender->state().error, "Mnemonic not found");
     EXPECT_TRUE(test::waitUntil([&] { return node.count("GET", account) == 1u; }));
 
     node.on("GET", account, FakeResponse::error(404, "account not found", 5));
-    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
+    runToEnd(sender, sendAction("w1", address, "lirma1to", "1"));
     EXPECT_EQ(node.count("GET", account), 2u);
     // The text of the same failure met by the service asking for itself.
     std::string asked;
@@ -124,7 +131,7 @@ TEST_F(ActionTest, OneTransactionAtATime) {
     ASSERT_TRUE(sender->state().inFlight());
     test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
     test::awaitTask(std::move(first));
-    EXPECT_EQ(sender->state().phase, TxPhase::success);
+    ASSERT_TRUE(test::waitUntil([&] { return sender->state().phase == TxPhase::success; }));
     EXPECT_EQ(node.count("POST", "/chain-api/cosmos/tx/v1beta1/txs"), 1u);
 }
 
@@ -145,23 +152,22 @@ TEST_F(ActionTest, AnAcceptedTransactionDropsWhatItChanged) {
     };
 
     acceptTransactions(address, 5);
-    test::awaitTask(c.read(sendProvider)->run(sendAction("w1", address, other, "1")));
+    runToEnd(c.read(sendProvider), sendAction("w1", address, other, "1"));
     EXPECT_TRUE(same(walletBalanceProvider(address), balance));
     EXPECT_TRUE(same(txHistoryProvider(address), history));
 
     acceptTransactions(address, 0);
-    test::awaitTask(c.read(sendProvider)->run(sendAction("w1", address, other, "1")));
+    runToEnd(c.read(sendProvider), sendAction("w1", address, other, "1"));
     EXPECT_FALSE(same(walletBalanceProvider(address), balance));
     EXPECT_FALSE(same(txHistoryProvider(address), history));
     EXPECT_FALSE(same(walletBalanceProvider(other), recipient));
     EXPECT_TRUE(same(collateralProvider(address), collateral));
 
-    test::awaitTask(
-        c.read(collateralActionProvider)->run(collateralAction("w1", address, "5", true)));
+    runToEnd(c.read(collateralActionProvider), collateralAction("w1", address, "5", true));
     EXPECT_FALSE(same(collateralProvider(address), collateral));
-    test::awaitTask(c.read(unjailProvider)->run(unjailAction("w1", address)));
+    runToEnd(c.read(unjailProvider), unjailAction("w1", address));
     EXPECT_FALSE(same(validatorJailedProvider(address), jailed));
-    test::awaitTask(c.read(voteProvider)->run(voteAction("w1", address, VoteOption::yes, 3)));
+    runToEnd(c.read(voteProvider), voteAction("w1", address, VoteOption::yes, 3));
     EXPECT_FALSE(same(proposalDetailProvider("3"), proposal));
     EXPECT_TRUE(same(proposalDetailProvider("4"), unrelated));
 }
@@ -241,18 +247,18 @@ TEST_F(ActionTest, VoteOutcomes) {
     auto& c = chain();
     auto voter = c.read(voteProvider);
 
-    test::awaitTask(voter->run(voteAction("missing", address, VoteOption::yes, 3)));
+    runToEnd(voter, voteAction("missing", address, VoteOption::yes, 3));
     EXPECT_EQ(voter->state().error, "Exception: Mnemonic not found");
     EXPECT_FALSE(voter->state().result);
     EXPECT_FALSE(voter->state().inFlight());
 
     node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + address,
             FakeResponse::error(404, "account not found", 5));
-    test::awaitTask(voter->run(voteAction("w1", address, VoteOption::yes, 3)));
+    runToEnd(voter, voteAction("w1", address, VoteOption::yes, 3));
     EXPECT_EQ(voter->state().error, std::string(kVoteAccountNotFound));
 
     acceptTransactions(address, 0);
-    test::awaitTask(voter->run(voteAction("w1", address, VoteOption::no, 3)));
+    runToEnd(voter, voteAction("w1", address, VoteOption::no, 3));
     EXPECT_FALSE(voter->state().error);
     ASSERT_TRUE(voter->state().result);
     EXPECT_EQ(voter->state().result->txhash, lastTxHash);
@@ -289,8 +295,7 @@ TEST_F(ActionTest, CollateralLoadsAndReloadsOnlyAfterAcceptedTransactions) {
     EXPECT_EQ(holder->state().unbonding, (std::vector<UnbondingEntry>{{100, 12}}));
 
     acceptTransactions(address, 0);
-    test::awaitTask(
-        c.read(collateralActionProvider)->run(collateralAction("w1", address, "500", true)));
+    runToEnd(c.read(collateralActionProvider), collateralAction("w1", address, "500", true));
     EXPECT_EQ(c.read(collateralActionProvider)->state().result->txhash, lastTxHash);
     EXPECT_EQ(messagesInLastBroadcast("/inference.collateral.MsgDepositCollateral"), 1u);
     // The figures were dropped: whoever looks next gets them fetched again.
@@ -299,8 +304,7 @@ TEST_F(ActionTest, CollateralLoadsAndReloadsOnlyAfterAcceptedTransactions) {
     ASSERT_TRUE(test::waitUntil([&] { return node.count("GET", collateralPath) == 2u; }));
     ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading; }));
     acceptTransactions(address, 5);
-    test::awaitTask(
-        c.read(collateralActionProvider)->run(collateralAction("w1", address, "500", false)));
+    runToEnd(c.read(collateralActionProvider), collateralAction("w1", address, "500", false));
     EXPECT_EQ(c.read(collateralActionProvider)->state().result->code, 5);
     test::waitFor(50);
     EXPECT_EQ(node.count("GET", collateralPath), 2u);  // refused: no reload
@@ -347,7 +351,7 @@ TEST_F(ActionTest, CollateralWithoutANodeOrPhrase) {
     ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading; }));
     EXPECT_EQ(holder->state().error, "Exception: No active node");
     auto action = c.read(collateralActionProvider);
-    test::awaitTask(action->run(collateralAction("missing", address, "1", true)));
+    runToEnd(action, collateralAction("missing", address, "1", true));
     EXPECT_EQ(action->state().error, "Exception: Mnemonic not found");
     EXPECT_FALSE(action->state().result);
 }
@@ -357,13 +361,13 @@ TEST_F(ActionTest, GrantSendsTwentySevenGrantsInOneTransaction) {
     auto holder = c.read(grantProvider);
     acceptTransactions(address, 0);
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
-    test::awaitTask(holder->run(grantAction("w1", address, grantee)));
+    runToEnd(holder, grantAction("w1", address, grantee));
     ASSERT_TRUE(holder->state().result);
     EXPECT_EQ(holder->state().result->txhash, lastTxHash);
     EXPECT_EQ(node.count("POST", "/chain-api/cosmos/tx/v1beta1/txs"), 1u);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.authz.v1beta1.MsgGrant"), 27u);
 
-    test::awaitTask(holder->run(grantAction("missing", address, grantee)));
+    runToEnd(holder, grantAction("missing", address, grantee));
     EXPECT_EQ(holder->state().error, "Exception: Mnemonic not found");
     EXPECT_FALSE(holder->state().result);  // each grant starts from a fresh state
 }
@@ -410,12 +414,12 @@ TEST_F(ActionTest, UnjailOutcomes) {
     auto& c = chain();
     auto holder = c.read(unjailProvider);
     acceptTransactions(address, 0);
-    test::awaitTask(holder->run(unjailAction("w1", address)));
+    runToEnd(holder, unjailAction("w1", address));
     ASSERT_TRUE(holder->state().result);
     EXPECT_EQ(holder->state().phase, TxPhase::success);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.slashing.v1beta1.MsgUnjail"), 1u);
 
-    test::awaitTask(holder->run(unjailAction("missing", address)));
+    runToEnd(holder, unjailAction("missing", address));
     EXPECT_EQ(holder->state().error, "Exception: Mnemonic not found");
     EXPECT_FALSE(holder->state().result);
     holder->clear();

@@ -24,7 +24,10 @@ int TxHistoryListModel::rowCount(const QModelIndex& parent) const {
 QVariant TxHistoryListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(items_.size())) return {};
     const TxHistoryItem& item = items_[std::size_t(index.row())];
-    if (role == DateRole) return formatRelativeDate(item.timestamp, QDateTime::currentDateTime());
+    // A pending entry says so where the others say when their block was.
+    if (role == DateRole)
+        return item.pending ? tr("Pending")
+                            : formatRelativeDate(item.timestamp, QDateTime::currentDateTime());
     if (role != TitleRole && role != SubtitleRole && role != AmountRole && role != ColorRole &&
         role != IconRole && role != Qt::AccessibleTextRole)
         return {};
@@ -41,7 +44,8 @@ QVariant TxHistoryListModel::data(const QModelIndex& index, int role) const {
         case IconRole:
             return int(tile.icon);
         case Qt::AccessibleTextRole:
-            return tile.accessibleText();
+            return item.pending ? tr("%1, pending").arg(tile.accessibleText())
+                                : tile.accessibleText();
     }
     return {};
 }

@@ -215,9 +215,15 @@ const TxDetailRow* TxDetail::row(const QString& key) const {
 
 TxDetail TxDetail::describe(const TxHistoryItem& item, const std::string& walletAddress,
                             const ContactNames& names) {
-    const QString status = item.success ? QCoreApplication::translate("TxHistoryTile", "Success")
-                                        : QCoreApplication::translate("TxHistoryTile", "Failed");
-    const QString height = QString::number(item.height);
+    // A pending entry has neither a verdict nor a block yet: it says so, never "Success".
+    const QString status =
+        item.pending   ? QCoreApplication::translate("TxHistoryTile",
+                                                     "Pending — waiting for the network to confirm")
+        : item.success ? QCoreApplication::translate("TxHistoryTile", "Success")
+                       : QCoreApplication::translate("TxHistoryTile", "Failed");
+    const QString height = item.pending
+                               ? QCoreApplication::translate("TxHistoryTile", "Not in a block yet")
+                               : QString::number(item.height);
     const QString time = formatDetailTime(item.timestamp);
     const QString hash = q(item.txhash);
     // The row keys are marked for translation here; `makeRow` translates them as labels.

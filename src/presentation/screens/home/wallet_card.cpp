@@ -16,6 +16,7 @@
 #include "presentation/widgets/spinner.h"
 #include "state/provider_container.h"
 #include "state/providers/balance_provider.h"
+#include "state/providers/pending_tx_provider.h"
 #include "state/providers/wallet_provider.h"
 
 namespace lirma {
@@ -111,6 +112,30 @@ WalletCard::WalletCard(ProviderContainer& container, const WalletModel& wallet, 
     subscription_ =
         container.listen(walletBalanceProvider(wallet.address()),
                          [this](const AsyncValue<BalanceModel>& value) { showBalance(value); });
+    address_ = wallet.address();
+    pendingSub_ = container.listen(pendingTxTrackerProvider,
+                                   [this](const PendingTxsState& s) { showPending(s); });
+    showPending(container.read(pendingTxTrackerProvider)->state());
+}
+
+void WalletCard::showPending(const PendingTxsState& tracked) {
+    const std::size_t count = tracked.pendingOf(address_).size();
+    if (count == 0) {
+        if (pending_) pending_->hide();
+        return;
+    }
+    if (!pending_) {
+        pending_ = new QLabel(this);
+        pending_->setObjectName("walletPending");
+        pending_->setTextFormat(Qt::PlainText);
+        setTextStyle(pending_, TextStyle::BodySmall, "muted");
+        balanceRow_->insertWidget(balanceRow_->count() - 1, pending_);
+    }
+    const Amount outgoing = pendingOutgoing(tracked, address_);
+    pending_->setText(outgoing > 0
+                          ? tr("-%1 LRM pending").arg(QString::fromStdString(formatLrm(outgoing)))
+                          : tr("%n pending", nullptr, static_cast<int>(count)));
+    pending_->show();
 }
 
 void WalletCard::paintEvent(QPaintEvent* event) {

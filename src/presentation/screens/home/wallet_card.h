@@ -16,10 +16,12 @@ namespace lirma {
 
 class ProviderContainer;
 class Spinner;
+struct PendingTxsState;
 
 // One wallet on the home screen: its name, its shortened address and its total balance, which
-// it follows through `walletBalanceProvider`. Activating it (click, Enter, Space) emits
-// `activated`; the home screen decides where that leads.
+// it follows through `walletBalanceProvider`, and beside it what its pending transactions are
+// taking (the balance stays the chain's until their block). Activating it (click, Enter, Space)
+// emits `activated`; the home screen decides where that leads.
 class WalletCard : public ClickableFrame {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ protected:
 
 private:
     void showBalance(const AsyncValue<BalanceModel>& balance);
+    void showPending(const PendingTxsState& tracked);
     QLabel* balanceLabel();
 
     std::string walletId_;
@@ -44,6 +47,10 @@ private:
     QLabel* balance_ = nullptr;
     Spinner* spinner_;
     Subscription subscription_;
+    std::string address_;
+    // Made with the first pending transaction of the wallet.
+    QLabel* pending_ = nullptr;
+    Subscription pendingSub_;
 };
 
 }  // namespace lirma

@@ -1,5 +1,7 @@
 #include "presentation/screens/home/wallet_detail_screen.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -42,6 +44,7 @@
 #include "state/provider_container.h"
 #include "state/providers/address_book_provider.h"
 #include "state/providers/balance_provider.h"
+#include "state/providers/pending_tx_provider.h"
 #include "state/providers/tx_history_provider.h"
 #include "state/providers/wallet_provider.h"
 
@@ -192,6 +195,7 @@ void WalletDetailScreen::onWallets(const std::vector<WalletModel>& wallets) {
     showingMissing_ = true;
     balanceSub_.reset();
     historySub_.reset();
+    pendingSub_.reset();
     clearBody();
     setTitle(tr("Wallet"));
     menuButton_->hide();
@@ -343,6 +347,26 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
                                              history_ = value;
                                              showHistory();
                                          });
+    pendingSub_ =
+        env_.container->listen(pendingTxTrackerProvider, [this](const PendingTxsState& tracked) {
+            const Amount outgoing = pendingOutgoing(tracked, historyAddress_);
+            std::vector<TxHistoryItem> pending = pendingHistoryItems(tracked, historyAddress_);
+            const auto hashes = [](const std::vector<TxHistoryItem>& items) {
+                std::vector<std::string> out;
+                for (const auto& item : items) out.push_back(item.txhash);
+                return out;
+            };
+            if (hashes(pending) == hashes(pending_) && outgoing == pendingOutgoing_) return;
+            pending_ = std::move(pending);
+            pendingOutgoing_ = outgoing;
+            showBalance();
+            showHistory();
+        });
+    const PendingTxsState& tracked = env_.container->read(pendingTxTrackerProvider)->state();
+    pending_ = pendingHistoryItems(tracked, historyAddress_);
+    pendingOutgoing_ = pendingOutgoing(tracked, historyAddress_);
+    showBalance();
+    showHistory();
 }
 
 void WalletDetailScreen::showBalance() {
@@ -351,6 +375,18 @@ void WalletDetailScreen::showBalance() {
     balance_.when(
         [&](const BalanceModel& b) {
             balanceLayout_->addWidget(new BalanceCard(b.spendable, b.vesting, showLrm_));
+            // Beside the chain's figure, not taken from it: until a block includes them they
+            // may still not leave, and the balance shows what the chain holds.
+            if (pendingOutgoing_ > 0) {
+                auto* pending =
+                    new QLabel(tr("%1 LRM on its way, waiting for the network to confirm")
+                                   .arg(QString::fromStdString("-" + formatLrm(pendingOutgoing_))));
+                pending->setObjectName("pendingOutgoing");
+                pending->setTextFormat(Qt::PlainText);
+                pending->setWordWrap(true);
+                setTextStyle(pending, TextStyle::BodySmall, "muted");
+                balanceLayout_->addWidget(pending);
+            }
         },
         [&] { balanceLayout_->addWidget(new BalanceCard(0, 0, true)); },
         [&](const std::string& text) {
@@ -465,10 +501,19 @@ void WalletDetailScreen::showHistory() {
         if (history && history->pageError)
             historyNote_->setText(QString::fromStdString(*history->pageError));
     }
-    const std::vector<TxHistoryItem> filtered =
-        history ? historyFilter_.apply(history->items, historyAddress_)
-                : std::vector<TxHistoryItem>{};
-    const std::vector<TxHistoryItem>* items = history ? &filtered : nullptr;
+    // The wallet's pending transactions first; one that a search already shows in its block
+    // appears once, from the block.
+    std::vector<TxHistoryItem> merged;
+    for (const TxHistoryItem& item : pending_) {
+        const bool inBlock = history && std::any_of(history->items.begin(), history->items.end(),
+                                                    [&](const TxHistoryItem& shown) {
+                                                        return shown.txhash == item.txhash;
+                                                    });
+        if (!inBlock) merged.push_back(item);
+    }
+    if (history) merged.insert(merged.end(), history->items.begin(), history->items.end());
+    const std::vector<TxHistoryItem> filtered = historyFilter_.apply(merged, historyAddress_);
+    const std::vector<TxHistoryItem>* items = history || !pending_.empty() ? &filtered : nullptr;
     if (items && !items->empty()) {
         if (!historyList_) {
             clearLayout(historyLayout_);

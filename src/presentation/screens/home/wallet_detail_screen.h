@@ -98,7 +98,12 @@ private:
     Subscription walletsSub_;
     Subscription balanceSub_;
     Subscription historySub_;
+    Subscription pendingSub_;
     Subscription contactsSub_;
+    // The wallet's own transactions no block has included yet: at the top of the history, and
+    // what they take shown beside the balance.
+    std::vector<TxHistoryItem> pending_;
+    Amount pendingOutgoing_ = 0;
     std::string historyAddress_;
 };
 

@@ -75,10 +75,13 @@ QCoro::Task<void> CollateralConfirmScreen::execute() {
         collateralAction(wallet->id(), wallet->address(), amountNlirma_, isDeposit));
     if (!shown || !self) co_return;
     const TxActionState& s = env.container->read(collateralActionProvider)->state();
+    const TxOutcomeFields outcome = txOutcomeFields(s);
     CollateralResultArgs args;
-    args.success = s.phase == TxPhase::success;
-    args.txhash = s.result ? s.result->txhash : std::string();
-    args.error = s.error.value_or("");
+    args.success = outcome.success;
+    args.pending = outcome.pending;
+    args.txhash = outcome.txhash;
+    args.error = outcome.error;
+    args.height = outcome.height;
     args.isDeposit = isDeposit;
     env.router->push(routes::collateralResult, args);
 }

@@ -1,25 +1,28 @@
 #include "presentation/screens/host/collateral_result_screen.h"
 
+#include <QPointer>
+
 #include "presentation/navigation/screen_env.h"
 #include "presentation/screens/host/tx_result_view.h"
+#include "presentation/screens/shared/tx_action_screen.h"
 
 namespace lirma {
 
-CollateralResultScreen::CollateralResultScreen(ScreenEnv& env, bool success,
-                                               const std::string& txhash, const std::string& error,
-                                               bool isDeposit) {
+CollateralResultScreen::CollateralResultScreen(ScreenEnv& env, const CollateralResultArgs& args) {
     setObjectName("CollateralResultScreen");
-    TxResultView::Options o;
-    o.success = success;
     // One whole heading per case: a translation may order or inflect the words differently.
-    if (isDeposit) {
-        o.heading = success ? tr("Deposit Successful!") : tr("Deposit Failed");
-    } else {
-        o.heading = success ? tr("Withdrawal Successful!") : tr("Withdrawal Failed");
-    }
-    o.txhash = QString::fromStdString(txhash);
-    o.error = QString::fromStdString(error);
-    showFlowResult(this, env.router, "collateralResult", o);
+    const TxHeadings headings =
+        args.isDeposit ? TxHeadings{tr("Deposit sent — waiting for the network to confirm"),
+                                    tr("Deposit Successful!"), tr("Deposit Failed")}
+                       : TxHeadings{tr("Withdrawal sent — waiting for the network to confirm"),
+                                    tr("Withdrawal Successful!"), tr("Withdrawal Failed")};
+    const TxActionState initial =
+        txStateOf(args.success, args.pending, args.txhash, args.error, args.height);
+    QPointer<TxResultView> view =
+        showFlowResult(this, env.router, "collateralResult", txResultOptions(initial, headings));
+    follow_ = followTxOutcome(env, initial, [view, headings](const TxActionState& state) {
+        if (view) view->setOutcome(txResultOptions(state, headings));
+    });
 }
 
 }  // namespace lirma

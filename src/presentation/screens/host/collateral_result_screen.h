@@ -2,18 +2,23 @@
 
 #include <string>
 
+#include "presentation/navigation/routes.h"
 #include "presentation/widgets/page_scaffold.h"
+#include "state/state_notifier.h"
 
 namespace lirma {
 
 struct ScreenEnv;
 
-// The outcome of a deposit or withdrawal. Done goes back to the overview, Retry to the amount.
+// The outcome of a deposit or withdrawal, followed to its block. Done goes back to the overview,
+// Retry (after a certain failure only) to the amount.
 class CollateralResultScreen : public PageScaffold {
     Q_OBJECT
 public:
-    CollateralResultScreen(ScreenEnv& env, bool success, const std::string& txhash,
-                           const std::string& error, bool isDeposit);
+    CollateralResultScreen(ScreenEnv& env, const CollateralResultArgs& args);
+
+private:
+    Subscription follow_;
 };
 
 }  // namespace lirma

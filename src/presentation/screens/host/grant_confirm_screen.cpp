@@ -65,10 +65,13 @@ QCoro::Task<void> GrantConfirmScreen::execute() {
                                             grantAction(wallet->id(), wallet->address(), grantee_));
     if (!shown || !self) co_return;
     const TxActionState& s = env.container->read(grantProvider)->state();
+    const TxOutcomeFields outcome = txOutcomeFields(s);
     GrantResultArgs args;
-    args.success = s.phase == TxPhase::success;
-    args.txhash = s.result ? s.result->txhash : std::string();
-    args.error = s.error.value_or("");
+    args.success = outcome.success;
+    args.pending = outcome.pending;
+    args.txhash = outcome.txhash;
+    args.error = outcome.error;
+    args.height = outcome.height;
     env.router->push(routes::grantResult, args);
 }
 

@@ -1,19 +1,22 @@
 #pragma once
 
-#include <string>
-
+#include "presentation/navigation/routes.h"
 #include "presentation/widgets/page_scaffold.h"
+#include "state/state_notifier.h"
 
 namespace lirma {
 
 struct ScreenEnv;
 
-// The outcome of a grant. Done goes back to the hub, Retry to the address entry.
+// The outcome of a grant, followed to its block. Done goes back to the hub, Retry (after a
+// certain failure only) to the address entry.
 class GrantResultScreen : public PageScaffold {
     Q_OBJECT
 public:
-    GrantResultScreen(ScreenEnv& env, bool success, const std::string& txhash,
-                      const std::string& error);
+    GrantResultScreen(ScreenEnv& env, const GrantResultArgs& args);
+
+private:
+    Subscription follow_;
 };
 
 }  // namespace lirma

@@ -339,34 +339,31 @@ QCoro::Task<void> ProposalDetailScreen::execute() {
         updateVoteControls();
         co_return;
     }
-    const TxActionState& state = env.container->read(voteProvider)->state();
     resultShown_ = true;
-    succeeded_ = state.phase == TxPhase::success;
-    hashText_ = state.result ? QString::fromStdString(state.result->txhash) : QString();
-    errorText_ = QString::fromStdString(state.error.value_or(""));
     updateVoteControls();
-    showResult();
+    // Shown now, and again when its block includes it (or the network drops it).
+    follow_ = followTxOutcome(env, env.container->read(voteProvider)->state(),
+                              [self](const TxActionState& outcome) {
+                                  if (self) self->showResult(outcome);
+                              });
 }
 
-void ProposalDetailScreen::showResult() {
+void ProposalDetailScreen::showResult(const TxActionState& outcome) {
     TxResultView::Options o;
-    o.success = succeeded_;
-    o.heading = succeeded_ ? tr("Vote Submitted") : tr("Vote Failed");
-    o.txhash = hashText_;
-    o.error = errorText_;
     o.copiedNotice = tr("Hash copied to clipboard");
     o.copyMark = false;
     o.errorInBox = false;
-    result_->setOutcome(o);
+    result_->setOutcome(txResultOptions(outcome,
+                                        {tr("Vote sent — waiting for the network to confirm"),
+                                         tr("Vote Submitted"), tr("Vote Failed")},
+                                        o));
     stack_->setCurrentIndex(resultShown_ ? 1 : 0);
 }
 
 void ProposalDetailScreen::retry() {
     env_.container->read(voteProvider)->clear();
+    follow_ = Subscription();
     resultShown_ = false;
-    succeeded_ = false;
-    hashText_.clear();
-    errorText_.clear();
     selected_.reset();
     updateVoteControls();
     stack_->setCurrentIndex(0);

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace lirma {
 
 struct ScreenEnv;
+struct TxActionState;
 class Spinner;
 class TxResultView;
 
@@ -37,7 +38,7 @@ private:
     void updateVoteControls();
     QCoro::Task<void> submit();
     QCoro::Task<void> execute();
-    void showResult();
+    void showResult(const TxActionState& outcome);
     void retry();
 
     ScreenEnv& env_;
@@ -57,9 +58,7 @@ private:
     bool authenticating_ = false;
     bool submitting_ = false;
     bool resultShown_ = false;
-    bool succeeded_ = false;
-    QString hashText_;
-    QString errorText_;
+    Subscription follow_;
 };
 
 }  // namespace lirma

@@ -1,5 +1,6 @@
 #include "presentation/screens/host/tx_result_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -17,10 +18,17 @@
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/page_scaffold.h"
 #include "presentation/widgets/responsive_center.h"
+#include "state/providers/tx_action_provider.h"
 
 namespace lirma {
 
 namespace {
+
+void announceOutcome(QLabel* heading) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(heading, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+}
 
 // The hash box: small monospace text, a copy sign, the whole box copies on a click.
 class HashBox : public ClickableFrame {
@@ -75,30 +83,47 @@ void TxResultView::setOutcome(const Options& o) {
     clearLayout(layout_);
     layout_->addStretch(1);
 
-    const QColor signColor = o.success ? toneColor(ChipTone::Green) : Theme::scheme().error;
+    const QColor signColor = o.pending   ? Theme::scheme().onSurfaceVariant
+                             : o.success ? toneColor(ChipTone::Green)
+                                         : Theme::scheme().error;
     auto* icon = new QLabel(this);
     icon->setObjectName("resultIcon");
     icon->setProperty("success", o.success);
+    icon->setProperty("pending", o.pending);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(iconPixmap(o.success ? Icon::Success : Icon::Error, 80, signColor));
+    icon->setPixmap(iconPixmap(o.pending   ? Icon::Hourglass
+                               : o.success ? Icon::Success
+                                           : Icon::Error,
+                               80, signColor));
     layout_->addWidget(icon);
 
     auto* heading = new QLabel(o.heading, this);
     heading->setObjectName("resultHeading");
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
+    heading->setTextFormat(Qt::PlainText);
     setTextStyle(heading, TextStyle::HeadlineSmall);
     layout_->addWidget(heading);
 
-    if (o.success && !o.txhash.isEmpty()) {
+    if (o.success && o.height > 0) {
+        auto* status = new QLabel(tr("Confirmed in block %1").arg(o.height), this);
+        status->setObjectName("resultStatus");
+        status->setAlignment(Qt::AlignCenter);
+        setTextStyle(status, TextStyle::BodyMedium, "muted");
+        layout_->addWidget(status);
+    }
+    if ((o.success || o.pending) && !o.txhash.isEmpty()) {
         auto* caption = new QLabel(tr("Transaction Hash"), this);
         caption->setAlignment(Qt::AlignCenter);
         setTextStyle(caption, TextStyle::LabelLarge, "muted");
         layout_->addWidget(caption);
         layout_->addWidget(new HashBox(o.txhash, o.copiedNotice, o.copyMark, this));
     }
-    if (!o.success && !o.error.isEmpty()) {
-        auto* error = new QLabel(o.error, this);
+    const bool failed = !o.success && !o.pending;
+    if (failed && !o.error.isEmpty()) {
+        const QString text =
+            o.height > 0 ? tr("Failed in block %1: %2").arg(o.height).arg(o.error) : o.error;
+        auto* error = new QLabel(text, this);
         error->setObjectName("resultError");
         error->setWordWrap(true);
         error->setAlignment(Qt::AlignCenter);
@@ -126,7 +151,7 @@ void TxResultView::setOutcome(const Options& o) {
     done->setCursor(Qt::PointingHandCursor);
     connect(done, &QPushButton::clicked, this, &TxResultView::done);
     layout_->addWidget(done);
-    if (!o.success) {
+    if (failed) {
         auto* retry = new QPushButton(tr("Retry"), this);
         retry->setObjectName("retryButton");
         retry->setProperty("buttonSize", "large");
@@ -135,10 +160,23 @@ void TxResultView::setOutcome(const Options& o) {
         connect(retry, &QPushButton::clicked, this, &TxResultView::retry);
         layout_->addWidget(retry);
     }
+    // A screen reader hears the new outcome when it replaces the one shown before.
+    announceOutcome(heading);
 }
 
-void showFlowResult(PageScaffold* screen, Router* router, const QString& objectName,
-                    const TxResultView::Options& outcome) {
+TxResultView::Options txResultOptions(const TxActionState& state, const TxHeadings& headings,
+                                      TxResultView::Options o) {
+    o.success = state.phase == TxPhase::success;
+    o.pending = state.phase == TxPhase::pending;
+    o.heading = o.pending ? headings.pending : o.success ? headings.success : headings.failure;
+    o.txhash = state.result ? QString::fromStdString(state.result->txhash) : QString();
+    o.height = state.result ? state.result->height : 0;
+    o.error = QString::fromStdString(state.error.value_or(""));
+    return o;
+}
+
+TxResultView* showFlowResult(PageScaffold* screen, Router* router, const QString& objectName,
+                             const TxResultView::Options& outcome) {
     screen->setTitleBarVisible(false);
     screen->setBackMode(PageScaffold::BackMode::Hidden);
     auto* view = new TxResultView;
@@ -153,6 +191,7 @@ void showFlowResult(PageScaffold* screen, Router* router, const QString& objectN
     });
     screen->bodyLayout()->addWidget(new ResponsiveCenter(view, Theme::kMaxContentWidth, 0, screen),
                                     1);
+    return view;
 }
 
 }  // namespace lirma

@@ -9,16 +9,23 @@ namespace lirma {
 
 class PageScaffold;
 class Router;
+struct TxActionState;
 
-// The outcome of a signed transaction: a large sign, the heading, the hash in a box that copies
-// it on a click, the error text on failure, "Done" and, on failure only, "Retry".
-// Objects: "resultIcon", "resultHeading", "resultHashBox", "resultHash", "resultError",
-// "doneButton", "retryButton".
+// The outcome of a signed transaction: a large sign, the heading, the block it is in, the hash in
+// a box that copies it on a click, the error text on failure, "Done" and, on a certain failure
+// only, "Retry". A pending transaction shows an hourglass, its hash and no Retry: it may still
+// arrive.
+// Objects: "resultIcon", "resultHeading", "resultStatus", "resultHashBox", "resultHash",
+// "resultError", "doneButton", "retryButton".
 class TxResultView : public QWidget {
     Q_OBJECT
 public:
     struct Options {
         bool success = false;
+        // Sent, its block not seen yet: neither success nor failure.
+        bool pending = false;
+        // The block that included it (confirmed, or failed in it); 0 when none did.
+        qint64 height = 0;
         QString heading;
         QString txhash;
         QString error;
@@ -38,10 +45,21 @@ private:
     QVBoxLayout* layout_;
 };
 
+// The headings of one kind's outcomes, each a whole sentence for the translators.
+struct TxHeadings {
+    QString pending;
+    QString success;
+    QString failure;
+};
+// The outcome `state` shows, under this kind's headings (the other options stay as given).
+TxResultView::Options txResultOptions(const TxActionState& state, const TxHeadings& headings,
+                                      TxResultView::Options base = {});
+
 // The whole body of the result step of a flow of entry, confirmation and result (collateral,
 // grant): the outcome under `objectName`, "Done" leaving the flow (result, confirmation and
 // entry) and "Retry" going back to the entry with what was typed.
-void showFlowResult(PageScaffold* screen, Router* router, const QString& objectName,
-                    const TxResultView::Options& outcome);
+// The view is returned so that the screen can show the outcome again once it settles.
+TxResultView* showFlowResult(PageScaffold* screen, Router* router, const QString& objectName,
+                             const TxResultView::Options& outcome);
 
 }  // namespace lirma

@@ -162,29 +162,28 @@ QCoro::Task<void> UnjailScreen::execute() {
         refreshView();
         co_return;
     }
-    const TxActionState& s = env.container->read(unjailProvider)->state();
     showResult_ = true;
-    success_ = s.phase == TxPhase::success;
-    txhash_ = s.result ? QString::fromStdString(s.result->txhash) : QString();
-    errorText_ = QString::fromStdString(s.error.value_or(""));
-    TxResultView::Options o;
-    o.success = success_;
-    o.heading = success_ ? tr("Unjail Successful") : tr("Unjail Failed");
-    o.txhash = txhash_;
-    o.error = errorText_;
-    o.copiedNotice = tr("Hash copied to clipboard");
-    o.copyMark = false;
-    o.errorInBox = false;
-    result_->setOutcome(o);
-    refreshView();
+    // Shown now, and again when its block includes it (or the network drops it).
+    follow_ = followTxOutcome(
+        env, env.container->read(unjailProvider)->state(), [self](const TxActionState& outcome) {
+            if (!self) return;
+            TxResultView::Options o;
+            o.copiedNotice = tr("Hash copied to clipboard");
+            o.copyMark = false;
+            o.errorInBox = false;
+            self->result_->setOutcome(
+                txResultOptions(outcome,
+                                {tr("Unjail sent — waiting for the network to confirm"),
+                                 tr("Unjail Successful"), tr("Unjail Failed")},
+                                o));
+            self->refreshView();
+        });
 }
 
 void UnjailScreen::retry() {
     env_.container->read(unjailProvider)->clear();
+    follow_ = Subscription();
     showResult_ = false;
-    success_ = false;
-    txhash_.clear();
-    errorText_.clear();
     refreshView();
 }
 

@@ -49,9 +49,7 @@ private:
     bool authenticating_ = false;
     bool executing_ = false;
     bool showResult_ = false;
-    bool success_ = false;
-    QString txhash_;
-    QString errorText_;
+    Subscription follow_;
 };
 
 }  // namespace lirma

@@ -115,11 +115,10 @@ QCoro::Task<> ConfirmSendScreen::send() {
                              sendAction(active->id(), active->address(), args_.toAddress,
                                         args_.amountNlirma, args_.memo));
     if (!shown || !self) co_return;
-    const TxActionState& state = env.container->read(sendProvider)->state();
-    const bool success = state.phase == TxPhase::success;
+    const TxOutcomeFields outcome = txOutcomeFields(env.container->read(sendProvider)->state());
     env.router->push(routes::sendResult,
-                     SendResultArgs{success, success ? state.result->txhash : std::string(),
-                                    state.error.value_or(""), args_.memo, args_.toAddress});
+                     SendResultArgs{outcome.success, outcome.txhash, outcome.error, args_.memo,
+                                    args_.toAddress, outcome.pending, outcome.height});
 }
 
 }  // namespace lirma

@@ -1,5 +1,6 @@
 #include "presentation/screens/send/send_result_screen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,7 +16,9 @@
 #include "core/display_text.h"
 #include "presentation/navigation/router.h"
 #include "presentation/screens/shared/save_contact_dialog.h"
+#include "presentation/screens/shared/tx_action_screen.h"
 #include "presentation/theme.h"
+#include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/notice.h"
 #include "presentation/widgets/wrap_anywhere_label.h"
@@ -33,25 +37,67 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
     QVBoxLayout* column = setScrollingColumn(24);
     column->setSpacing(16);
     column->addStretch(1);
+    content_ = new QWidget;
+    content_->setObjectName("resultContent");
+    column_ = new QVBoxLayout(content_);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(16);
+    column->addWidget(content_);
+    column->addStretch(1);
+
+    const TxActionState initial =
+        txStateOf(args_.success, args_.pending, args_.txhash, args_.error, args_.height);
+    QPointer<SendResultScreen> self(this);
+    follow_ = followTxOutcome(env_, initial, [self](const TxActionState& state) {
+        if (self) self->render(state);
+    });
+}
+
+void SendResultScreen::render(const TxActionState& state) {
+    contactsSub_ = Subscription();
+    hashBox_ = nullptr;
+    saveContact_ = nullptr;
+    savedAs_ = nullptr;
+    clearLayout(column_);
     const ColorScheme& c = Theme::scheme();
+    const TxOutcomeFields outcome = txOutcomeFields(state);
+    const bool success = outcome.success;
+    const bool pending = outcome.pending;
+    const bool failed = !success && !pending;
+    txhash_ = outcome.txhash;
 
     auto* sign = new QLabel;
-    sign->setObjectName(args_.success ? "successSign" : "failureSign");
-    sign->setPixmap(iconPixmap(args_.success ? Icon::Success : Icon::Error, 96,
-                               args_.success ? c.success : c.error));
-    column->addWidget(sign, 0, Qt::AlignHCenter);
+    sign->setObjectName(pending ? "pendingSign" : success ? "successSign" : "failureSign");
+    sign->setPixmap(iconPixmap(pending   ? Icon::Hourglass
+                               : success ? Icon::Success
+                                         : Icon::Error,
+                               96,
+                               pending   ? c.onSurfaceVariant
+                               : success ? c.success
+                                         : c.error));
+    column_->addWidget(sign, 0, Qt::AlignHCenter);
 
-    auto* title = new QLabel(args_.success ? tr("Transaction Sent!") : tr("Transaction Failed"));
+    auto* title = new QLabel(pending   ? tr("Sent — waiting for the network to confirm")
+                             : success ? tr("Transaction Sent!")
+                                       : tr("Transaction Failed"));
     title->setObjectName("resultTitle");
     title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
     setTextStyle(title, TextStyle::HeadlineSmall);
-    column->addWidget(title);
+    column_->addWidget(title);
 
-    if (args_.success && !args_.txhash.empty()) {
+    if (success && outcome.height > 0) {
+        auto* status = new QLabel(tr("Confirmed in block %1").arg(outcome.height));
+        status->setObjectName("resultStatus");
+        status->setAlignment(Qt::AlignCenter);
+        setTextStyle(status, TextStyle::BodyMedium, "muted");
+        column_->addWidget(status);
+    }
+    if (!failed && !txhash_.empty()) {
         auto* label = new QLabel(tr("Transaction Hash"));
         label->setAlignment(Qt::AlignCenter);
         setTextStyle(label, TextStyle::LabelLarge, "muted");
-        column->addWidget(label);
+        column_->addWidget(label);
         auto* box = new QFrame;
         box->setObjectName("hashBox");
         box->setProperty("card", "true");
@@ -60,7 +106,7 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         box->setToolTip(tr("Copy"));
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(16, 12, 16, 12);
-        auto* hash = new WrapAnywhereLabel(QString::fromStdString(args_.txhash), box);
+        auto* hash = new WrapAnywhereLabel(QString::fromStdString(txhash_), box);
         hash->setObjectName("hashText");
         hash->setFont(Theme::monospaceFont(9));
         line->addWidget(hash, 1);
@@ -69,36 +115,40 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         line->addWidget(copy);
         box->installEventFilter(this);
         hashBox_ = box;
-        column->addWidget(box);
+        column_->addWidget(box);
     }
-    if (args_.success && !args_.memo.empty()) {
+    if (!failed && !args_.memo.empty()) {
         auto* label = new QLabel(tr("Memo"));
         label->setAlignment(Qt::AlignCenter);
         setTextStyle(label, TextStyle::LabelLarge, "muted");
-        column->addWidget(label);
+        column_->addWidget(label);
         auto* memo = new WrapAnywhereLabel(QString::fromStdString(args_.memo));
         memo->setObjectName("memoText");
         memo->setAlignment(Qt::AlignCenter);
         memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(memo);
+        column_->addWidget(memo);
     }
-    if (!args_.success && !args_.error.empty()) {
+    if (failed && !outcome.error.empty()) {
         auto* box = new QFrame;
         box->setObjectName("errorBox");
         box->setProperty("card", "error");
         auto* line = new QVBoxLayout(box);
         line->setContentsMargins(16, 12, 16, 12);
-        auto* text = new QLabel(QString::fromStdString(args_.error), box);
+        const QString error = QString::fromStdString(outcome.error);
+        auto* text = new QLabel(outcome.height > 0
+                                    ? tr("Failed in block %1: %2").arg(outcome.height).arg(error)
+                                    : error,
+                                box);
         text->setObjectName("errorText");
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         setTextColor(text, "onErrorContainer");
         line->addWidget(text);
-        column->addWidget(box);
+        column_->addWidget(box);
     }
 
-    if (args_.success && env_.container &&
+    if (success && env_.container &&
         checkRecipient(args_.recipient, std::nullopt) == RecipientProblem::None) {
         saveContact_ = new QPushButton(tr("Save to Address Book"));
         saveContact_->setObjectName("saveContactButton");
@@ -106,14 +156,14 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         saveContact_->setCursor(Qt::PointingHandCursor);
         connect(saveContact_, &QPushButton::clicked, this,
                 [this] { startDetached(this, saveRecipient(), "contact save"); });
-        column->addWidget(saveContact_);
+        column_->addWidget(saveContact_);
         savedAs_ = new QLabel;
         savedAs_->setObjectName("savedContactName");
         savedAs_->setTextFormat(Qt::PlainText);
         savedAs_->setAlignment(Qt::AlignCenter);
         savedAs_->setWordWrap(true);
         setTextStyle(savedAs_, TextStyle::BodyMedium, "muted");
-        column->addWidget(savedAs_);
+        column_->addWidget(savedAs_);
         contactsSub_ =
             env_.container->read(addressBookProvider)->listen([this](const std::vector<Contact>&) {
                 showRecipient();
@@ -121,15 +171,17 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         showRecipient();
     }
 
-    column->addSpacing(16);
+    column_->addSpacing(16);
     auto* done = new QPushButton(tr("Done"));
     done->setObjectName("doneButton");
     done->setProperty("buttonSize", "large");
     done->setCursor(Qt::PointingHandCursor);
     connect(done, &QPushButton::clicked, this,
             [this] { env_.router->go(std::string(routes::home.pattern)); });
-    column->addWidget(done);
-    if (!args_.success) {
+    column_->addWidget(done);
+    // Sending again is offered only when this one certainly did not go: while it is pending it
+    // may still arrive, and a second transfer would pay twice.
+    if (failed) {
         auto* retry = new QPushButton(tr("Retry"));
         retry->setObjectName("retryButton");
         retry->setProperty("variant", "outlined");
@@ -137,9 +189,12 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
         retry->setCursor(Qt::PointingHandCursor);
         connect(retry, &QPushButton::clicked, this,
                 [this] { env_.router->go(std::string(routes::send.pattern)); });
-        column->addWidget(retry);
+        column_->addWidget(retry);
     }
-    column->addStretch(1);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(title, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void SendResultScreen::showRecipient() {
@@ -164,7 +219,7 @@ bool SendResultScreen::eventFilter(QObject* watched, QEvent* event) {
                          (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
         if (click || key) {
-            QApplication::clipboard()->setText(QString::fromStdString(args_.txhash));
+            QApplication::clipboard()->setText(QString::fromStdString(txhash_));
             showNotice(this, tr("Hash copied"));
             return true;
         }

@@ -13,6 +13,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include <qcoro/qcorotask.h>
 
 #include "state/providers/tx_action_provider.h"
@@ -33,7 +37,27 @@ void prepareTxAction(ScreenEnv& env, const Provider<TxActionNotifier>& provider)
 QCoro::Task<bool> runTxAction(ScreenEnv& env, QPointer<PageScaffold> screen,
                               Provider<TxActionNotifier> provider, TxAction action);
 
-// The one-line report of a finished transaction.
+// The one-line report of a finished (or pending) transaction.
 QString txOutcomeNotice(const TxActionState& state);
+
+// Shows `initial` through `show` at once and, while its transaction is pending, once more when
+// its block includes it or the network drops it (the pending transactions' tracker says which).
+// It follows that transaction by its hash, whatever the holder that sent it does next; the
+// handle stops it.
+Subscription followTxOutcome(ScreenEnv& env, TxActionState initial,
+                             std::function<void(const TxActionState&)> show);
+
+// What a result screen is handed, as a holder's state, and back: confirmed (`success`), pending,
+// or failed; the hash, the failure's text and the including block's height.
+TxActionState txStateOf(bool success, bool pending, const std::string& txhash,
+                        const std::string& error, std::int64_t height);
+struct TxOutcomeFields {
+    bool success = false;
+    bool pending = false;
+    std::string txhash;
+    std::string error;
+    std::int64_t height = 0;
+};
+TxOutcomeFields txOutcomeFields(const TxActionState& state);
 
 }  // namespace lirma

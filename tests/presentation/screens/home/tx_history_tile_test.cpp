@@ -210,6 +210,16 @@ TEST(TxDetail, RowsPerKind) {
     EXPECT_EQ(values.at("Height"), "1234");
     EXPECT_EQ(values.at("Time"), "2024-03-05 14:07:09.250");
     EXPECT_EQ(values.at("Memo"), "thanks");
+    // A pending entry claims neither a verdict nor a block.
+    TxHistoryItem pending = failedMemo;
+    pending.pending = true;
+    pending.success = true;
+    pending.height = 0;
+    values.clear();
+    for (const TxDetailRow& row : TxDetail::describe(pending, kWallet).rows)
+        values[row.key] = row.value;
+    EXPECT_EQ(values.at("Status"), "Pending — waiting for the network to confirm");
+    EXPECT_EQ(values.at("Height"), "Not in a block yet");
     const TxDetail vote = TxDetail::describe(
         entry(TxType::vote, 0, kWallet, "Proposal #3", "VOTE_OPTION_ABSTAIN"), kWallet);
     EXPECT_EQ(vote.rows[3].value, "Abstain");

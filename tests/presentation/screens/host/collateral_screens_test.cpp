@@ -139,7 +139,9 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     const std::size_t loadsBefore = node.count("GET", collateralPath());
     click("confirmButton");
     ASSERT_TRUE(waitForPath("/host/collateral/result"));
-    EXPECT_EQ(text("resultHeading"), "Deposit Successful!");
+    // Confirmed once the look-up by its hash finds it in a block.
+    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Deposit Successful!"; }))
+        << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     EXPECT_FALSE(find("retryButton"));
     EXPECT_TRUE(waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));

@@ -130,7 +130,9 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     EXPECT_EQ(submit->text(), "Submit Vote");
     click("submitVoteButton");
 
-    EXPECT_EQ(text("resultHeading"), "Vote Submitted");
+    // Confirmed once the look-up by its hash finds it in a block.
+    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
+        << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
@@ -168,7 +170,9 @@ TEST_F(GovernanceTest, TheTallyFollowsAVoteAndF5) {
     serveTally("2", "2");
     click("voteOption_yes");
     click("submitVoteButton");
-    EXPECT_EQ(text("resultHeading"), "Vote Submitted");
+    // Confirmed once the look-up by its hash finds it in a block.
+    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
+        << text("resultHeading").toStdString();
     click("doneButton");
     ASSERT_TRUE(waitForPath("/host/governance"));
     router->push(routes::proposal, ProposalArgs{"7"});

@@ -64,7 +64,9 @@ TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
 
     click("confirmButton");
     ASSERT_TRUE(waitForPath("/host/grant/result"));
-    EXPECT_EQ(text("resultHeading"), "Permissions Granted!");
+    // Confirmed once the look-up by its hash finds it in a block.
+    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Permissions Granted!"; }))
+        << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
 
     const auto sent = test::broadcastTransactions(node);
@@ -175,9 +177,11 @@ TEST_F(UnjailTest, SucceedsAfterTheLookup) {
     tap(await("entry_unjail"));
     ASSERT_TRUE(waitForPath("/host/unjail"));
     click("unjailButton");
-    EXPECT_EQ(text("resultHeading"), "Unjail Successful");
+    // Confirmed once the look-up by its hash finds it in a block.
+    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
+        << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
-    EXPECT_EQ(node.count("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + lastTxHash), 1u);
+    EXPECT_GE(node.count("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + lastTxHash), 1u);
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(test::occurrences(sent[0], "/cosmos.slashing.v1beta1.MsgUnjail"), 1u);
@@ -219,7 +223,9 @@ TEST_F(UnjailTest, TheJailStateFollowsAnUnjailAndF5) {
         "/chain-api/cosmos/staking/v1beta1/validators/" + AddressService::toValoperAddress(address);
     node.on("GET", path, FakeResponse::json({{"validator", {{"jailed", false}}}}));
     click("unjailButton");
-    EXPECT_EQ(text("resultHeading"), "Unjail Successful");
+    // Confirmed once the look-up by its hash finds it in a block.
+    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
+        << text("resultHeading").toStdString();
     click("doneButton");
     ASSERT_TRUE(waitForPath("/host"));
     tap(await("entry_unjail"));

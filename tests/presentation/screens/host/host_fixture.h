@@ -38,13 +38,6 @@ public:
     void SetUp() override {
         phrase = MnemonicService::generate();
         address = AddressService::fromMnemonic(phrase);
-        // Votes and unjails look their transaction up at once instead of every 2 seconds.
-        auto manager = app.container().read(nodeManagerProvider);
-        app.container().addOverride(broadcastServiceProvider.overrideWith([manager](Ref&) {
-            return std::shared_ptr<BroadcastService>(
-                new BroadcastService(*manager, std::chrono::milliseconds(1)),
-                [manager](BroadcastService* service) { delete service; });
-        }));
         app.addWallet(walletId, "Main", address, phrase);
         app.setPin(kPin);
         awaitTask(app.storage().setBiometricEnabled(true));

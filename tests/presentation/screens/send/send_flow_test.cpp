@@ -218,7 +218,11 @@ TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
     ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
     EXPECT_EQ(app.node().count("GET", account), 1u) << "the send signs with that answer";
 
-    EXPECT_EQ(app.text("resultTitle"), "Transaction Sent!");
+    // Confirmed once the look-up by its hash finds it in a block, which names it.
+    ASSERT_TRUE(app.waitUntil([&] { return app.text("resultTitle") == "Transaction Sent!"; }))
+        << app.text("resultTitle").toStdString();
+    EXPECT_EQ(app.text("resultStatus"),
+              QString("Confirmed in block %1").arg(app.chain().transactions()[0].height));
     // The chain checked the signature and applied the transfer.
     ASSERT_EQ(app.chain().transactions().size(), 1u);
     EXPECT_EQ(app.chain().transactions()[0].code, 0);
@@ -429,7 +433,7 @@ TEST_F(ConfirmSendFixture, TheRecipientIsSavedFromTheResultScreen) {
     openConfirm();
     confirmWithPin();
     ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
-    ASSERT_NE(app.find("saveContactButton"), nullptr);
+    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactButton") != nullptr; }));
     app.click("saveContactButton");
     ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactName") != nullptr; }));
     EXPECT_EQ(app.text("saveContactName"), "");
