@@ -917,9 +917,14 @@ QSize BaseStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
             return QSize(size.width() + 2 * look.padX + left + bw,
                          std::max(size.height(), look.minHeight) + 2 * bw);
         }
-        case CT_ToolButton:
-            // A 40 px target with a pixel of room around it, as tool buttons have always had.
-            return size.expandedTo(QSize(42, 42));
+        case CT_ToolButton: {
+            // A 40 px target with a pixel of room around it, as tool buttons have always had;
+            // one that opens a menu has room for its corner arrow.
+            const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+            const bool arrow = tb && (tb->features & QStyleOptionToolButton::HasMenu) &&
+                               !(tb->features & QStyleOptionToolButton::MenuButtonPopup);
+            return (size + QSize(arrow ? 4 : 0, 0)).expandedTo(QSize(42, 42));
+        }
         case CT_LineEdit: {
             const FieldLook f = fieldLook(c_, w, State_None);
             const int border = f.outlined ? 2 : 1;
