@@ -125,7 +125,9 @@ QCoro::Task<void> NodeManager::checkSingleNode(std::string url, bool proxyMode) 
                                                 .isHealthy = healthy,
                                                 .latestHeight = status->latestHeight,
                                                 .isLagging = false});
-        trackHeight(url, status->latestHeight);
+        // A full scan counts the heights once every answer of its round is in: heard in the
+        // middle of the round, the others may not have answered yet.
+        if (!isScanning_) trackHeight(url, status->latestHeight);
     } else {
         node = node.copyWith(false, NodeChanges{.isOnline = false, .isHealthy = false});
     }
@@ -157,13 +159,14 @@ void NodeManager::trackHeight(const std::string& url, std::optional<std::int64_t
         return;
     }
     if (track.height && *height <= *track.height) {
-        // Still: it counts only while the others moved on since its last probe.
-        if (highest && track.highest && *highest > *track.highest) ++track.stillProbes;
+        // Still: it counts only while the others stand above it. Asked against where it stood,
+        // not against how far the others moved since its last probe, so that the order in which
+        // one round's answers come in changes the count by one probe at most.
+        if (highest && *highest > *track.height) ++track.stillProbes;
     } else {
         track.stillProbes = 0;
     }
     track.height = height;
-    track.highest = highest;
 }
 
 void NodeManager::judgeLag() {
@@ -290,6 +293,10 @@ QCoro::Task<void> NodeManager::performFullScan() {
             for (auto& probe : batch) co_await probe;
             if (!self) co_return;
         }
+        for (const NodeModel& node : nodes_) {
+            if (node.isOnline()) trackHeight(node.url(), node.latestHeight());
+        }
+        judgeLag();
 
         const auto active = activeNode();
         sortAndFixActive(active ? std::optional<std::string>(active->url()) : std::nullopt);

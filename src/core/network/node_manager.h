@@ -33,7 +33,7 @@ struct NodeCheckTask {
 // A node that lags is never healthy, so it is not made active while a healthy node exists: one
 // more than kLagBlocks blocks behind the highest latest-block height among the online nodes of
 // this chain, or one whose height has stayed the same over kStalledProbes probes while that
-// highest height moved on (and is above it). Every probe re-judges every node against the new
+// highest height stood above it. Every probe re-judges every node against the new
 // highest height. Once three or more nodes give a height, the highest is the second-highest
 // they give: a single node cannot claim a far-off height and so put every other node aside.
 //
@@ -138,11 +138,10 @@ private:
     void trackHeight(const std::string& url, std::optional<std::int64_t> height);
     void judgeLag();
 
-    // What the probes saw of a node's height: its last height, the highest height of all nodes
-    // at that probe, and how many probes in a row found it still while that highest one moved.
+    // What the probes saw of a node's height: its last height, and how many probes in a row
+    // found it still while the highest height stood above it.
     struct HeightTrack {
         std::optional<std::int64_t> height;
-        std::optional<std::int64_t> highest;
         int stillProbes = 0;
     };
     std::map<std::string, HeightTrack> heights_;

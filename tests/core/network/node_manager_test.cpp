@@ -452,7 +452,7 @@ TEST(NodeManager, ANodeFarBehindOrStandingStillLagsAndIsNotActive) {
     for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(nodeOf(i).isLagging()) << i;
 
     // One node still while the others move: lagging after three such probes, though only a few
-    // blocks behind.
+    // blocks behind, whatever order each round's answers come in.
     chain.freezeNode(2);
     for (int probe = 1; probe <= NodeManager::kStalledProbes; ++probe) {
         chain.produceBlock();
