@@ -15,6 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/detached_task.h"
 #include "state/async_value.h"
 #include "state/state_notifier.h"
 
@@ -27,7 +28,7 @@ public:
 
     explicit FutureNotifier(Loader loader)
         : StateNotifier<AsyncValue<T>>(AsyncValue<T>::loading()) {
-        run(this, std::move(loader));
+        startDetached(nullptr, run(this, std::move(loader)), lcState(), "value load");
     }
 
 private:

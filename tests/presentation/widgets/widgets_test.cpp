@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "core/detached_task.h"
 #include "presentation/widgets/widgets.h"
 
 namespace lirma {
@@ -253,7 +254,7 @@ TEST(AppDialog, GivesThePressedButtonOrNothing) {
         dialog->addButton("ok", "OK", AppDialog::Kind::Filled);
         answer = co_await dialog->run();
     };
-    ask();
+    startDetached(nullptr, ask(), "dialog question");
     QPointer<AppDialog> dialog = window.findChild<AppDialog*>("dialog");
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QPushButton*>("dialogButton_ok")->click();
@@ -262,7 +263,7 @@ TEST(AppDialog, GivesThePressedButtonOrNothing) {
     EXPECT_TRUE(!dialog || !dialog->isVisible());
 
     answer.reset();
-    ask();
+    startDetached(nullptr, ask(), "dialog question");
     AppDialog* second = nullptr;
     for (auto* d : window.findChildren<AppDialog*>("dialog"))
         if (d->isVisible()) second = d;

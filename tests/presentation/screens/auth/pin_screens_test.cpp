@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "core/detached_task.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
@@ -162,9 +163,12 @@ struct PinEntryFixture : ::testing::Test {
     // Pushes a PIN route and records the value it is closed with.
     void push(const char* path) {
         result.reset();
-        [](AppHarness& a, std::optional<QVariant>& out, std::string p) -> QCoro::Task<> {
-            out = co_await a.router().push(p);
-        }(app, result, path);
+        startDetached(
+            nullptr,
+            [](AppHarness& a, std::optional<QVariant>& out, std::string p) -> QCoro::Task<> {
+                out = co_await a.router().pushForResult(p);
+            }(app, result, path),
+            "PIN page");
         app.settle();
     }
     AppHarness app;
