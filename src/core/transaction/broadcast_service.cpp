@@ -33,9 +33,11 @@ void BroadcastService::dropPreparedAccount() { prepared_.reset(); }
 void BroadcastService::prepareAccount(const std::string& address) {
     std::shared_ptr<NodeClient> client = manager_.client();
     if (!client) return;
-    if (ledger_) ledger_->prepare(address);
     if (prepared_ && prepared_->serves(address, client) && !prepared_->failed()) return;
     prepared_ = AccountLookup::start(std::move(client), address);
+    // With the query on the wire, the record that follows the signature is readied while the
+    // answer travels.
+    if (ledger_) ledger_->prepare(address);
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress, SecretText phrase,

@@ -171,10 +171,19 @@ public:
         sqlite3_clear_bindings(upsert_);
         if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db_));
     }
-    // Reads the pages a write to `box` will touch and prepares the write, ahead of it.
+    // Readies a write to `box` ahead of it.
+    // A write that is rolled back: the write lock, the pages and the statement are all touched,
+    // nothing changes.
     void warm(const std::string& box) {
         prepareUpsert();
-        Statement(*this, "SELECT key FROM entries WHERE box = ?1 LIMIT 1").bind(1, box).step();
+        exec("BEGIN IMMEDIATE");
+        try {
+            upsert(box, std::string(1, '\x01'), std::string());
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        exec("ROLLBACK");
     }
 
     // While it lives, commits are left to the operating system (WAL, synchronous=NORMAL: they
