@@ -39,7 +39,6 @@ TEST(AppInitializer, ShowsTheMainWindowAtTheFirstRouteWithTheSharedStateLoaded) 
     AppInitializer& init = app.startApp("/home");
     EXPECT_EQ(init.window()->windowTitle(), "Lirma Wallet");
     EXPECT_TRUE(init.window()->isVisible());
-    EXPECT_EQ(appRouter(), init.window()->router());
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/home"});
     // The first frame already lists the wallet; the node list follows it.
     EXPECT_NE(app.find("walletCard_1"), nullptr);

@@ -21,8 +21,6 @@ std::vector<std::string_view> segments(std::string_view path) {
     return out;
 }
 
-Router* g_appRouter = nullptr;
-
 QCoro::Task<QVariant> closingValue(std::shared_ptr<PageCompletion> completion) {
     co_return co_await qCoro(completion.get(), &PageCompletion::completed);
 }
@@ -84,7 +82,6 @@ Router::Router(RouteTable table, ScreenEnv& env, QObject* parent)
 
 Router::~Router() {
     for (Page& page : pages_) unmount(page, {});
-    if (g_appRouter == this) g_appRouter = nullptr;
 }
 
 PageScaffold* Router::build(const Location& location) {
@@ -176,8 +173,5 @@ std::string Router::currentPath() const { return pages_.empty() ? "" : pages_.ba
 PageScaffold* Router::currentPage() const {
     return pages_.empty() ? nullptr : pages_.back().screen.data();
 }
-
-Router* appRouter() { return g_appRouter; }
-void setAppRouter(Router* router) { g_appRouter = router; }
 
 }  // namespace lirma

@@ -214,8 +214,4 @@ private:
     std::vector<Page> pages_;
 };
 
-// The router of the running application, for code outside the screens (the lifecycle lock).
-Router* appRouter();
-void setAppRouter(Router* router);
-
 }  // namespace lirma

@@ -95,12 +95,11 @@ void NodesNotifier::load() {
     }
     syncState();
     const AliveToken token = aliveToken();
-    manager_->setOnChange([this, token] {
-        if (token.alive()) onManagerChange();
-    });
-    switchConnection_ = QObject::connect(manager_.get(), &NodeManager::changed, [this, token] {
-        if (token.alive()) onManagerSwitch();
-    });
+    listening_ = std::make_unique<QObject>();
+    QObject::connect(manager_.get(), &NodeManager::nodesUpdated, listening_.get(),
+                     [this] { onManagerChange(); });
+    QObject::connect(manager_.get(), &NodeManager::changed, listening_.get(),
+                     [this] { onManagerSwitch(); });
     // The probes' answers come after the first frame anyway; started before it, their
     // connections and threads would hold it up.
     const bool haveStored = !stored.empty();
@@ -154,8 +153,7 @@ void NodesNotifier::triggerHealthCheck() {
 
 void NodesNotifier::onDispose() {
     // The manager outlives the list state in tests; it must not call back into a dead holder.
-    manager_->setOnChange({});
-    QObject::disconnect(switchConnection_);
+    listening_.reset();
 }
 
 bool NodesNotifier::needsUnencryptedNote(const NodeModel& node) const {
