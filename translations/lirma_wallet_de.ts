@@ -72,6 +72,13 @@
     </message>
 </context>
 <context>
+    <name>Broadcast</name>
+    <message>
+        <source>Not sent: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>A desktop wallet for the Lirma blockchain.</source>
@@ -231,10 +238,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The node reported another transaction hash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Unexpected balance answer from the node</source>
         <translation type="unfinished"></translation>
     </message>
@@ -256,6 +259,14 @@
     </message>
     <message>
         <source>Unexpected unbonding answer from the node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid height in transaction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid transaction answer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -299,11 +310,22 @@ Install one and sign in again, then start Lirma Wallet: GNOME Keyring (sudo apt 
         <source>Setting not saved: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Sent — waiting for the network to confirm. Hash: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SecureStore</name>
     <message>
         <source>Credential store failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Transactions</name>
+    <message>
+        <source>Not received by the network</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -506,6 +528,14 @@ Install one and sign in again, then start Lirma Wallet: GNOME Keyring (sudo apt 
     </message>
     <message>
         <source>Transaction Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pending — waiting for the network to confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not in a block yet</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -760,6 +790,14 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <source>Withdrawal Failed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Deposit sent — waiting for the network to confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Withdrawal sent — waiting for the network to confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>lirma::CollateralScreen</name>
@@ -962,6 +1000,10 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
     <message>
         <source>Grant Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grant sent — waiting for the network to confirm</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1456,6 +1498,10 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <source>Failed to load proposal: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Vote sent — waiting for the network to confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>lirma::ProposalPresentation</name>
@@ -1639,6 +1685,18 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
     <message>
         <source>Saved as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent — waiting for the network to confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed in block %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed in block %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1854,6 +1912,17 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
 </context>
 <context>
+    <name>lirma::TxHistoryListModel</name>
+    <message>
+        <source>Pending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, pending</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>lirma::TxResultView</name>
     <message>
         <source>Transaction Hash</source>
@@ -1869,6 +1938,14 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     </message>
     <message>
         <source>Copy the transaction hash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed in block %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed in block %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1922,6 +1999,10 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
         <source>Hash copied to clipboard</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Unjail sent — waiting for the network to confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>lirma::WalletCard</name>
@@ -1932,6 +2013,17 @@ We strongly recommend using a non-compromised device to store cryptocurrency.</s
     <message>
         <source>Balance unavailable</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-%1 LRM pending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pending</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2117,6 +2209,10 @@ Its seed phrase is still on this device.</source>
     </message>
     <message>
         <source>Open in Block Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 LRM on its way, waiting for the network to confirm</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

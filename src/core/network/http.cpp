@@ -109,6 +109,10 @@ QCoro::Task<Json> perform(std::shared_ptr<QNetworkAccessManager> network,
     QObject::connect(&connectTimer, &QTimer::timeout, &listeners,
                      [cutWith] { cutWith(Cut::ConnectTimeout); });
     QObject::connect(raw, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
+    // Whether the whole request has gone out at least once (the network layer may send it again
+    // on a fresh connection): until then the node cannot have acted on it.
+    bool sent = false;
+    QObject::connect(raw, &QNetworkReply::requestSent, &listeners, [&sent] { sent = true; });
 
     QTimer deadlineTimer;
     deadlineTimer.setSingleShot(true);
@@ -143,7 +147,8 @@ QCoro::Task<Json> perform(std::shared_ptr<QNetworkAccessManager> network,
     switch (cut) {
         case Cut::ConnectTimeout:
             throw HttpException(std::nullopt,
-                                translated(QT_TRANSLATE_NOOP("Network", "Connection timed out")));
+                                translated(QT_TRANSLATE_NOOP("Network", "Connection timed out")),
+                                /*neverSent=*/true);
         case Cut::Deadline:
             throw HttpException(std::nullopt,
                                 translated(QT_TRANSLATE_NOOP("Network", "Request timed out")));
@@ -159,6 +164,10 @@ QCoro::Task<Json> perform(std::shared_ptr<QNetworkAccessManager> network,
 
     const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    if (status == 0 && !sent) {
+        throw HttpException(std::nullopt, transportText(raw->errorString().toStdString()),
+                            /*neverSent=*/true);
+    }
     co_return HttpClient::interpretReply(
         status, raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString(),
         data.toStdString(), raw->error() != QNetworkReply::NoError,

@@ -112,8 +112,21 @@ QCoro::Task<BroadcastResult> BroadcastService::execute(std::string senderAddress
         BroadcastResult answer;
         try {
             answer = co_await client->broadcastTx(std::move(tx));
+        } catch (const HttpException& error) {
+            if (manager) manager->reportError();
+            // The request never left whole: no node has this transaction, so the failure is
+            // certain and its sequence free again.
+            if (error.neverSent()) {
+                if (ledger) ledger->recordRefused(hash);
+                throw HttpException(std::nullopt,
+                                    QCoreApplication::translate("Broadcast", "Not sent: %1")
+                                        .arg(QString::fromStdString(error.what()))
+                                        .toStdString(),
+                                    /*neverSent=*/true);
+            }
+            // Received or not, accepted or not: only the hash can tell now.
+            co_return pending;
         } catch (...) {
-            // Sent or not, accepted or not: only the hash can tell now.
             if (manager) manager->reportError();
             co_return pending;
         }

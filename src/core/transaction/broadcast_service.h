@@ -35,6 +35,9 @@ class NodeManager;
 // with the node's code and log, and the ledger is told its sequence is free again. A refusal
 // with code 32 expecting a sequence none of our pending transactions holds (the account moved on
 // from another device) reads the account again and signs once more, before anything is shown.
+// A request that never left whole (no connection to the node, or it broke while the request was
+// going out) is a certain failure too: it throws the HttpException "Not sent: ...", marked
+// `neverSent`, and frees the sequence.
 //
 // The transaction's hash is the wallet's own computation (upper-case hex SHA-256 of the TxRaw
 // bytes): a broadcast answer naming another transaction cannot be trusted either way, so the

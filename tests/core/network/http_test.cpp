@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <tuple>
+
 #include "core/errors.h"
 #include "core/network/http.h"
 #include "support/await_task.h"
@@ -41,6 +43,15 @@ struct Outcome {
             if (error) std::rethrow_exception(error);
         } catch (const HttpException&) {
             return true;
+        } catch (...) {
+        }
+        return false;
+    }
+    bool neverSent() const {
+        try {
+            if (error) std::rethrow_exception(error);
+        } catch (const HttpException& e) {
+            return e.neverSent();
         } catch (...) {
         }
         return false;
@@ -168,6 +179,32 @@ TEST(HttpClient, ConnectTimeOutAbortsAnUnansweredConnect) {
     EXPECT_EQ(errorText(outcome.error), "Connection timed out");
     EXPECT_GE(elapsed, 290);
     EXPECT_LT(elapsed, 5000);
+}
+
+// A failure says whether the request ever left whole: a broadcast that never reached a node is
+// certainly not on the chain, while one cut off after it went out may be.
+TEST(HttpClient, ATransportFailureSaysWhetherTheRequestEverLeft) {
+    FakeNode node;
+    node.on("POST", "/drop", FakeResponse::dropConnection());
+    node.on("POST", "/hang", FakeResponse::json({{"late", true}}).after(10s));
+    BlackHole hole;
+    HttpClient http(300ms);
+
+    const Outcome dropped = run(http.post(node.url() + "/drop", Json::object(), 5s));
+    const Outcome hung = run(http.post(node.url() + "/hang", Json::object(), 300ms));
+    const Outcome unconnected = run(http.post(hole.url() + "/drop", Json::object(), 5s));
+    node.refuse();
+    const Outcome refused = run(http.post(node.url() + "/drop", Json::object(), 5s));
+
+    for (const auto& [name, outcome, neverSent] :
+         {std::tuple{"dropped after the request", dropped, false},
+          std::tuple{"no answer by the deadline", hung, false},
+          std::tuple{"connect timed out", unconnected, true},
+          std::tuple{"connection refused", refused, true}}) {
+        EXPECT_TRUE(outcome.isHttpError()) << name;
+        EXPECT_EQ(outcome.status(), std::nullopt) << name;
+        EXPECT_EQ(outcome.neverSent(), neverSent) << name;
+    }
 }
 
 // Once the request is out, a node gets until the request's deadline, and the rest of the program

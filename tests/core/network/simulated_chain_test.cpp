@@ -328,8 +328,13 @@ TEST_F(SimulatedChainTest, FailsOverWhenTheActiveNodeDiesHalfway) {
             chain.node(dead).refuse();
         }
     };
-    // The node went before answering: the transfer may or may not be in, and says so.
-    EXPECT_TRUE(awaitTask(service->send(alice.address, bob.address, "20", alice.phrase)).pending);
+    // The node went before the transfer could reach it: certainly not sent, and says so.
+    try {
+        awaitTask(service->send(alice.address, bob.address, "20", alice.phrase));
+        ADD_FAILURE() << "a transfer to a node that is gone came back";
+    } catch (const HttpException& error) {
+        EXPECT_TRUE(error.neverSent()) << error.what();
+    }
     EXPECT_EQ(chain.transactions().size(), 1u);
     EXPECT_EQ(manager->errorCount(), 1);
 

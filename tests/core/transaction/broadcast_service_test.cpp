@@ -507,3 +507,36 @@ TEST(BroadcastService, TheCheckVerdictDecidesPendingRefusedOrSignedAgain) {
         EXPECT_TRUE(allZero(chain.wipedKeys[0])) << c.name;
     }
 }
+
+// A broadcast that never reached the node (no connection) is a certain failure: it says so, the
+// sequence is free again for the next try, and nothing is left to follow. One cut off after it
+// went out stays pending.
+TEST(BroadcastService, ABroadcastThatNeverLeftIsACertainFailure) {
+    ChainFixture chain;
+    auto ledger = std::make_shared<ScriptedLedger>();
+    ledger->node = &chain.node;
+    chain.service.setLedger(ledger);
+    chain.node.on("POST", kBroadcastPath, FakeResponse::dropConnection());
+    const BroadcastResult cut =
+        awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+    EXPECT_TRUE(cut.pending);
+    EXPECT_TRUE(ledger->refused.empty());
+
+    // The account is answered ahead; then the node goes away before the broadcast.
+    const std::string accountPath = "/chain-api/cosmos/auth/v1beta1/accounts/" + chain.sender;
+    const std::size_t asked = chain.node.count("GET", accountPath);
+    chain.service.prepareAccount(chain.sender);
+    ASSERT_TRUE(waitUntil([&] { return chain.node.count("GET", accountPath) > asked; }));
+    chain.node.refuse();
+    try {
+        awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+        ADD_FAILURE() << "a broadcast to no node came back";
+    } catch (const HttpException& error) {
+        EXPECT_TRUE(error.neverSent());
+        EXPECT_EQ(errorText(error), "Not sent: Connection refused");
+    }
+    ASSERT_EQ(ledger->recorded.size(), 2u);
+    EXPECT_EQ(ledger->refused, std::vector<std::string>{ledger->recorded[1].hash});
+    EXPECT_EQ(chain.wipedKeys.size(), 2u);
+    for (const Bytes& key : chain.wipedKeys) EXPECT_TRUE(allZero(key));
+}
