@@ -106,7 +106,7 @@ void NodesNotifier::load() {
     FirstFrameGate::whenOpen(manager_.get(), [this, token, haveStored] {
         if (!token.alive()) return;
         if (haveStored) {
-            startDetached(nullptr, checkActiveOrFallback(this), lcState(), "active node check");
+            startDetached(nullptr, checkActiveOrFallback(), lcState(), "active node check");
         } else {
             setScanning();
             startFullScan();
@@ -114,17 +114,18 @@ void NodesNotifier::load() {
     });
 }
 
-QCoro::Task<> NodesNotifier::checkActiveOrFallback(NodesNotifier* self) {
-    const AliveToken token = self->aliveToken();
-    auto manager = self->manager_;
+QCoro::Task<> NodesNotifier::checkActiveOrFallback() {
+    const AliveToken alive = aliveToken();
+    auto manager = manager_;  // the frame keeps the manager while its probe runs
     bool healthy = false;
     try {
         healthy = co_await manager->checkActiveNode();
     } catch (...) {
+        // A probe that fails is an unhealthy node: the scan below looks for another.
     }
-    if (healthy || !token.alive()) co_return;
-    self->setScanning();
-    self->startFullScan();
+    if (healthy || !alive.alive()) co_return;
+    setScanning();
+    startFullScan();
 }
 
 void NodesNotifier::addNode(NodeModel node) {

@@ -57,7 +57,7 @@ private:
     void onManagerSwitch();
     void saveActiveUrl();
     void startFullScan();
-    static QCoro::Task<> checkActiveOrFallback(NodesNotifier* self);
+    QCoro::Task<> checkActiveOrFallback();
 
     std::shared_ptr<NodeManager> manager_;
     std::shared_ptr<NodeRepository> repository_;
