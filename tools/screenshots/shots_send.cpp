@@ -46,6 +46,26 @@ const bool registered = [] {
              routes::sendResult.location(SendResultArgs{
                  true, "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08", ""}));
     });
+    // A transfer the node took, then the block that included it, then one its block refused.
+    addWith("send-result-pending", wallet, [](ScreenHarness& app) {
+        SendResultArgs args{true,
+                            "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08", ""};
+        args.pending = true;
+        push(app, routes::sendResult.location(args));
+    });
+    addWith("send-result-confirmed", wallet, [](ScreenHarness& app) {
+        SendResultArgs args{true,
+                            "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08", ""};
+        args.height = 48213;
+        push(app, routes::sendResult.location(args));
+    });
+    addWith("send-result-failed-in-block", wallet, [](ScreenHarness& app) {
+        SendResultArgs args{
+            false, "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08",
+            "insufficient funds: 1500000000nlirma is smaller than 2000000000nlirma"};
+        args.height = 48213;
+        push(app, routes::sendResult.location(args));
+    });
     addWith("send-result-failure", wallet, [](ScreenHarness& app) {
         push(app, routes::sendResult.location(
                       SendResultArgs{false, "",
