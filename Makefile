@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # `make build TARGETS=lirma-wallet` builds only the named targets.
 TARGETS ?=
 
-.PHONY: deps configure build run localnet test check bench screenshots package check-package clean format san-build sanitize fuzz include-cycles translations
+.PHONY: deps configure build run localnet test check bench screenshots package check-package clean format san-build sanitize fuzz include-cycles no-style-sheets translations
 
 deps:
 	@./scripts/install-deps.sh
@@ -59,14 +59,17 @@ SAN_DIR ?= build-asan
 FUZZ_SECONDS ?= 30
 TEST_FUZZ_SECONDS ?= 10
 
-# The full check: no include cycle between source folders (seconds, so before the build), the
-# whole suite under the sanitizers, then every fuzz target for a short bounded time from its
-# committed seeds.
-test: include-cycles sanitize
+# The full check: no include cycle between source folders and no style sheet set (seconds, so
+# before the build), the whole suite under the sanitizers, then every fuzz target for a short
+# bounded time from its committed seeds.
+test: include-cycles no-style-sheets sanitize
 	./scripts/run-fuzzers.sh $(SAN_DIR) $(TEST_FUZZ_SECONDS)
 
 include-cycles:
 	@./scripts/check-include-cycles.sh
+
+no-style-sheets:
+	@./scripts/check-no-style-sheets.sh
 
 san-build: deps
 	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,12 +1,14 @@
 // Light and dark colour schemes generated from one seed colour, and the application style
-// built from them (palette + style sheet). Widgets pick their look through properties the
-// style sheet knows:
+// built from them (a palette and BaseStyle, which draws every control; no style sheet).
+// Widgets pick their look through properties the style reads:
 //   QPushButton  property "variant": "filled" (default look), "outlined", "text", "tonal",
 //                "danger"; property "buttonSize": "large" (56 px high; not "size", which is
 //                QWidget's own geometry property and silently refuses the text)
 //   QLabel       property "textStyle": see TextStyle below; property "tone": "muted",
 //                "primary", "error", "warning", "success", "onPrimary"
-//   QFrame       property "card": "true" (rounded surface card), "warning", "error" (tinted box)
+//   QFrame       property "card": "true" (rounded surface card), "flat", "white", "warning",
+//                "error" (tinted box)
+//   any widget   setSurface (a painted background), setTextColor
 // Use `lirma::setStyleProperty(widget, "variant", "outlined")` to set one and re-polish.
 #pragma once
 
@@ -62,7 +64,7 @@ public:
     static const ColorScheme& scheme();
     static bool isDark() { return scheme().dark; }
 
-    // Installs the palette, fonts and style sheet; `dark` empty = the operating system's choice.
+    // Installs the style, palette and fonts; `dark` empty = the operating system's choice.
     static void apply(QApplication& app, std::optional<bool> dark = std::nullopt);
     // Watches the operating system's light/dark setting and re-applies on a change.
     static void followSystem(QApplication& app);
@@ -70,12 +72,25 @@ public:
 
     static QFont font(TextStyle style);
     static QFont monospaceFont(int pointSize = 0);
-    static QString styleSheet(const ColorScheme& scheme);
 };
 
-// Sets a style property and re-polishes the widget so the style sheet sees it.
+// Sets a style property and re-polishes the widget so the style sees it.
 void setStyleProperty(QWidget* widget, const char* property, const QString& value);
 // Font of a text style plus an optional tone ("muted", "primary", "error", ...).
 void setTextStyle(QWidget* widget, TextStyle style, const QString& tone = {});
+
+// A background the style paints under the widget: `fill` and `border` are colour names (a scheme
+// role such as "primaryContainer", "primary@0.1" for a tint, or "#rrggbb"); `hover` is the fill
+// while the pointer is over it or the keyboard focus is in it. Call before the widget is shown.
+struct Surface {
+    QString fill;
+    QString border;
+    qreal radius = 0;
+    QString hover;
+    bool topCornersOnly = false;
+};
+void setSurface(QWidget* widget, const Surface& surface);
+// The widget's text colour, by the same names as Surface.
+void setTextColor(QWidget* widget, const QString& color);
 
 }  // namespace lirma

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -20,6 +23,7 @@
 
 #include "presentation/navigation/routes.h"
 #include "presentation/screens/host/host_fixture.h"
+#include "support/known_wallet.h"
 
 namespace lirma {
 namespace {
@@ -29,6 +33,7 @@ using test::FakeResponse;
 struct Element {
     std::string role;
     std::string name;
+    std::vector<std::string> actions = {};
 };
 
 // The roles a user operates; each one must be named.
@@ -74,19 +79,28 @@ protected:
         for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
             if (line.trimmed().isEmpty()) continue;
             const QJsonObject o = QJsonDocument::fromJson(line).object();
-            found.push_back(
-                {o["role"].toString().toStdString(), o["name"].toString().toStdString()});
+            Element e{o["role"].toString().toStdString(), o["name"].toString().toStdString()};
+            for (const QJsonValue& action : o["actions"].toArray()) {
+                e.actions.push_back(action.toString().toStdString());
+            }
+            found.push_back(std::move(e));
         }
         return found;
     }
 
-    // The shown screen: nothing interactive without a name, and each expected element found.
-    void expectScreen(const std::string& screen, const std::vector<Element>& expected) {
+    // The shown screen: nothing interactive without a name, each expected element found (with
+    // the actions it must offer), and nothing of a page that is not on top: a screen reader
+    // reads every element the bus calls showing.
+    void expectScreen(const std::string& screen, const std::vector<Element>& expected,
+                      const std::vector<Element>& absent = {}) {
         SCOPED_TRACE(screen + " (" + path() + ")");
         const std::vector<Element> found = readTree();
+        std::string all;
+        for (const Element& e : found) {
+            all += "\n  " + e.role + ": " + e.name;
+            for (const std::string& action : e.actions) all += " [" + action + "]";
+        }
         if (qEnvironmentVariableIsSet("LIRMA_DUMP_TREE")) {
-            std::string all;
-            for (const Element& e : found) all += "\n  " + e.role + ": " + e.name;
             std::printf("== %s%s\n", screen.c_str(), all.c_str());
         }
         ASSERT_FALSE(found.empty());
@@ -95,14 +109,29 @@ protected:
                 EXPECT_FALSE(e.name.empty()) << "an unnamed " << e.role;
             }
         }
+        auto offers = [](const Element& e, const std::vector<std::string>& actions) {
+            return std::all_of(actions.begin(), actions.end(), [&](const std::string& a) {
+                return std::find(e.actions.begin(), e.actions.end(), a) != e.actions.end();
+            });
+        };
         for (const Element& want : expected) {
             bool present = false;
-            for (const Element& e : found) present |= e.role == want.role && e.name == want.name;
+            for (const Element& e : found) {
+                present |= e.role == want.role && e.name == want.name && offers(e, want.actions);
+            }
             if (!present) {
-                std::string all;
-                for (const Element& e : found) all += "\n  " + e.role + ": " + e.name;
-                ADD_FAILURE() << "no " << want.role << " named \"" << want.name
-                              << "\" among:" << all;
+                std::string actions;
+                for (const std::string& a : want.actions) actions += " [" + a + "]";
+                ADD_FAILURE() << "no " << want.role << " named \"" << want.name << "\"" << actions
+                              << " among:" << all;
+            }
+        }
+        for (const Element& stale : absent) {
+            for (const Element& e : found) {
+                if (e.role == stale.role && e.name == stale.name) {
+                    ADD_FAILURE() << "a " << e.role << " \"" << e.name
+                                  << "\" of another page is read as showing";
+                }
             }
         }
     }
@@ -119,6 +148,8 @@ protected:
 
 TEST_F(AccessibilityBus, EveryScreenIsReadByRoleAndName) {
     app.setBalance(address, 12'345'678'901);
+    // One entry in the wallet's history, so that its rows are on the bus while it is shown.
+    app.chain().pastSend(address, test::kOtherAddress, "1500000000", "", 20, 30);
     node.on("GET", kOne + "7",
             FakeResponse::json(
                 {{"proposal",
@@ -148,9 +179,29 @@ TEST_F(AccessibilityBus, EveryScreenIsReadByRoleAndName) {
     show("/onboarding/create", "createButton");
     expectScreen("create",
                  {{"push button", "Create New Wallet"}, {"push button", "Import Existing Wallet"}});
+    // The mode selector and the unit chips are operated like buttons: activate must work.
+    show("/onboarding/import", "modeWords");
+    expectScreen("import", {{"check box", "Word by word", {"Toggle"}},
+                            {"check box", "Paste phrase", {"Toggle"}},
+                            {"combo box", "24"}});
+    // The word-count list once opened and closed: its items go with it.
+    auto* wordCount = qobject_cast<QComboBox*>(find("wordCountChoice"));
+    ASSERT_NE(wordCount, nullptr);
+    wordCount->showPopup();
+    app.settle(100);
+    wordCount->setCurrentIndex(0);
+    wordCount->hidePopup();
+    const std::vector<Element> wordCountItems = {
+        {"list item", "12"}, {"list item", "15"}, {"list item", "24"}};
+    // A page pushed over the import screen, which stays below it.
+    router->push("/onboarding/backup");
+    ASSERT_TRUE(await("confirmCheck"));
+    expectScreen("backup over import", {{"check box", "I have written down the seed phrase"}},
+                 wordCountItems);
     show("/onboarding/backup", "confirmCheck");
     expectScreen("backup",
-                 {{"push button", "Back"}, {"check box", "I have written down the seed phrase"}});
+                 {{"push button", "Back"}, {"check box", "I have written down the seed phrase"}},
+                 wordCountItems);
     router->go(routes::onboardingName, NameWalletArgs{SecretText(std::string_view(phrase))});
     ASSERT_TRUE(await("nameField"));
     expectScreen("name", {{"text", "Wallet Name"}, {"push button", "Continue"}});
@@ -173,12 +224,20 @@ TEST_F(AccessibilityBus, EveryScreenIsReadByRoleAndName) {
                             {"push button", "Send"},
                             {"push button", "Receive"},
                             {"push button", "For Host"},
-                            {"push button", "More"}});
+                            {"push button", "More"},
+                            {"combo box", "All"}});
+    // The host hub pushed over the wallet, whose history stays below it.
+    router->push("/host");
+    ASSERT_TRUE(await("entry_governance"));
+    expectScreen("host over wallet", {{"push button", "Collateral"}},
+                 {{"combo box", "All"}, {"list item", "Sent, lirma1mjwm...mf84zx, -1.50 LRM"}});
     show("/send", "recipientField");
     expectScreen("send", {{"text", "Recipient Address"},
                           {"push button", "Paste"},
                           {"text", "Amount"},
                           {"push button", "MAX"},
+                          {"check box", "LRM", {"Toggle"}},
+                          {"check box", "nlirma", {"Toggle"}},
                           {"push button", "Continue"}});
     show("/receive", "addressDisplay");
     expectScreen("receive", {{"push button", copyAddress}, {"image", "QR code"}});
@@ -197,11 +256,17 @@ TEST_F(AccessibilityBus, EveryScreenIsReadByRoleAndName) {
     show("/settings/nodes", "addNodeTile");
     expectScreen("nodes", {{"push button", "Refresh Nodes"}, {"push button", "Add Node"}});
     show("/host", "entry_governance");
-    expectScreen("host", {{"push button", "Collateral"},
-                          {"push button", "Grant Permissions"},
-                          {"push button", "Unjail"},
-                          {"push button", "Governance"},
-                          {"push button", "Tracker"}});
+    expectScreen("host",
+                 {{"push button", "Collateral"},
+                  {"push button", "Grant Permissions"},
+                  {"push button", "Unjail"},
+                  {"push button", "Governance"},
+                  {"push button", "Tracker"}},
+                 [&] {
+                     std::vector<Element> stale = wordCountItems;
+                     stale.push_back({"combo box", "All"});
+                     return stale;
+                 }());
     show("/host/collateral", "depositButton");
     expectScreen("collateral", {{"push button", "Deposit"}, {"push button", "Withdraw"}});
     show("/host/collateral/deposit", "amountField");

@@ -18,8 +18,7 @@ namespace {
 QLabel* whiteLabel(const QString& text, TextStyle style, QWidget* parent, double opacity = 1.0) {
     auto* label = new QLabel(text, parent);
     label->setFont(Theme::font(style));
-    label->setStyleSheet(
-        QString("color: rgba(255,255,255,%1); background: transparent;").arg(int(opacity * 255)));
+    setTextColor(label, QColor(255, 255, 255, int(opacity * 255)).name(QColor::HexArgb));
     return label;
 }
 
@@ -43,7 +42,7 @@ BalanceCard::BalanceCard(const Amount& spendable, const Amount& vesting, bool sh
     big.setBold(true);
     auto* total = new AmountDisplay(spendable + vesting, showLrm, big, this);
     total->setObjectName("balanceTotal");
-    total->setStyleSheet("color: white; background: transparent;");
+    setTextColor(total, "#ffffff");
     root->addWidget(total);
     root->addSpacing(16);
 
@@ -55,14 +54,14 @@ BalanceCard::BalanceCard(const Amount& spendable, const Amount& vesting, bool sh
         box->addWidget(whiteLabel(label, TextStyle::BodySmall, this, 0.75));
         auto* value = new AmountDisplay(amount, showLrm, Theme::font(TextStyle::TitleMedium), this);
         value->setObjectName(name);
-        value->setStyleSheet("color: white; background: transparent;");
+        setTextColor(value, "#ffffff");
         box->addWidget(value);
         return box;
     };
     row->addLayout(column(tr("Available"), spendable, "balanceAvailable"), 1);
     auto* line = new QFrame(this);
     line->setFixedWidth(1);
-    line->setStyleSheet("background: rgba(255,255,255,80);");
+    setSurface(line, {.fill = "#50ffffff"});
     row->addWidget(line);
     row->addLayout(column(tr("Vesting"), vesting, "balanceVesting"), 1);
     root->addLayout(row);

@@ -29,20 +29,14 @@ BottomSheet::BottomSheet(QWidget* window, const QString& title) : QWidget(window
 
     panel_ = new QFrame(this);
     panel_->setObjectName("bottomSheetPanel");
-    panel_->setAttribute(Qt::WA_StyledBackground);
-    const ColorScheme& c = Theme::scheme();
-    panel_->setStyleSheet(
-        QString("QFrame#bottomSheetPanel { background: %1; border-top-left-radius: "
-                "28px; border-top-right-radius: 28px; }")
-            .arg(c.surfaceContainerLow.name()));
+    setSurface(panel_, {.fill = "surfaceContainerLow", .radius = 28, .topCornersOnly = true});
     auto* outer = new QVBoxLayout(panel_);
     outer->setContentsMargins(0, 12, 0, 16);
     outer->setSpacing(8);
 
     auto* handle = new QFrame(panel_);
     handle->setFixedSize(32, 4);
-    handle->setStyleSheet(
-        QString("background: %1; border-radius: 2px;").arg(c.onSurfaceVariant.name()));
+    setSurface(handle, {.fill = "onSurfaceVariant", .radius = 2});
     outer->addWidget(handle, 0, Qt::AlignHCenter);
 
     if (!title.isEmpty()) {

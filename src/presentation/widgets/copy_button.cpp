@@ -28,8 +28,8 @@ CopyButton::CopyButton(const QString& text, QWidget* parent) : QToolButton(paren
 
 void CopyButton::setCopied(bool copied) {
     copied_ = copied;
-    setIcon(copied ? makeIcon(Icon::Check, Theme::scheme().success)
-                   : makeIcon(Icon::Copy, Theme::scheme().onSurfaceVariant));
+    setIcon(copied ? makeIcon(Icon::Check, &ColorScheme::success)
+                   : makeIcon(Icon::Copy, &ColorScheme::onSurfaceVariant));
 }
 
 }  // namespace lirma

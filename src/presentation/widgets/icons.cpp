@@ -124,7 +124,8 @@ namespace {
 // instead of every size a QIcon might be drawn at.
 class LineIconEngine : public QIconEngine {
 public:
-    LineIconEngine(Icon icon, QColor color) : icon_(icon), color_(color) {}
+    LineIconEngine(Icon icon, QColor color, QColor ColorScheme::*role)
+        : icon_(icon), color_(color), role_(role) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->drawPixmap(rect, render(std::min(rect.width(), rect.height()), mode));
@@ -144,17 +145,18 @@ public:
         return QSize(side, side);
     }
 
-    QIconEngine* clone() const override { return new LineIconEngine(icon_, color_); }
+    QIconEngine* clone() const override { return new LineIconEngine(icon_, color_, role_); }
 
 private:
     QPixmap render(int side, QIcon::Mode mode) const {
-        QColor color = color_;
+        QColor color = role_ ? Theme::scheme().*role_ : color_;
         if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.38);
         return iconPixmap(icon_, std::max(1, side), color);
     }
 
     Icon icon_;
     QColor color_;
+    QColor ColorScheme::*role_;
 };
 
 }  // namespace
@@ -172,9 +174,12 @@ QPixmap dotPixmap(const QColor& color, int diameter) {
     return pixmap;
 }
 
-QIcon makeIcon(Icon icon, QColor color) {
-    if (!color.isValid()) color = Theme::scheme().onSurface;
-    return QIcon(new LineIconEngine(icon, color));
+QIcon makeIcon(Icon icon, QColor ColorScheme::*role) {
+    return QIcon(new LineIconEngine(icon, {}, role));
+}
+
+QIcon makeIcon(Icon icon, const QColor& color) {
+    return QIcon(new LineIconEngine(icon, color, nullptr));
 }
 
 }  // namespace lirma

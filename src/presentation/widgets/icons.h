@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "presentation/theme.h"
+
 namespace lirma {
 
 // Line icons drawn for this app (24-unit grid, round strokes). Add one by giving its SVG
@@ -48,8 +50,10 @@ enum class Icon {
 };
 
 QPixmap iconPixmap(Icon icon, int size, const QColor& color);
-// An icon in the given colour (default: the theme's on-surface colour).
-QIcon makeIcon(Icon icon, QColor color = {});
+// An icon in a colour of the scheme, read when it is drawn: it follows a theme change.
+QIcon makeIcon(Icon icon, QColor ColorScheme::*role = &ColorScheme::onSurface);
+// An icon in a fixed colour.
+QIcon makeIcon(Icon icon, const QColor& color);
 // A filled status dot, `diameter` pixels wide, at the screen's pixel ratio.
 QPixmap dotPixmap(const QColor& color, int diameter);
 

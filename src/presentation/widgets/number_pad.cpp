@@ -41,7 +41,7 @@ NumberPad::NumberPad(QWidget* parent) : QWidget(parent) {
     del->setIconSize(QSize(28, 28));
     del->setToolTip(tr("Delete"));
     del->setAccessibleName(tr("Delete"));
-    del->setStyleSheet("QPushButton { background: transparent; }");
+    del->setProperty("variant", "icon");
     grid->addWidget(del, 3, 2, Qt::AlignCenter);
     connect(del, &QPushButton::clicked, this, &NumberPad::deletePressed);
     for (int col = 0; col < 3; ++col) grid->setColumnMinimumWidth(col, 320 / 3);

@@ -59,9 +59,11 @@ PinEntryScreen::PinEntryScreen(ScreenEnv& env, PinMode mode) : env_(env), mode_(
     field_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), field_));
     field_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     field_->setProperty("variant", "outlined");
-    field_->setStyleSheet(
-        "QLineEdit { lineedit-password-character: 8226; font-size: 22px; "
-        "letter-spacing: 6px; }");
+    QFont pinFont = Theme::font(TextStyle::BodyMedium);
+    pinFont.setPixelSize(22);
+    pinFont.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    field_->setFont(pinFont);
+    field_->setProperty("passwordCharacter", 0x2022);
     connect(field_, &QLineEdit::textChanged, this, &PinEntryScreen::onTextChanged);
     column->addWidget(field_, 0, Qt::AlignHCenter);
 

@@ -60,7 +60,7 @@ HomeScreen::HomeScreen(ScreenEnv& env) : env_(env) {
     cards->setSpacing(12);
     content->addWidget(cards);
     auto* add =
-        new QPushButton(makeIcon(Icon::Plus, Theme::scheme().primary), tr("Add Wallet"), column);
+        new QPushButton(makeIcon(Icon::Plus, &ColorScheme::primary), tr("Add Wallet"), column);
     add->setObjectName("addWalletButton");
     add->setProperty("variant", "outlined");
     add->setProperty("buttonSize", "large");
@@ -117,8 +117,8 @@ void HomeScreen::buildEmptyView() {
     setTextStyle(none, TextStyle::TitleLarge, "muted");
     emptyLayout->addWidget(none);
     emptyLayout->addSpacing(8);
-    auto* create = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().onPrimary),
-                                   tr("Create Wallet"), empty_);
+    auto* create =
+        new QPushButton(makeIcon(Icon::Plus, &ColorScheme::onPrimary), tr("Create Wallet"), empty_);
     create->setObjectName("createWalletButton");
     create->setCursor(Qt::PointingHandCursor);
     create->setMinimumWidth(200);

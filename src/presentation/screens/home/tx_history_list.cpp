@@ -22,7 +22,6 @@ TxHistoryList::TxHistoryList(QWidget* parent) : QListView(parent) {
     setCursor(Qt::PointingHandCursor);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet("QListView { background: transparent; }");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QListView::clicked, this,
             [this](const QModelIndex& index) { emit entryClicked(index.row()); });

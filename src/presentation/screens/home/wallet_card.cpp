@@ -23,8 +23,7 @@ namespace lirma {
 
 namespace {
 
-// The wallet icon on its rounded tile, painted once per scheme: a style sheet of its own on
-// every card would cost a style of its own per card.
+// The wallet icon on its rounded tile, painted once per scheme and shared by every card.
 QPixmap walletBadge(const ColorScheme& c) {
     static std::map<std::pair<QRgb, QRgb>, QPixmap> cache;
     const std::pair<QRgb, QRgb> key{c.primaryContainer.rgba(), c.onPrimaryContainer.rgba()};

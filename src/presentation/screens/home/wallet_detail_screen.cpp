@@ -90,10 +90,8 @@ public:
         setContentsMargins(16, 10, 24, 10);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
-        const ColorScheme& c = Theme::scheme();
-        setStyleSheet(
-            QString("QLabel { color: %1; } QLabel:hover, QLabel:focus { background: %2; }")
-                .arg((danger ? c.error : c.onSurface).name(), c.surfaceContainerHighest.name()));
+        setTextColor(this, danger ? "error" : "onSurface");
+        setSurface(this, {.hover = "surfaceContainerHighest"});
     }
 
 protected:
@@ -260,7 +258,7 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     };
     for (const Nav& nav : {Nav{"sendButton", tr("Send"), Icon::ArrowUp, routes::send},
                            Nav{"receiveButton", tr("Receive"), Icon::ArrowDown, routes::receive}}) {
-        auto* button = new QPushButton(makeIcon(nav.icon, Theme::scheme().onPrimary), nav.text);
+        auto* button = new QPushButton(makeIcon(nav.icon, &ColorScheme::onPrimary), nav.text);
         button->setObjectName(nav.name);
         button->setProperty("buttonSize", "large");
         button->setFixedHeight(56);

@@ -68,13 +68,13 @@ CollateralScreen::CollateralScreen(ScreenEnv& env) : env_(env) {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    deposit_ = new QPushButton(makeIcon(Icon::Plus, Theme::scheme().onPrimary), tr("Deposit"));
+    deposit_ = new QPushButton(makeIcon(Icon::Plus, &ColorScheme::onPrimary), tr("Deposit"));
     deposit_->setObjectName("depositButton");
     deposit_->setMinimumHeight(48);
     deposit_->setCursor(Qt::PointingHandCursor);
     connect(deposit_, &QPushButton::clicked, this,
             [this] { env_.router->push(routes::collateralDeposit); });
-    withdraw_ = new QPushButton(makeIcon(Icon::Minus, Theme::scheme().primary), tr("Withdraw"));
+    withdraw_ = new QPushButton(makeIcon(Icon::Minus, &ColorScheme::primary), tr("Withdraw"));
     withdraw_->setObjectName("withdrawButton");
     withdraw_->setProperty("variant", "outlined");
     withdraw_->setMinimumHeight(48);

@@ -23,8 +23,7 @@ EntryCard::EntryCard(Icon icon, const QString& title, const QString& subtitle, I
     sign->setFixedSize(40, 40);
     sign->setAlignment(Qt::AlignCenter);
     sign->setPixmap(iconPixmap(icon, 22, Theme::scheme().primary));
-    sign->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;")
-                            .arg(Theme::scheme().primaryContainer.name()));
+    setSurface(sign, {.fill = "primaryContainer", .radius = 20});
     row->addWidget(sign);
 
     auto* texts = new QVBoxLayout;

@@ -31,13 +31,6 @@ GovernanceScreen::GovernanceScreen(ScreenEnv& env) : env_(env) {
     tabs_->setDrawBase(false);
     for (const QString& label : {tr("All"), tr("Active"), tr("Closed")}) tabs_->addTab(label);
     tabs_->setCurrentIndex(0);
-    const ColorScheme& scheme = Theme::scheme();
-    tabs_->setStyleSheet(
-        QStringLiteral("QTabBar::tab { background: transparent; border: none; padding: 12px 16px;"
-                       " border-bottom: 2px solid %1; color: %2; font-weight: 600; }"
-                       "QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; }")
-            .arg(scheme.outlineVariant.name(), scheme.onSurfaceVariant.name(),
-                 scheme.primary.name()));
     bodyLayout()->addWidget(new ResponsiveCenter(tabs_, Theme::kMaxContentWidth, 0, this));
 
     body_ = new QStackedWidget(this);

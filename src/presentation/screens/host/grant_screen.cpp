@@ -61,7 +61,7 @@ GrantScreen::GrantScreen(ScreenEnv& env) : env_(env) {
     field_->setObjectName("granteeField");
     field_->setPlaceholderText(QStringLiteral("lirma1..."));
     field_->setAccessibleName(tr("Operational Key Address"));
-    field_->setFont(Theme::monospaceFont());
+    field_->setFont(Theme::monospaceFont(15));
     auto* pasteButton = new QToolButton(field_);
     pasteButton->setObjectName("pasteButton");
     pasteButton->setIcon(makeIcon(Icon::Paste));

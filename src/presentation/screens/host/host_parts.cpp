@@ -10,13 +10,8 @@ namespace lirma {
 
 namespace {
 
-QString rgba(const QColor& c, double alpha) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(int(alpha * 255));
-}
+// A colour name with an alpha, as Surface reads it.
+QString tint(const QColor& c, double alpha) { return c.name() + "@" + QString::number(alpha); }
 
 }  // namespace
 
@@ -25,9 +20,12 @@ QLabel* makeStatusChip(const StatusChip& chip, QWidget* parent) {
     label->setObjectName("statusChip");
     label->setTextFormat(Qt::PlainText);
     const QColor color = toneColor(chip.tone);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 11px;"
-                                        " padding: 2px 10px; font-size: 12px; font-weight: 600; }")
-                             .arg(color.name(), rgba(color, 0.10)));
+    QFont font = Theme::font(TextStyle::BodySmall);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    label->setContentsMargins(14, 2, 14, 2);
+    setTextColor(label, color.name());
+    setSurface(label, {.fill = tint(color, 0.10), .radius = 11});
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
 }
@@ -61,17 +59,14 @@ QWidget* makeCaptionRow(const QString& caption, const QString& value, QWidget* p
 QFrame* makeDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(Theme::scheme().outlineVariant.name()));
+    setSurface(line, {.fill = "outlineVariant"});
     return line;
 }
 
 QFrame* makeNoticeCard(Icon icon, const QColor& color, const QString& text, QWidget* parent) {
     auto* card = new QFrame(parent);
     card->setObjectName("noticeCard");
-    card->setStyleSheet(QStringLiteral("QFrame#noticeCard { background: %1; border: 1px solid %2;"
-                                       " border-radius: 12px; }")
-                            .arg(rgba(color, 0.10), rgba(color, 0.35)));
+    setSurface(card, {.fill = tint(color, 0.10), .border = tint(color, 0.35), .radius = 12});
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);

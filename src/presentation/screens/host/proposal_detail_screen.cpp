@@ -246,7 +246,7 @@ void ProposalDetailScreen::buildProposal(const ProposalItem& p) {
         QFont percentFont = Theme::font(TextStyle::BodyMedium);
         percentFont.setWeight(QFont::DemiBold);
         percent->setFont(percentFont);
-        percent->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+        setTextColor(percent, color.name());
         top->addWidget(percent);
         line->addLayout(top);
         auto* bar = new TallyBar(tallyFraction(count, total), color, column);
@@ -298,23 +298,13 @@ void ProposalDetailScreen::updateVoteControls() {
     for (auto& [option, button] : optionButtons_) {
         const bool chosen = selected_ == option;
         const QColor color = toneColor(optionTone(option));
-        QColor tint = color;
-        tint.setAlphaF(0.15);
         QColor grey = toneColor(ChipTone::Grey);
         grey.setAlphaF(0.30);
-        button->setProperty("selected", chosen);
-        button->setStyleSheet(
-            chosen
-                ? QStringLiteral("QPushButton { color: %1; font-weight: 600; border: 2px solid %1;"
-                                 " background: %2; border-radius: 12px; }"
-                                 "QPushButton:focus { border: 3px solid %3; }")
-                      .arg(color.name(), tint.name(QColor::HexArgb),
-                           Theme::scheme().onSurface.name())
-                : QStringLiteral("QPushButton { color: %1; font-weight: 400; border: 1px solid %2;"
-                                 " background: transparent; border-radius: 12px; }"
-                                 "QPushButton:focus { border: 2px solid %3; }")
-                      .arg(Theme::scheme().onSurface.name(), grey.name(QColor::HexArgb),
-                           Theme::scheme().primary.name()));
+        // The style draws a chosen option in its colour, the others outlined in grey.
+        button->setProperty("variant", "vote");
+        button->setProperty("choiceColor", color.name());
+        button->setProperty("choiceGrey", grey.name(QColor::HexArgb));
+        setStyleProperty(button, "selected", chosen ? "true" : "false");
     }
     if (!submit_) return;
     submit_->setText(authenticating_ ? tr("Authenticating...") : tr("Submit Vote"));

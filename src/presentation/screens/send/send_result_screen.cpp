@@ -143,7 +143,7 @@ void SendResultScreen::render(const TxActionState& state) {
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->setStyleSheet(QString("color: %1;").arg(c.onErrorContainer.name()));
+        setTextColor(text, "onErrorContainer");
         line->addWidget(text);
         column_->addWidget(box);
     }

@@ -95,7 +95,7 @@ SendScreen::SendScreen(ScreenEnv& env) : env_(env) {
     recipient_->setObjectName("recipientField");
     recipient_->setAccessibleName(tr("Recipient Address"));
     recipient_->setPlaceholderText(tr("lirma1..."));
-    recipient_->setFont(Theme::monospaceFont());
+    recipient_->setFont(Theme::monospaceFont(15));
     recipientRow->addWidget(recipient_, 1);
     auto* pasteButton = new QToolButton;
     pasteButton->setObjectName("pasteButton");

@@ -100,8 +100,7 @@ QWidget* NodeSettingsScreen::nodeRow(int i) {
     entry->setObjectName("nodeRow_" + n);
     entry->setProperty("active", active);
     if (active) {
-        entry->setStyleSheet(QString("QFrame#nodeRow_%1 { background: %2; border-radius: 12px; }")
-                                 .arg(n, c.primaryContainer.name()));
+        setSurface(entry, {.fill = "primaryContainer", .radius = 12});
     }
     auto* row = new QHBoxLayout(entry);
     row->setContentsMargins(16, 8, 8, 8);
@@ -151,16 +150,16 @@ QWidget* NodeSettingsScreen::nodeRow(int i) {
     if (active) {
         auto* chip = new QLabel(tr("Active"), entry);
         chip->setObjectName("activeChip_" + n);
-        chip->setStyleSheet(QString("background: %1; color: %2; border-radius: 8px; "
-                                    "padding: 4px 10px;")
-                                .arg(c.primary.name(), c.onPrimary.name()));
+        setSurface(chip, {.fill = "primary", .radius = 8});
+        setTextColor(chip, "onPrimary");
+        chip->setContentsMargins(14, 6, 14, 6);
         row->addWidget(chip, 0, Qt::AlignVCenter);
     } else {
         auto* makeActive = new QToolButton(entry);
         makeActive->setObjectName("makeActive_" + n);
         makeActive->setToolTip(tr("Make active"));
         makeActive->setAccessibleName(tr("Make active"));
-        makeActive->setIcon(makeIcon(Icon::Success, c.onSurfaceVariant));
+        makeActive->setIcon(makeIcon(Icon::Success, &ColorScheme::onSurfaceVariant));
         makeActive->setCursor(Qt::PointingHandCursor);
         connect(makeActive, &QToolButton::clicked, this,
                 [this, i] { env_.container->read(nodesProvider)->setActive(i); });
@@ -171,7 +170,7 @@ QWidget* NodeSettingsScreen::nodeRow(int i) {
         remove->setObjectName("deleteNode_" + n);
         remove->setToolTip(tr("Delete"));
         remove->setAccessibleName(tr("Delete"));
-        remove->setIcon(makeIcon(Icon::Trash, c.onSurfaceVariant));
+        remove->setIcon(makeIcon(Icon::Trash, &ColorScheme::onSurfaceVariant));
         remove->setCursor(Qt::PointingHandCursor);
         connect(remove, &QToolButton::clicked, this,
                 [this, i] { env_.container->read(nodesProvider)->removeNode(i); });

@@ -68,14 +68,8 @@ void SettingsTile::setAction(std::function<void()> action) {
     action_ = std::move(action);
     setCursor(action_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(action_ ? Qt::StrongFocus : Qt::NoFocus);
-    const ColorScheme& c = Theme::scheme();
-    // By class, not by object name: the settings screens rename their tiles.
-    setStyleSheet(action_ ? QString("lirma--SettingsTile { border-radius: 12px; } "
-                                    "lirma--SettingsTile:hover { background: %1; } "
-                                    "lirma--SettingsTile:focus { background: %1; "
-                                    "border: 2px solid %2; }")
-                                .arg(c.surfaceContainerHigh.name(), c.primary.name())
-                          : QString());
+    // A tile that acts lights up under the pointer and the keyboard focus.
+    if (action_) setSurface(this, {.radius = 12, .hover = "surfaceContainerHigh"});
 }
 
 }  // namespace lirma

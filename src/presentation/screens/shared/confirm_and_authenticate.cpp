@@ -42,8 +42,8 @@ ConfirmAuthButton::ConfirmAuthButton(ScreenEnv* env, PageScaffold* screen, const
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     // It paints its whole place itself (see paintEvent), so that the swap repaints this control
     // alone and none of the see-through page beneath it: that repaint runs on the thread that
-    // then handles the node's answer to the account query. No style rule matches it, so the
-    // style sheet's polish leaves the attribute alone.
+    // then handles the node's answer to the account query. The style's polish leaves the
+    // attribute alone.
     setAttribute(Qt::WA_OpaquePaintEvent);
     button_ = new QPushButton(label, this);
     button_->setObjectName("confirmButton");

@@ -375,12 +375,20 @@ TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
              button()->click();
          }},
     };
+    // The app's own style: its see-through backgrounds decide what a repaint reaches.
+    struct AppStyle {
+        const QString name = QApplication::style()->name();
+        const QPalette palette = QApplication::palette();
+        AppStyle() { Theme::apply(*qApp); }
+        ~AppStyle() {
+            QApplication::setStyle(name);
+            QApplication::setPalette(palette);
+        }
+    } appStyle;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // With a memo: every row the page can show.
         openConfirm("1500000000", "rent for March");
-        // The app's own style: its see-through backgrounds decide what a repaint reaches.
-        app.window().setStyleSheet(Theme::styleSheet(Theme::scheme()));
         // Every widget of the page but the confirm control and the back control, which change,
         // and what lies below the back control. The confirm control paints its own place, so
         // nothing below it repaints.
