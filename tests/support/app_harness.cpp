@@ -134,7 +134,7 @@ AppInitializer& AppHarness::startApp(const std::string& initialRoute, bool compr
     app_ = std::make_unique<AppInitializer>(
         initialRoute, env_, [compromised]() -> QCoro::Task<bool> { co_return compromised; });
     app_->show();
-    settle();
+    test::waitFor();
     return *app_;
 }
 

@@ -40,7 +40,7 @@ void ScreenHarness::start(const std::string& path, int width, int height) {
     window_->resize(width, height);
     router_->go(path);
     window_->show();
-    settle();
+    waitFor();
 }
 
 QWidget* ScreenHarness::topWidget() const {
@@ -70,7 +70,7 @@ void ScreenHarness::click(const QString& name) {
     } else {
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
-    settle();
+    waitFor();
 }
 
 void ScreenHarness::type(const QString& name, const QString& text) {
@@ -81,26 +81,14 @@ void ScreenHarness::type(const QString& name, const QString& text) {
     }
     w->setFocus();
     QTest::keyClicks(w, text);
-    settle();
+    waitFor();
 }
 
 void ScreenHarness::key(int key, Qt::KeyboardModifiers modifiers) {
     QWidget* target = QApplication::focusWidget();
     if (!target || target->window() != activeWindow()) target = topWidget();
     QTest::keyClick(target, Qt::Key(key), modifiers);
-    settle();
+    waitFor();
 }
-
-bool ScreenHarness::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-void ScreenHarness::settle(int ms) { QTest::qWait(ms); }
 
 }  // namespace lirma::test

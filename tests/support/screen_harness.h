@@ -21,6 +21,7 @@
 
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/screen_env.h"
+#include "support/event_wait.h"
 
 namespace lirma {
 class PageScaffold;
@@ -66,9 +67,6 @@ public:
     void click(const QString& name);
     void type(const QString& name, const QString& text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Processes events until `condition` holds; false after the time-out.
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
-    void settle(int ms = 20);
 
 protected:
     // The window and router being driven: those built by start() unless a subclass runs

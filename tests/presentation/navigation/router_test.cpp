@@ -9,6 +9,7 @@
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
+#include "support/event_wait.h"
 
 namespace lirma {
 namespace {
@@ -102,15 +103,15 @@ TEST_F(RouterFixture, PushAwaitsThePopValueAndGoResolvesPendingPushes) {
     router->pop(true);
     EXPECT_FALSE(verify->isMounted());  // unmounted at once, deleted later
     EXPECT_EQ(top(), "home");
-    QTRY_VERIFY(result.has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }, 5000));
     EXPECT_EQ(*result, QVariant(true));
-    QTRY_VERIFY(verify.isNull());
+    ASSERT_TRUE(test::waitUntil([&] { return verify.isNull(); }, 5000));
 
     // A page replaced by go() resolves its waiter with no value.
     result.reset();
     startDetached(nullptr, waiter(), "push waiter");
     router->go(routes::wallet, WalletArgs{"x"});
-    QTRY_VERIFY(result.has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }, 5000));
     EXPECT_FALSE(result->isValid());
     EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/wallet/x"});
     EXPECT_FALSE(router->canPop());

@@ -68,7 +68,7 @@ TEST_F(CollateralTest, OverviewShowsFiguresUnbondingOrNothingYet) {
 TEST_F(CollateralTest, WithdrawAmountChecks) {
     serveCollateral("2000000000");
     start("/host/collateral");
-    ASSERT_TRUE(waitUntil([&] { return text("collateralAmount") == "2 LRM"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return text("collateralAmount") == "2 LRM"; }));
     click("withdrawButton");
     ASSERT_TRUE(waitForPath("/host/collateral/withdraw"));
     EXPECT_EQ(text("currentCollateral"), "Current collateral: 2 LRM");
@@ -97,7 +97,7 @@ TEST_F(CollateralTest, MaxTakesTheSpendableBalanceInTheChosenUnit) {
     serveBalance("12345678900");  // 12.3456789 LRM
     acceptTransactions(0);
     start("/host/collateral/deposit");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         click("maxButton");
         return find<QLineEdit>("amountField")->text() == "12.34";
     }));
@@ -128,7 +128,7 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     acceptTransactions(0);
     start("/host");
     tap(await("entry_collateral"));
-    ASSERT_TRUE(waitUntil([&] { return text("collateralAmount") == "1 LRM"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return text("collateralAmount") == "1 LRM"; }));
     click("depositButton");
     type("amountField", "1.5");
     click("continueButton");
@@ -140,11 +140,12 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     click("confirmButton");
     ASSERT_TRUE(waitForPath("/host/collateral/result"));
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Deposit Successful!"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Deposit Successful!"; }))
         << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     EXPECT_FALSE(find("retryButton"));
-    EXPECT_TRUE(waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));
 
     click("doneButton");
     ASSERT_TRUE(waitForPath("/host/collateral"));
@@ -185,18 +186,18 @@ TEST_F(CollateralTest, AWalletSwitchDuringALoadNeverShowsTheOtherWalletsFigures)
     node.on("GET", prefix + "collateral/" + second, FakeResponse::hangForever());
     serveCollateral("5000000000");
     start("/host/collateral");
-    ASSERT_TRUE(waitUntil([&] { return text("collateralAmount") == "5 LRM"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return text("collateralAmount") == "5 LRM"; }));
 
     auto wallets = app.container().read(walletsProvider);
     wallets->setActive("1700000000001");
-    app.settle();
+    test::waitFor();
     EXPECT_TRUE(find("collateralLoading"));
     auto* figure = findAny<QLabel>("collateralAmount");
     ASSERT_TRUE(figure);
     EXPECT_FALSE(figure->isVisibleTo(page()) && figure->text() == "5 LRM");
 
     router->push(routes::collateralWithdraw);
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(text("currentCollateral"), "Current collateral: --");
     click("maxButton");
     EXPECT_EQ(find<QLineEdit>("amountField")->text(), "");
@@ -206,7 +207,7 @@ TEST_F(CollateralTest, AWalletSwitchDuringALoadNeverShowsTheOtherWalletsFigures)
     // Its figures fail to load: still not the first wallet's.
     node.on("GET", prefix + "collateral/" + second, FakeResponse::error(503));
     app.container().invalidate(collateralProvider(second));
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(test::waitUntil(
         [&] { return !app.container().read(collateralProvider(second))->state().isLoading; }));
     EXPECT_EQ(text("currentCollateral"), "Current collateral: --");
     EXPECT_EQ(attempt("1"), "Current collateral not loaded yet");

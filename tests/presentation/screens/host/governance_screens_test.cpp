@@ -131,7 +131,7 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     click("submitVoteButton");
 
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
         << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     const auto sent = test::broadcastTransactions(node);
@@ -171,17 +171,17 @@ TEST_F(GovernanceTest, TheTallyFollowsAVoteAndF5) {
     click("voteOption_yes");
     click("submitVoteButton");
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
         << text("resultHeading").toStdString();
     click("doneButton");
     ASSERT_TRUE(waitForPath("/host/governance"));
     router->push(routes::proposal, ProposalArgs{"7"});
-    EXPECT_TRUE(waitUntil([&] { return text("tallyPercent_yes") == "50%"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("tallyPercent_yes") == "50%"; }))
         << text("tallyPercent_yes").toStdString();
 
     serveTally("3", "1");
     app.key(Qt::Key_F5);
-    EXPECT_TRUE(waitUntil([&] { return text("tallyPercent_yes") == "75%"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("tallyPercent_yes") == "75%"; }))
         << text("tallyPercent_yes").toStdString();
 }
 
@@ -232,7 +232,7 @@ TEST_F(GovernanceTest, CancelledPinCheckKeepsTheChoiceAndSendsNothing) {
     ASSERT_TRUE(waitForPath("/host/governance/9"));
     auto* submit = await<QPushButton>("submitVoteButton");
     ASSERT_TRUE(submit);
-    EXPECT_TRUE(waitUntil([&] { return submit->isEnabled(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return submit->isEnabled(); }));
     EXPECT_EQ(submit->text(), "Submit Vote");
     EXPECT_TRUE(find<QPushButton>("voteOption_yes")->property("selected").toBool());
     EXPECT_TRUE(test::broadcastTransactions(node).empty());

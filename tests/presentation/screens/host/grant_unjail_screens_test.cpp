@@ -65,7 +65,7 @@ TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
     click("confirmButton");
     ASSERT_TRUE(waitForPath("/host/grant/result"));
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Permissions Granted!"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Permissions Granted!"; }))
         << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
 
@@ -178,7 +178,7 @@ TEST_F(UnjailTest, SucceedsAfterTheLookup) {
     ASSERT_TRUE(waitForPath("/host/unjail"));
     click("unjailButton");
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
         << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     EXPECT_GE(node.count("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + lastTxHash), 1u);
@@ -218,23 +218,23 @@ TEST_F(UnjailTest, TheJailStateFollowsAnUnjailAndF5) {
     };
     // The first answer must be in before the node changes its mind, or the screen would open on
     // the later answer.
-    ASSERT_TRUE(waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
     const std::string path =
         "/chain-api/cosmos/staking/v1beta1/validators/" + AddressService::toValoperAddress(address);
     node.on("GET", path, FakeResponse::json({{"validator", {{"jailed", false}}}}));
     click("unjailButton");
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
         << text("resultHeading").toStdString();
     click("doneButton");
     ASSERT_TRUE(waitForPath("/host"));
     tap(await("entry_unjail"));
     ASSERT_TRUE(waitForPath("/host/unjail"));
-    EXPECT_TRUE(waitUntil([&] { return answer() == "notJailed"; })) << answer().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return answer() == "notJailed"; })) << answer().toStdString();
 
     serveJailed();
     app.key(Qt::Key_F5);
-    EXPECT_TRUE(waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
 }
 
 }  // namespace
