@@ -71,7 +71,7 @@ TEST(AppInitializer, LocksAfterTheWindowWasHiddenOrMinimised) {
 
     // Unlocking leads home; hiding the window locks again.
     app.type("pinField", "246810");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     window.hide();
     test::waitFor();
     window.show();

@@ -63,7 +63,7 @@ TEST_F(MenuFixture, CommandsCarryTheirKeysAndFollowThePage) {
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
 
     app.type("pinField", "246810");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_TRUE(menu().lockAction()->isEnabled());
     EXPECT_TRUE(menu().settingsAction()->isEnabled());
 
@@ -85,7 +85,7 @@ TEST_F(MenuFixture, LockNowClosesWhatIsOpenAndShowsThePin) {
 
     // The command itself (a modal window keeps the keys to itself) closes what floats above.
     app.type("pinField", "246810");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     QPointer<AppDialog> about = menu().showAbout();
     test::waitFor();
     menu().lockAction()->trigger();

@@ -85,21 +85,6 @@ public:
         test::waitUntil([&] { return (found = find<T>(name)) != nullptr; }, timeoutMs);
         return found;
     }
-    // Clicks a widget once it is shown and enabled.
-    bool press(const QString& name, int timeoutMs = 5000) {
-        QWidget* w = await(name, timeoutMs);
-        if (!w || !test::waitUntil([&] { return w->isEnabled(); }, timeoutMs)) {
-            ADD_FAILURE() << "no usable widget " << name.toStdString() << " on " << path();
-            return false;
-        }
-        click(name);
-        return true;
-    }
-    bool reach(const std::string& wanted, int timeoutMs = 5000) {
-        const bool reached = test::waitUntil([&] { return path() == wanted; }, timeoutMs);
-        if (!reached) ADD_FAILURE() << "still on " << path() << ", not on " << wanted;
-        return reached;
-    }
     // The label's text once it reads `wanted` (a result shows "pending" until its block), or the
     // text it still shows when the time is up.
     QString labelOnce(const QString& name, const QString& wanted, int timeoutMs = 15000) {

@@ -3,7 +3,8 @@
 // The tests' one way to wait: run the event loop until a condition holds, or for a while. A
 // coroutine's task is run to its end with awaitTask (support/await_task.h) instead.
 //
-//     ASSERT_TRUE(waitUntil([&] { return app.path() == "/home"; }));
+//     ASSERT_TRUE(waitUntil([&] { return !list->isRefreshing(); }));
+//     ASSERT_TRUE(app.reach("/home"));   // a route: the screen harness says where it is instead
 //     waitFor();      // let what is posted run (and deferred deletions happen)
 //
 // Both go through QTest::qWait, so that widgets deleted later are deleted while they wait.

@@ -91,4 +91,25 @@ void ScreenHarness::key(int key, Qt::KeyboardModifiers modifiers) {
     waitFor();
 }
 
+bool ScreenHarness::reach(const std::string& wanted, int timeoutMs) {
+    const bool reached = waitUntil([&] { return path() == wanted; }, timeoutMs);
+    if (!reached) ADD_FAILURE() << "still on " << path() << ", not on " << wanted;
+    return reached;
+}
+
+bool ScreenHarness::press(const QString& name, int timeoutMs) {
+    const bool usable = waitUntil(
+        [&] {
+            QWidget* w = find(name);
+            return w && w->isEnabled();
+        },
+        timeoutMs);
+    if (!usable) {
+        ADD_FAILURE() << "no usable widget " << name.toStdString() << " on " << path();
+        return false;
+    }
+    click(name);
+    return true;
+}
+
 }  // namespace lirma::test

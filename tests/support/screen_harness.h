@@ -67,6 +67,10 @@ public:
     void click(const QString& name);
     void type(const QString& name, const QString& text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Waits until the current route is `wanted`; a failure says where the app is instead.
+    bool reach(const std::string& wanted, int timeoutMs = 20000);
+    // Clicks a widget once it is shown and enabled; a failure names it and the route.
+    bool press(const QString& name, int timeoutMs = 20000);
 
 protected:
     // The window and router being driven: those built by start() unless a subclass runs

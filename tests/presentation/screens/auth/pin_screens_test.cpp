@@ -56,7 +56,7 @@ TEST_F(SetPinFixture, TwoEqualEntriesSetThePinAndStoreTheWallet) {
     press("123456");
     EXPECT_EQ(app.find("pinError"), nullptr);  // a key clears the error
     press("123456");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.stack().size(), 1u);
     ASSERT_EQ(wallets().size(), 1u);
     EXPECT_EQ(wallets()[0].name(), "Savings");
@@ -75,7 +75,7 @@ TEST_F(SetPinFixture, DeleteRemovesTheLastDigitAndDoesNothingWithoutDigits) {
     press("23456");  // 1 2 3 4 5 6
     EXPECT_EQ(app.text("pinHeading"), "Confirm your PIN");
     press("123456");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_TRUE(awaitTask(app.container().read(authServiceProvider)->verifyPin("123456")));
 }
 
@@ -93,7 +93,7 @@ TEST_F(SetPinFixture, BiometricOfferOnlyWhenAvailable) {
         EXPECT_EQ(other.text("dialogTitle"), "Enable Biometrics?");
         EXPECT_EQ(other.text("dialogText"), "Use Face ID / fingerprint to unlock your wallet?");
         other.click(enable ? "dialogButton_enable" : "dialogButton_skip");
-        ASSERT_TRUE(test::waitUntil([&] { return other.path() == "/home"; }));
+        ASSERT_TRUE(other.reach("/home"));
         EXPECT_EQ(other.secrets().items().count("biometric_enabled"), enable ? 1u : 0u);
         EXPECT_EQ(other.biometrics().prompts, 0);  // no prompt is run here
     }
@@ -101,14 +101,14 @@ TEST_F(SetPinFixture, BiometricOfferOnlyWhenAvailable) {
     open();
     press("111111");
     press("111111");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.secrets().items().count("biometric_enabled"), 0u);
 }
 
 TEST_F(SetPinFixture, WithAPinAlreadySetStoresAtOnceOrShowsTheErrorAlone) {
     app.setPin("654321");
     open(kValidPhrase, "Second");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     ASSERT_EQ(wallets().size(), 1u);
     EXPECT_EQ(wallets()[0].name(), "Second");
 
@@ -192,7 +192,7 @@ TEST_F(PinEntryFixture, LoginCountsWrongPinsAndWipesOnTheFifth) {
         EXPECT_FALSE(field->isUndoAvailable()) << "an undo would bring the PIN back";
     }
     enter("000000");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/onboarding/create"; }));
+    ASSERT_TRUE(app.reach("/onboarding/create"));
     EXPECT_EQ(app.stack().size(), 1u);
     EXPECT_TRUE(app.container().read(walletsProvider)->state().empty());
 }
@@ -220,7 +220,7 @@ TEST_F(PinEntryFixture, LoginAcceptsTheRightPinAndRefusesNonDigits) {
     EXPECT_EQ(field->text(), "123");
     field->clear();
     enter("2468109");  // the seventh character is refused
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.stack().size(), 1u);
     EXPECT_EQ(app.biometrics().prompts, 0);  // biometrics are off
 }
@@ -230,7 +230,7 @@ TEST_F(PinEntryFixture, LoginWithBiometricsSkipsThePin) {
     app.biometrics().available = true;
     app.biometrics().succeed = true;
     app.start("/auth/pin");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.biometrics().prompts, 1);
 }
 
@@ -243,7 +243,7 @@ TEST_F(PinEntryFixture, AFailedBiometricPromptLeavesThePinReady) {
     EXPECT_EQ(app.path(), "/auth/pin");
     EXPECT_EQ(app.find("pinError"), nullptr);
     enter("246810");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
 }
 
 TEST_F(PinEntryFixture, VerifyClosesWithTheOutcome) {

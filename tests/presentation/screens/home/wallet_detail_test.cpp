@@ -380,7 +380,7 @@ TEST_F(DetailFixture, DeleteLandsHomeWhileOthersRemainElseOnWalletCreation) {
                                          "from this device. Make sure you have backed up your "
                                          "seed phrase!"));
         app.click("dialogButton_delete");
-        EXPECT_TRUE(test::waitUntil([&] { return app.path() == c.landing; }));
+        EXPECT_TRUE(app.reach(c.landing));
         EXPECT_TRUE(test::waitUntil([&] {
             for (const auto& w : wallets->state())
                 if (w.id() == c.id) return false;

@@ -46,7 +46,7 @@ TEST_F(CollateralTest, OverviewShowsFiguresUnbondingOrNothingYet) {
     // No record at all: 404 for both queries.
     start("/host");
     tap(await("entry_collateral"));
-    ASSERT_TRUE(waitForPath("/host/collateral"));
+    ASSERT_TRUE(app.reach("/host/collateral"));
     EXPECT_EQ(text("noCollateralText"), "No collateral yet");
     EXPECT_EQ(text("collateralAmount"), "0 LRM");
     EXPECT_TRUE(find<QPushButton>("withdrawButton")->isEnabled());
@@ -70,7 +70,7 @@ TEST_F(CollateralTest, WithdrawAmountChecks) {
     start("/host/collateral");
     ASSERT_TRUE(test::waitUntil([&] { return text("collateralAmount") == "2 LRM"; }));
     click("withdrawButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/withdraw"));
+    ASSERT_TRUE(app.reach("/host/collateral/withdraw"));
     EXPECT_EQ(text("currentCollateral"), "Current collateral: 2 LRM");
 
     const std::pair<const char*, const char*> cases[] = {
@@ -102,11 +102,11 @@ TEST_F(CollateralTest, MaxTakesTheSpendableBalanceInTheChosenUnit) {
         return find<QLineEdit>("amountField")->text() == "12.34";
     }));
     click("continueButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/confirm"));
+    ASSERT_TRUE(app.reach("/host/collateral/confirm"));
     EXPECT_EQ(text("amountValue"), "12.34 LRM");
     EXPECT_EQ(text("exactAmount"), "12.34 LRM (12,340,000,000 nlirma)");
     click("confirmButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/result"));
+    ASSERT_TRUE(app.reach("/host/collateral/result"));
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
     // 12.34 LRM, not the whole balance.
@@ -132,13 +132,13 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     click("depositButton");
     type("amountField", "1.5");
     click("continueButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/confirm"));
+    ASSERT_TRUE(app.reach("/host/collateral/confirm"));
     EXPECT_EQ(test::shownText(find<QPushButton>("confirmButton")), "Confirm & Deposit");
 
     serveCollateral("2500000000");  // what the chain holds after the deposit
     const std::size_t loadsBefore = node.count("GET", collateralPath());
     click("confirmButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/result"));
+    ASSERT_TRUE(app.reach("/host/collateral/result"));
     // Confirmed once the look-up by its hash finds it in a block.
     EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Deposit Successful!"; }))
         << text("resultHeading").toStdString();
@@ -148,7 +148,7 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
         test::waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));
 
     click("doneButton");
-    ASSERT_TRUE(waitForPath("/host/collateral"));
+    ASSERT_TRUE(app.reach("/host/collateral"));
     EXPECT_EQ(router->stackPaths(), (std::vector<std::string>{"/host", "/host/collateral"}));
     EXPECT_EQ(text("collateralAmount"), "2.50 LRM");
 }
@@ -161,17 +161,17 @@ TEST_F(CollateralTest, FailedDepositRetriesWithTheAmountKept) {
     click("unitChip_nlirma");
     type("amountField", "1,000");
     click("continueButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/confirm"));
+    ASSERT_TRUE(app.reach("/host/collateral/confirm"));
     EXPECT_EQ(text("amountValue"), "0.000001 LRM");
     const std::size_t loadsBefore = node.count("GET", collateralPath());
     click("confirmButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/result"));
+    ASSERT_TRUE(app.reach("/host/collateral/result"));
     EXPECT_EQ(text("resultHeading"), "Deposit Failed");
     EXPECT_EQ(text("resultError"), "insufficient funds");
     EXPECT_EQ(node.count("GET", collateralPath()), loadsBefore);  // no reload after a refusal
 
     click("retryButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/deposit"));
+    ASSERT_TRUE(app.reach("/host/collateral/deposit"));
     EXPECT_EQ(find<QLineEdit>("amountField")->text(), "1,000");
     EXPECT_TRUE(find<QPushButton>("unitChip_nlirma")->isChecked());
 }

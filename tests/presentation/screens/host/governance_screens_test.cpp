@@ -69,7 +69,7 @@ TEST_F(GovernanceTest, ListSplitsTheTabsAndShowsTheTimeLeft) {
               {proposal("6", "PROPOSAL_STATUS_REJECTED", {{"voting_end_time", iso(ended)}})}}}));
     start("/host");
     tap(await("entry_governance"));
-    ASSERT_TRUE(waitForPath("/host/governance"));
+    ASSERT_TRUE(app.reach("/host/governance"));
     ASSERT_TRUE(await("proposalCard_7"));
 
     auto cardsIn = [&](const char* list) {
@@ -95,7 +95,7 @@ TEST_F(GovernanceTest, ListSplitsTheTabsAndShowsTheTimeLeft) {
     EXPECT_EQ(find("proposalCard_6")->findChild<QLabel*>("statusChip")->text(), "Rejected");
 
     tap(find("proposalCard_7"));
-    EXPECT_TRUE(waitForPath("/host/governance/7"));
+    EXPECT_TRUE(app.reach("/host/governance/7"));
 }
 
 TEST_F(GovernanceTest, EmptyTabsSayWhatIsMissing) {
@@ -142,7 +142,7 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     EXPECT_EQ(biometrics->prompts, 1);
 
     click("doneButton");
-    EXPECT_TRUE(waitForPath("/host/governance"));
+    EXPECT_TRUE(app.reach("/host/governance"));
 }
 
 // The tally is the chain's latest: after an accepted vote the proposal is fetched again, and F5
@@ -174,7 +174,7 @@ TEST_F(GovernanceTest, TheTallyFollowsAVoteAndF5) {
     EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
         << text("resultHeading").toStdString();
     click("doneButton");
-    ASSERT_TRUE(waitForPath("/host/governance"));
+    ASSERT_TRUE(app.reach("/host/governance"));
     router->push(routes::proposal, ProposalArgs{"7"});
     EXPECT_TRUE(test::waitUntil([&] { return text("tallyPercent_yes") == "50%"; }))
         << text("tallyPercent_yes").toStdString();
@@ -227,9 +227,9 @@ TEST_F(GovernanceTest, CancelledPinCheckKeepsTheChoiceAndSendsNothing) {
     openProposal("9");
     click("voteOption_yes");
     click("submitVoteButton");
-    ASSERT_TRUE(waitForPath("/auth/pin-verify"));
+    ASSERT_TRUE(app.reach("/auth/pin-verify"));
     router->pop();  // leaving the PIN screen without a result
-    ASSERT_TRUE(waitForPath("/host/governance/9"));
+    ASSERT_TRUE(app.reach("/host/governance/9"));
     auto* submit = await<QPushButton>("submitVoteButton");
     ASSERT_TRUE(submit);
     EXPECT_TRUE(test::waitUntil([&] { return submit->isEnabled(); }));

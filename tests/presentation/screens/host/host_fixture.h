@@ -94,9 +94,6 @@ public:
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(10, 10));
         test::waitFor();
     }
-    bool waitForPath(const std::string& wanted, int timeoutMs = 5000) {
-        return test::waitUntil([&] { return path() == wanted; }, timeoutMs);
-    }
 
     // The node knows the account and answers every broadcast (and its lookup) with `code`,
     // naming the transaction by its hash (kept in `lastTxHash`).

@@ -32,7 +32,7 @@ TEST_P(ResultFollowsBlockTest, PendingUntilItsBlockThenConfirmed) {
     app.chain().addAccount(address, 50'000'000'000);
     start("/host");
     kind.run(*this);
-    if (*kind.resultPath) ASSERT_TRUE(waitForPath(kind.resultPath));
+    if (*kind.resultPath) ASSERT_TRUE(app.reach(kind.resultPath));
     ASSERT_TRUE(test::waitUntil([&] { return find<QLabel>(kind.headingName) != nullptr; }));
     EXPECT_EQ(text(kind.headingName), kind.pending);
     EXPECT_FALSE(find("retryButton")) << "it may still arrive";

@@ -219,7 +219,7 @@ TEST_F(ImportFixture, ShorterPhrasesImportToTheAddressesOfAnIndependentImplement
     app.click("importButton");
     ASSERT_EQ(app.path(), "/onboarding/name");
     app.click("continueButton");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     auto stored = app.container().read(walletsProvider)->state();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].address(), twelve["address"].get<std::string>());
@@ -244,7 +244,7 @@ TEST_F(ImportFixture, AcceptsAMessyValidPhraseAndStoresItNormalised) {
     app.click("importButton");
     ASSERT_EQ(app.path(), "/onboarding/name");
     app.click("continueButton");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.stack().size(), 1u);
     const auto wallets = app.container().read(walletsProvider)->state();
     ASSERT_EQ(wallets.size(), 1u);

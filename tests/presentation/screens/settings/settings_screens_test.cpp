@@ -238,15 +238,15 @@ TEST_F(SecurityFixture, EraseSwitchGoesOffOnlyWithThePinAndBiometricsStayHiddenW
     EXPECT_EQ(app.find("biometricTile"), nullptr);
 
     app.click("eraseSwitch");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/auth/pin-verify"; }));
+    ASSERT_TRUE(app.reach("/auth/pin-verify"));
     app.click("backButton");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/settings/security"; }));
+    ASSERT_TRUE(app.reach("/settings/security"));
     test::waitFor();
     EXPECT_TRUE(erase->isChecked()) << "leaving the PIN screen keeps the erase on";
     EXPECT_FALSE(stored("wipe_on_failed_attempts").has_value());
 
     app.click("eraseSwitch");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/auth/pin-verify"; }));
+    ASSERT_TRUE(app.reach("/auth/pin-verify"));
     app.type("pinField", "246810");
     ASSERT_TRUE(test::waitUntil([&] { return !erase->isChecked(); }));
     EXPECT_EQ(stored("wipe_on_failed_attempts"), "false");

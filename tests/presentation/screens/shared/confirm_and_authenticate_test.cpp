@@ -86,7 +86,7 @@ TEST_F(ConfirmControlFixture, EnabledBiometricsReplaceThePinUnlessThePromptFails
 
     app.biometrics().succeed = false;
     app.click("confirmButton");
-    ASSERT_TRUE(test::waitUntil([&] { return app.path() == "/auth/pin-verify"; }));
+    ASSERT_TRUE(app.reach("/auth/pin-verify"));
     EXPECT_EQ(app.biometrics().prompts, 2);
     enterPin("246810");
     ASSERT_TRUE(test::waitUntil([&] { return actions == 2; }));
