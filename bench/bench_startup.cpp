@@ -27,6 +27,7 @@
 #include "data/repositories/box_store.h"
 #include "data/repositories/wallet_repository.h"
 #include "data/services/in_memory_secure_store_backend.h"
+#include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
 #include "presentation/navigation/router.h"
 #include "presentation/widgets/page_scaffold.h"
@@ -36,6 +37,10 @@
 namespace {
 
 constexpr int kWallets = 10;
+constexpr const char* kSamplePhrase =
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+    "abandon art";
 constexpr const char* kChildFlag = "--startup-child";
 
 // Reports a window's first frame once it is complete. It watches the window itself, not a widget
@@ -80,7 +85,16 @@ int runWallet(int argc, char** argv, const std::string& folder) {
     lirma::AppEntry::configureApplication(app);
     lirma::AppEntry entry;
     FirstPaint probe;
-    if (!entry.start({folder, std::make_shared<lirma::InMemorySecureStoreBackend>()})) return 1;
+    // Every wallet has its phrase, as a user's do: a wallet without one shows a note on its card.
+    auto secrets = std::make_shared<lirma::InMemorySecureStoreBackend>();
+    {
+        lirma::SecureStorageService storage(secrets);
+        for (int i = 0; i < kWallets; ++i) {
+            lirma::test::awaitTask(
+                storage.saveMnemonic(std::to_string(1700000000000 + i), kSamplePhrase));
+        }
+    }
+    if (!entry.start({folder, secrets})) return 1;
     // The home screen is the window's current page, so the window's first frame shows it.
     lirma::PageScaffold* home = entry.window()->router()->currentPage();
     if (entry.window()->router()->currentPath() != "/home" || !home) return 2;

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "core/config/constants.h"
@@ -130,15 +131,17 @@ QCoro::Task<void> NodeManager::checkSingleNode(std::string url, bool proxyMode) 
 }
 
 std::optional<std::int64_t> NodeManager::highestHeight() const {
-    std::optional<std::int64_t> highest;
+    std::vector<std::int64_t> heights;
     for (const NodeModel& node : nodes_) {
         const bool counts =
             node.isOnline() && (node.chainId().empty() || node.chainId() == constants::chainId);
-        if (counts && node.latestHeight() && (!highest || *node.latestHeight() > *highest)) {
-            highest = node.latestHeight();
-        }
+        if (counts && node.latestHeight()) heights.push_back(*node.latestHeight());
     }
-    return highest;
+    if (heights.empty()) return std::nullopt;
+    std::sort(heights.begin(), heights.end(), std::greater<>());
+    // One node alone does not set the pace once three answer: a node that claims a height far
+    // ahead would otherwise mark every honest node lagging and leave itself the only healthy one.
+    return heights.size() >= 3 ? heights[1] : heights[0];
 }
 
 void NodeManager::trackHeight(const std::string& url, std::optional<std::int64_t> height) {

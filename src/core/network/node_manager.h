@@ -33,7 +33,8 @@ struct NodeCheckTask {
 // more than kLagBlocks blocks behind the highest latest-block height among the online nodes of
 // this chain, or one whose height has stayed the same over kStalledProbes probes while that
 // highest height moved on (and is above it). Every probe re-judges every node against the new
-// highest height.
+// highest height. Once three or more nodes give a height, the highest is the second-highest
+// they give: a single node cannot claim a far-off height and so put every other node aside.
 //
 // Chain operations that go through `client()` report their outcome; the third consecutive error
 // switches to another node. Every change of the active node creates a fresh client and resets

@@ -468,3 +468,43 @@ TEST(NodeManager, ANodeFarBehindOrStandingStillLagsAndIsNotActive) {
     EXPECT_FALSE(nodeOf(2).isLagging());
     EXPECT_TRUE(nodeOf(2).isHealthy());
 }
+
+namespace {
+
+Json statusAtHeight(std::int64_t height) {
+    Json answer = statusAnswer();
+    answer["result"]["sync_info"]["latest_block_height"] = std::to_string(height);
+    return answer;
+}
+
+}  // namespace
+
+// The pace is the highest height, but not one node's word alone: a node claiming a height far
+// ahead of the others must not make every honest node lag (and itself the only healthy one).
+TEST(NodeManager, OneNodeAloneDoesNotSetThePace) {
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> heights;
+        std::vector<bool> lagging;
+    };
+    const std::vector<Case> cases = {
+        {"one far ahead", {1000, 998, 10'000'000}, {false, false, false}},
+        {"one behind", {1000, 1000, 960}, {false, false, true}},
+        {"two alone: the higher sets it", {1000, 960}, {false, true}},
+    };
+    for (const Case& c : cases) {
+        FakeNodeGroup group(c.heights.size());
+        for (std::size_t i = 0; i < c.heights.size(); ++i)
+            group[i].on("GET", kStatusPath, FakeResponse::json(statusAtHeight(c.heights[i])));
+        NodeManager manager(group.hosts(), group.port());
+        manager.init({});
+        awaitTask(manager.performFullScan());
+        for (std::size_t i = 0; i < c.heights.size(); ++i) {
+            const std::string url = manager.nodeUrlFor(group.hosts()[i]);
+            for (const NodeModel& n : manager.nodes()) {
+                if (n.url() == url) EXPECT_EQ(n.isLagging(), c.lagging[i]) << c.name << " " << i;
+            }
+        }
+        EXPECT_FALSE(manager.activeNode()->isLagging()) << c.name;
+    }
+}
