@@ -79,18 +79,18 @@ public:
         app_.router().go(std::string(routes::home.pattern));
         app_.router().push(routes::sendConfirm, ConfirmSendArgs{recipient_, "1000"});
         QAbstractButton* confirm = nullptr;
-        if (!app_.waitUntil([&] {
+        if (!lirma::test::waitUntil([&] {
                 confirm = app_.find<QAbstractButton>("confirmButton");
                 return confirm && confirm->isEnabled();
             })) {
             return std::nullopt;
         }
         // Presses land anywhere within a block time, as a user's do.
-        app_.settle(QRandomGenerator::global()->bounded(blockMs()));
+        lirma::test::waitFor(QRandomGenerator::global()->bounded(blockMs()));
         QElapsedTimer clock;
         clock.start();
         confirm->click();
-        const bool confirmed = app_.waitUntil(
+        const bool confirmed = lirma::test::waitUntil(
             [&] { return app_.find<QLabel>("resultStatus") != nullptr; }, blockMs() * 3 + 5000);
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         const double afterBlock = static_cast<double>(lastBlock_.nsecsElapsed()) / 1e6;

@@ -44,7 +44,7 @@ int runBare(int argc, char** argv) {
     window.setCentralWidget(new QWidget);
     window.resize(kWidth, kHeight);
     window.show();
-    QTest::qWait(300);
+    lirma::test::waitFor(300);
     window.grab();
     std::printf("%ld\n", peakRssKib());
     return 0;
@@ -89,7 +89,7 @@ int runWallet(int argc, char** argv, std::uint16_t chainPort) {
     harness.startApp("/home");
     harness.window().resize(kWidth, kHeight);
     harness.router().go("/wallet/1700000000000");
-    const bool loaded = harness.waitUntil(
+    const bool loaded = lirma::test::waitUntil(
         [&] {
             auto* list = harness.find<lirma::TxHistoryList>("txHistoryList");
             return list && list->historyModel()->rowCount() == 450;

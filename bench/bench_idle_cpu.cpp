@@ -96,7 +96,7 @@ void BM_IdleCpuAtHome60s(benchmark::State& state) {
         QElapsedTimer wait;
         wait.start();
         while (!out.contains("ready\n") && wait.elapsed() < 30000) {
-            QTest::qWait(20);  // the fake node answers meanwhile
+            lirma::test::waitFor(20);  // the fake node answers meanwhile
             out += child.readAllStandardOutput();
         }
         if (!out.contains("ready\n")) {
@@ -104,12 +104,12 @@ void BM_IdleCpuAtHome60s(benchmark::State& state) {
             return;
         }
         // Start-up done: the first balance fetch answered and the frame painted.
-        QTest::qWait(3000);
+        lirma::test::waitFor(3000);
         const double before = cpuSeconds(child.processId());
         QElapsedTimer wall;
         wall.start();
         const std::size_t readsBefore = g_node->count("GET", kSpendablePath);
-        QTest::qWait(60000);
+        lirma::test::waitFor(60000);
         const double used = cpuSeconds(child.processId()) - before;
         const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         const std::size_t refreshes = g_node->count("GET", kSpendablePath) - readsBefore;

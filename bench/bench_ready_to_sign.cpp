@@ -27,8 +27,9 @@
 // broadcast service's ledger taken away (no record, no pending sequences), in turn before and
 // after the one with it, and the median of the per-iteration ratios is printed (limit 1.05):
 // each pair sees the same machine load, which on a shared machine moves more than the record
-// costs. Every send waits, before the next measurement, until its record has settled. The node finds each transaction by its hash at once, so
-// the records end at the tracker's first look and do not pile up.
+// costs. Every send waits, before the next measurement, until its record has settled. The node
+// finds each transaction by its hash at once, so the records end at the tracker's first look and do
+// not pile up.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <secp256k1.h>
@@ -186,7 +187,7 @@ public:
         }
         driver_ = std::make_unique<AppDriver>(entry_);
         entry_.container()->read(walletsProvider)->setActive(kWalletId);
-        driver_->waitUntil([&] {
+        lirma::test::waitUntil([&] {
             const auto active = entry_.container()->read(nodesProvider)->state().activeNode;
             return active && active->isHealthy();
         });
@@ -198,7 +199,7 @@ public:
         driver_->router().go(std::string(routes::home.pattern));
         driver_->router().push(routes::sendConfirm, ConfirmSendArgs{kRecipient, "1000000000"});
         QAbstractButton* confirm = nullptr;
-        if (!driver_->waitUntil([&] {
+        if (!lirma::test::waitUntil([&] {
                 confirm = driver_->find<QAbstractButton>("confirmButton");
                 return confirm && confirm->isEnabled();
             })) {
@@ -216,14 +217,14 @@ public:
         const double ms = static_cast<double>(arrived_.load() - start) / 1e6;
         // The send completes (its result shown, its record settled by the first look-up and the
         // views it changed read again) before anything else is measured.
-        if (!driver_->waitUntil([&] { return driver_->path() == "/send/result"; })) {
+        if (!lirma::test::waitUntil([&] { return driver_->path() == "/send/result"; })) {
             return std::nullopt;
         }
         auto tracker = entry_.container()->read(pendingTxTrackerProvider);
-        if (!driver_->waitUntil([&] { return tracker->state().pending.empty(); })) {
+        if (!lirma::test::waitUntil([&] { return tracker->state().pending.empty(); })) {
             return std::nullopt;
         }
-        driver_->settle(50);
+        lirma::test::waitFor(50);
         return ms;
     }
 
@@ -239,7 +240,7 @@ public:
     }
 
     // The pause before the send's press (and before the floor's query).
-    void idle() { driver_->settle(kIdleMs); }
+    void idle() { lirma::test::waitFor(kIdleMs); }
 
     // Blocks on an event loop until the broadcast has arrived (or 10 s have passed).
     bool waitForArrival() {

@@ -1,11 +1,13 @@
 // Precompiled header: the heavy third-party headers that most translation units include.
 #pragma once
 
+// First, so that the task type carries its [[nodiscard]] everywhere.
+#include "core/task.h"
+
 #include <QtCore>
 #include <QtNetwork>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <nlohmann/json.hpp>
-#include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <functional>

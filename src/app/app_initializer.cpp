@@ -7,6 +7,7 @@
 #include "app/lifecycle_lock.h"
 #include "app/lirma_wallet_app.h"
 #include "app/main_menu.h"
+#include "core/detached_task.h"
 #include "data/services/device_security_service.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/dialogs.h"
@@ -43,17 +44,18 @@ AppInitializer::AppInitializer(std::string initialRoute, ScreenEnv env, DeviceCh
     lock_->watch(window_.get());
     menu_ = new MainMenu(window_.get(), lock_);
     new IdleLock(*env_.container, lock_, {}, std::chrono::minutes(1), this);
-    QTimer::singleShot(0, this, [this] { checkDevice(QPointer<AppInitializer>(this)); });
+    QTimer::singleShot(0, this, [this] { startDetached(this, checkDevice(), "device check"); });
 }
 
 AppInitializer::~AppInitializer() = default;
 
 void AppInitializer::show() { window_->show(); }
 
-QCoro::Task<> AppInitializer::checkDevice(QPointer<AppInitializer> self) {
-    const DeviceCheck check = self->deviceCheck_;
+QCoro::Task<> AppInitializer::checkDevice() {
+    QPointer self(this);
+    const DeviceCheck check = deviceCheck_;
     const bool compromised = co_await check();
-    if (self && compromised) showDeviceWarning(self->window_.get());
+    if (self && compromised) showDeviceWarning(window_.get());
 }
 
 AppDialog* AppInitializer::showDeviceWarning(QWidget* anchor) {

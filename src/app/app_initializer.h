@@ -49,7 +49,7 @@ public:
     static AppDialog* showDeviceWarning(QWidget* anchor);
 
 private:
-    static QCoro::Task<> checkDevice(QPointer<AppInitializer> self);
+    QCoro::Task<> checkDevice();
 
     std::string initialRoute_;
     ScreenEnv env_;

@@ -20,7 +20,6 @@ LirmaWalletApp::LirmaWalletApp(std::string initialRoute, ScreenEnv env, QWidget*
     placeWindow();
     router_ = std::make_unique<Router>(appRouteTable(), env_);
     env_.router = router_.get();
-    setAppRouter(router_.get());
     setCentralWidget(router_->view());
     router_->go(initialRoute);
 }
@@ -56,8 +55,6 @@ void LirmaWalletApp::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-LirmaWalletApp::~LirmaWalletApp() {
-    if (appRouter() == router_.get()) setAppRouter(nullptr);
-}
+LirmaWalletApp::~LirmaWalletApp() = default;
 
 }  // namespace lirma

@@ -29,7 +29,6 @@ public:
     // True when this process holds the lock (and listens for later starts). False when another
     // running instance holds it; that instance has then been asked to come to the front.
     bool claim();
-    bool isPrimary() const { return server_ != nullptr; }
 
     // Shows, restores and raises the window: what a later start asks of the running one.
     static void bringToFront(QWidget* window);

@@ -1,6 +1,9 @@
-// Starting a task that nobody awaits ("started, not awaited") without losing its failure: the
-// task runs on the event loop, is dropped unfinished-but-harmless when its context object goes
-// away first, and a failure is written to the log under the category of the caller.
+// Starting a task that nobody awaits without losing its failure. The task runs on the event loop
+// to its end, and a failure is written to the log under the category of the caller. The context
+// object does not stop the task: a task that touches its owner after a wait checks a QPointer
+// (or, off QObjects, an AliveToken) itself; the context only lets the log say that the task
+// finished after its owner went away. Every task that is started and not awaited goes through
+// here: the task type is [[nodiscard]] (core/task.h), so a dropped one does not compile.
 //
 //   startDetached(this, holder->refresh(), lcBalance(), "balance refresh");
 #pragma once
@@ -27,8 +30,9 @@ QCoro::Task<> runDetached(QPointer<QObject> context, bool hasContext, QCoro::Tas
 // `context` may be null for a task that needs no owner to finish (it still logs).
 inline void startDetached(QObject* context, QCoro::Task<> task, const QLoggingCategory& category,
                           std::string what) {
-    detail::runDetached(QPointer<QObject>(context), context != nullptr, std::move(task), category,
-                        std::move(what));
+    // The one task dropped on purpose: it catches and logs whatever the task throws.
+    static_cast<void>(detail::runDetached(QPointer<QObject>(context), context != nullptr,
+                                          std::move(task), category, std::move(what)));
 }
 inline void startDetached(QObject* context, QCoro::Task<> task, std::string what) {
     startDetached(context, std::move(task), lcTasks(), std::move(what));

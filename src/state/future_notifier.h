@@ -15,6 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/detached_task.h"
 #include "state/async_value.h"
 #include "state/state_notifier.h"
 
@@ -27,20 +28,19 @@ public:
 
     explicit FutureNotifier(Loader loader)
         : StateNotifier<AsyncValue<T>>(AsyncValue<T>::loading()) {
-        run(this, std::move(loader));
+        startDetached(nullptr, run(std::move(loader)), lcState(), "value load");
     }
 
 private:
-    // Static so that the frame never holds a dangling `this` beyond the token check.
-    static QCoro::Task<> run(FutureNotifier* self, Loader loader) {
-        const AliveToken token = self->aliveToken();
+    QCoro::Task<> run(Loader loader) {
+        const AliveToken alive = this->aliveToken();
         AsyncValue<T> result = AsyncValue<T>::loading();
         try {
             result = AsyncValue<T>::data(co_await loader());
         } catch (...) {
             result = AsyncValue<T>::currentError();
         }
-        if (token.alive()) self->setState(std::move(result));
+        if (alive.alive()) this->setState(std::move(result));
     }
 };
 

@@ -1,7 +1,9 @@
-// The provider container: named, lazily created shared instances that every screen and holder
-// reaches through one ProviderContainer.
+// The provider container: lazily created shared instances that every screen and holder reaches
+// through one ProviderContainer.
 //
-//   // A provider names a shared instance and says how to build it. Define it once, globally:
+//   // A provider stands for a shared instance and says how to build it. Define it once,
+//   // globally; the provider object itself is the instance's identity (its name is a label for
+//   // messages only, so two providers never share an instance by an equal name):
 //   inline const lirma::Provider<NodeRepository> nodeRepositoryProvider{
 //       "nodeRepositoryProvider", [](lirma::Ref&) { return std::make_shared<NodeRepository>(); }};
 //
@@ -28,7 +30,8 @@
 // rebuilds everything that watched or derived from it. Instances that are state holders are
 // disposed when invalidated and when the container ends (newest first).
 //
-// Everything runs on one thread; none of this is thread-safe.
+// Everything runs on one thread; none of this is thread-safe. The types are checked by the
+// compiler: a provider builds, reads and is overridden with instances of its own type only.
 #pragma once
 
 #include <algorithm>
@@ -39,7 +42,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -50,14 +52,40 @@ namespace lirma {
 class ProviderContainer;
 class Ref;
 
-// A replacement factory for one provider or for every member of a family.
-struct Override {
-    std::string name;
-    bool family = false;
-    std::type_index type = typeid(void);
-    std::function<std::shared_ptr<void>(Ref&, const std::string& key)> factory;
+// Which instance a provider stands for: the provider object, or a family object and a key.
+struct ProviderId {
+    const void* origin = nullptr;
+    std::string key;
+
+    friend bool operator==(const ProviderId&, const ProviderId&) = default;
+    friend bool operator<(const ProviderId& a, const ProviderId& b) {
+        if (a.origin != b.origin) return std::less<const void*>{}(a.origin, b.origin);
+        return a.key < b.key;
+    }
 };
 
+// A replacement factory for one provider or for every member of a family. Made only by the
+// provider's own overrideWith, so its factory builds the provider's type.
+class Override {
+private:
+    template <typename>
+    friend class Provider;
+    template <typename>
+    friend class ProviderFamily;
+    friend class ProviderContainer;
+    using Factory = std::function<std::shared_ptr<void>(Ref&, const std::string& key)>;
+    Override(const void* origin, std::string name, bool family, Factory factory)
+        : origin(origin), name(std::move(name)), family(family), factory(std::move(factory)) {}
+
+    const void* origin;
+    std::string name;
+    bool family;
+    Factory factory;
+};
+
+// A copy of a provider stands for the same instance as the provider it was copied from. A
+// provider in a header is `inline const` (or declared `extern`), so that every unit sees the one
+// object.
 template <typename T>
 class Provider {
 public:
@@ -65,19 +93,20 @@ public:
     using Factory = std::function<std::shared_ptr<T>(Ref&)>;
 
     Provider(std::string name, Factory factory)
-        : name_(std::move(name)), factory_(std::move(factory)) {}
+        : name_(std::move(name)), factory_(std::move(factory)), id_{this, {}} {}
 
     const std::string& name() const { return name_; }
-    // For a family member: the family's name and the key; empty for a plain provider.
-    const std::string& familyName() const { return familyName_; }
-    const std::string& key() const { return key_; }
+    const ProviderId& id() const { return id_; }
+    // For a family member: the family and the key; null and empty for a plain provider.
+    const void* family() const { return family_; }
+    const std::string& key() const { return id_.key; }
     const Factory& factory() const { return factory_; }
 
     Override overrideWith(Factory factory) const {
-        return Override{name_, false, typeid(T),
+        return Override(id_.origin, name_, false,
                         [factory = std::move(factory)](Ref& ref, const std::string&) {
                             return std::static_pointer_cast<void>(factory(ref));
-                        }};
+                        });
     }
     Override overrideWithValue(std::shared_ptr<T> value) const {
         return overrideWith([value = std::move(value)](Ref&) { return value; });
@@ -86,16 +115,16 @@ public:
 private:
     template <typename>
     friend class ProviderFamily;
-    Provider(std::string name, Factory factory, std::string familyName, std::string key)
+    Provider(std::string name, Factory factory, const void* family, std::string key)
         : name_(std::move(name)),
-          familyName_(std::move(familyName)),
-          key_(std::move(key)),
-          factory_(std::move(factory)) {}
+          factory_(std::move(factory)),
+          id_{family, std::move(key)},
+          family_(family) {}
 
     std::string name_;
-    std::string familyName_;
-    std::string key_;
     Factory factory_;
+    ProviderId id_;
+    const void* family_ = nullptr;
 };
 
 template <typename T>
@@ -106,22 +135,25 @@ public:
 
     ProviderFamily(std::string name, Factory factory)
         : name_(std::move(name)), factory_(std::move(factory)) {}
+    // A family is its own identity: it lives where it is defined.
+    ProviderFamily(const ProviderFamily&) = delete;
+    ProviderFamily& operator=(const ProviderFamily&) = delete;
 
     const std::string& name() const { return name_; }
 
     // The member for `key`; members with equal keys are the same instance in a container.
     Provider<T> operator()(const std::string& key) const {
         return Provider<T>(
-            name_ + "(" + key + ")", [f = factory_, key](Ref& ref) { return f(ref, key); }, name_,
+            name_ + "(" + key + ")", [f = factory_, key](Ref& ref) { return f(ref, key); }, this,
             key);
     }
 
     // Replaces the factory of every member.
     Override overrideWith(Factory factory) const {
-        return Override{name_, true, typeid(T),
+        return Override(this, name_, true,
                         [factory = std::move(factory)](Ref& ref, const std::string& key) {
                             return std::static_pointer_cast<void>(factory(ref, key));
-                        }};
+                        });
     }
 
 private:
@@ -147,9 +179,9 @@ public:
         *alive_ = false;
         watchers_.clear();
         while (!order_.empty()) {
-            const std::string name = order_.back();
+            const ProviderId id = order_.back();
             order_.pop_back();
-            auto it = entries_.find(name);
+            auto it = entries_.find(id);
             if (it == entries_.end()) continue;
             Entry entry = std::move(it->second);
             entries_.erase(it);
@@ -160,12 +192,14 @@ public:
 
     // Installs an override; only allowed before the provider (or any family member) was read.
     void addOverride(Override o) {
-        for (const auto& [name, entry] : entries_) {
-            if (name == o.name || (o.family && entry.familyName == o.name)) {
+        for (const auto& [id, entry] : entries_) {
+            if (id.origin == o.origin) {
                 throw std::logic_error("override of " + o.name + " after its first read");
             }
         }
-        (o.family ? familyOverrides_ : overrides_)[o.name] = std::move(o);
+        auto& overrides = o.family ? familyOverrides_ : overrides_;
+        const void* origin = o.origin;
+        overrides.insert_or_assign(origin, std::move(o));
     }
 
     // The instance of `provider`, built on first use.
@@ -174,7 +208,7 @@ public:
 
     template <typename T>
     bool exists(const Provider<T>& provider) const {
-        return entries_.count(provider.name()) > 0;
+        return entries_.count(provider.id()) > 0;
     }
 
     // Drops the instance (disposing a state holder) and everything built from it. Listeners
@@ -182,16 +216,16 @@ public:
     // builds it.
     template <typename T>
     void invalidate(const Provider<T>& provider) {
-        invalidateNamed(provider.name());
+        invalidateId(provider.id());
     }
     // Drops every member of a family.
     template <typename T>
     void invalidate(const ProviderFamily<T>& family) {
-        std::vector<std::string> members;
-        for (const auto& [name, entry] : entries_) {
-            if (entry.familyName == family.name()) members.push_back(name);
+        std::vector<ProviderId> members;
+        for (const auto& [id, entry] : entries_) {
+            if (entry.family == &family) members.push_back(id);
         }
-        for (const auto& name : members) invalidateNamed(name);
+        for (const auto& id : members) invalidateId(id);
     }
 
     // Listens to the state of a holder provider, following it across invalidations (the
@@ -204,17 +238,17 @@ public:
         watcher->attach = [this, provider, listener](bool fire) {
             return read(provider)->listen(listener, fire);
         };
-        watchers_[provider.name()].push_back(watcher);
+        watchers_[provider.id()].push_back(watcher);
         watcher->inner = watcher->attach(fireImmediately);
         std::weak_ptr<bool> alive = alive_;
         std::weak_ptr<Watcher> weakWatcher = watcher;
-        const std::string name = provider.name();
-        return Subscription([this, alive, weakWatcher, name] {
+        const ProviderId id = provider.id();
+        return Subscription([this, alive, weakWatcher, id] {
             auto flag = alive.lock();
             auto w = weakWatcher.lock();
             if (!flag || !*flag || !w) return;
             w->inner.reset();
-            auto it = watchers_.find(name);
+            auto it = watchers_.find(id);
             if (it == watchers_.end()) return;
             std::erase(it->second, w);
             if (it->second.empty()) watchers_.erase(it);
@@ -226,36 +260,34 @@ private:
 
     struct Entry {
         std::shared_ptr<void> instance;
-        std::type_index type = typeid(void);
-        std::string familyName;
+        const void* family = nullptr;
         Disposable* disposable = nullptr;
-        std::vector<Subscription> upstream;   // subscriptions to watched holders
-        std::set<std::string> upstreamNames;  // providers this one was built from
-        std::set<std::string> dependents;     // providers built from this one
+        std::vector<Subscription> upstream;  // subscriptions to watched holders
+        std::set<ProviderId> upstreamIds;    // providers this one was built from
+        std::set<ProviderId> dependents;     // providers built from this one
     };
     struct Watcher {
         std::function<Subscription(bool fire)> attach;
         Subscription inner;
     };
 
-    void invalidateNamed(const std::string& name) {
-        auto it = entries_.find(name);
+    void invalidateId(const ProviderId& id) {
+        auto it = entries_.find(id);
         if (it == entries_.end()) return;
         Entry entry = std::move(it->second);
         entries_.erase(it);
-        std::erase(order_, name);
+        std::erase(order_, id);
         entry.upstream.clear();
-        for (const auto& source : entry.upstreamNames) {
-            if (auto s = entries_.find(source); s != entries_.end())
-                s->second.dependents.erase(name);
+        for (const auto& source : entry.upstreamIds) {
+            if (auto s = entries_.find(source); s != entries_.end()) s->second.dependents.erase(id);
         }
         if (entry.disposable) entry.disposable->dispose();
-        for (const auto& dependent : entry.dependents) invalidateNamed(dependent);
-        reattach(name);
+        for (const auto& dependent : entry.dependents) invalidateId(dependent);
+        reattach(id);
     }
 
-    void reattach(const std::string& name) {
-        auto it = watchers_.find(name);
+    void reattach(const ProviderId& id) {
+        auto it = watchers_.find(id);
         if (it == watchers_.end()) return;
         const auto watchers = it->second;  // attaching may add or cancel watchers
         for (const auto& w : watchers) {
@@ -264,12 +296,12 @@ private:
         }
     }
 
-    std::map<std::string, Override> overrides_;
-    std::map<std::string, Override> familyOverrides_;
-    std::map<std::string, Entry> entries_;
-    std::vector<std::string> order_;  // creation order, for disposal newest first
-    std::set<std::string> building_;  // to report cycles instead of recursing forever
-    std::map<std::string, std::vector<std::shared_ptr<Watcher>>> watchers_;
+    std::map<const void*, Override, std::less<>> overrides_;
+    std::map<const void*, Override, std::less<>> familyOverrides_;
+    std::map<ProviderId, Entry> entries_;
+    std::vector<ProviderId> order_;  // creation order, for disposal newest first
+    std::set<ProviderId> building_;  // to report cycles instead of recursing forever
+    std::map<ProviderId, std::vector<std::shared_ptr<Watcher>>> watchers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
@@ -290,11 +322,11 @@ public:
     template <typename N>
     requires Listenable<N> std::shared_ptr<N> watch(const Provider<N>& provider) {
         auto source = dependOn(provider);
-        const std::string self = self_;
+        const ProviderId self = self_;
         ProviderContainer* c = &container_;
         std::weak_ptr<bool> alive = container_.alive_;
         upstream_.push_back(source->listen([c, self, alive](const typename N::State&) {
-            if (auto flag = alive.lock(); flag && *flag) c->invalidateNamed(self);
+            if (auto flag = alive.lock(); flag && *flag) c->invalidateId(self);
         }));
         return source;
     }
@@ -311,71 +343,67 @@ public:
 
 private:
     friend class ProviderContainer;
-    Ref(ProviderContainer& c, std::string self, std::string key)
+    Ref(ProviderContainer& c, ProviderId self, std::string key)
         : container_(c), self_(std::move(self)), key_(std::move(key)) {}
 
     template <typename T>
     std::shared_ptr<T> dependOn(const Provider<T>& provider) {
         auto source = container_.read(provider);
-        sources_.insert(provider.name());
+        sources_.insert(provider.id());
         return source;
     }
 
     ProviderContainer& container_;
-    std::string self_;
+    ProviderId self_;
     std::string key_;
     std::vector<Subscription> upstream_;
-    std::set<std::string> sources_;
+    std::set<ProviderId> sources_;
 };
 
 template <typename T>
 std::shared_ptr<T> ProviderContainer::read(const Provider<T>& provider) {
-    const std::string& name = provider.name();
-    if (auto it = entries_.find(name); it != entries_.end()) {
-        if (it->second.type != std::type_index(typeid(T))) {
-            throw std::logic_error("provider " + name + " read with another type");
-        }
+    const ProviderId& id = provider.id();
+    // One provider object builds one type, so the stored instance is a T.
+    if (auto it = entries_.find(id); it != entries_.end()) {
         return std::static_pointer_cast<T>(it->second.instance);
     }
-    if (!building_.insert(name).second) throw std::logic_error("provider cycle at " + name);
+    if (!building_.insert(id).second) {
+        throw std::logic_error("provider cycle at " + provider.name());
+    }
     struct Unmark {
-        std::set<std::string>& set;
-        const std::string& name;
-        ~Unmark() { set.erase(name); }
-    } unmark{building_, name};
+        std::set<ProviderId>& set;
+        const ProviderId& id;
+        ~Unmark() { set.erase(id); }
+    } unmark{building_, id};
 
-    Ref ref(*this, name, provider.key());
+    Ref ref(*this, id, provider.key());
     std::shared_ptr<T> instance;
     const Override* o = nullptr;
-    if (auto it = overrides_.find(name); it != overrides_.end()) {
+    if (auto it = overrides_.find(id.origin); it != overrides_.end()) {
         o = &it->second;
-    } else if (!provider.familyName().empty()) {
-        if (auto f = familyOverrides_.find(provider.familyName()); f != familyOverrides_.end()) {
+    } else if (provider.family()) {
+        if (auto f = familyOverrides_.find(provider.family()); f != familyOverrides_.end()) {
             o = &f->second;
         }
     }
     if (o) {
-        if (o->type != std::type_index(typeid(T))) {
-            throw std::logic_error("override of " + name + " has another type");
-        }
         instance = std::static_pointer_cast<T>(o->factory(ref, provider.key()));
     } else {
         instance = provider.factory()(ref);
     }
-    if (!instance) throw std::logic_error("provider " + name + " built nothing");
+    if (!instance) throw std::logic_error("provider " + provider.name() + " built nothing");
 
     Entry entry;
     entry.instance = instance;
-    entry.type = typeid(T);
-    entry.familyName = provider.familyName();
+    entry.family = provider.family();
     if constexpr (std::is_base_of_v<Disposable, T>) entry.disposable = instance.get();
     entry.upstream = std::move(ref.upstream_);
-    entry.upstreamNames = std::move(ref.sources_);
-    for (const auto& source : entry.upstreamNames) {
-        if (auto s = entries_.find(source); s != entries_.end()) s->second.dependents.insert(name);
+    entry.upstreamIds = std::move(ref.sources_);
+    for (const auto& source : entry.upstreamIds) {
+        if (auto s = entries_.find(source); s != entries_.end()) s->second.dependents.insert(id);
     }
-    entries_.emplace(name, std::move(entry));
-    order_.push_back(name);
+    entries_.emplace(id, std::move(entry));
+    order_.push_back(id);
     return instance;
 }
 

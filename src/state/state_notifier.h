@@ -115,7 +115,6 @@ public:
     }
     bool mounted() const { return *alive_; }
     AliveToken aliveToken() const { return AliveToken(alive_); }
-    std::size_t listenerCount() const { return listeners_->size(); }
 
 protected:
     // Publishes `next` to every listener; ignored once disposed. A listener may cancel any

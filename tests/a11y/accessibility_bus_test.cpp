@@ -61,14 +61,14 @@ protected:
 
     // Every shown element of this process as the bus reports it.
     std::vector<Element> readTree() {
-        app.settle(150);
+        test::waitFor(150);
         QProcess reader;
         // The script names Debian's interpreter, where python3-pyatspi is installed.
         reader.start(qEnvironmentVariable("LIRMA_READ_TREE"),
                      {QString::number(QCoreApplication::applicationPid())});
         // The reader's calls are answered by this event loop: wait without blocking it.
         const bool done =
-            app.waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 30000);
+            test::waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 30000);
         if (!done) {
             reader.kill();
             reader.waitForFinished();
@@ -188,7 +188,7 @@ TEST_F(AccessibilityBus, EveryScreenIsReadByRoleAndName) {
     auto* wordCount = qobject_cast<QComboBox*>(find("wordCountChoice"));
     ASSERT_NE(wordCount, nullptr);
     wordCount->showPopup();
-    app.settle(100);
+    test::waitFor(100);
     wordCount->setCurrentIndex(0);
     wordCount->hidePopup();
     const std::vector<Element> wordCountItems = {
@@ -206,7 +206,7 @@ TEST_F(AccessibilityBus, EveryScreenIsReadByRoleAndName) {
     ASSERT_TRUE(await("nameField"));
     expectScreen("name", {{"text", "Wallet Name"}, {"push button", "Continue"}});
     show("/home", card.toUtf8().constData());
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         QWidget* shown = find(card.toUtf8().constData());
         auto* balance = shown ? shown->findChild<QLabel*>("walletBalance") : nullptr;
         return balance && balance->text().endsWith("LRM");

@@ -39,15 +39,14 @@ TEST(AppInitializer, ShowsTheMainWindowAtTheFirstRouteWithTheSharedStateLoaded) 
     AppInitializer& init = app.startApp("/home");
     EXPECT_EQ(init.window()->windowTitle(), "Lirma Wallet");
     EXPECT_TRUE(init.window()->isVisible());
-    EXPECT_EQ(appRouter(), init.window()->router());
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/home"});
     // The first frame already lists the wallet; the node list follows it.
     EXPECT_NE(app.find("walletCard_1"), nullptr);
-    ASSERT_TRUE(app.waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         QWidget* bar = app.find("nodeBar");
         return bar && bar->property("health").toString() == "healthy";
     }));
-    ASSERT_TRUE(app.waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         auto* balance = app.findIn<QLabel>(app.find("walletCard_1"), "walletBalance");
         return balance && balance->text() == "7 LRM";
     }));
@@ -62,21 +61,21 @@ TEST(AppInitializer, LocksAfterTheWindowWasHiddenOrMinimised) {
     QMainWindow& window = app.window();
 
     app.router().push(routes::receive);
-    app.settle();
+    test::waitFor();
     ASSERT_EQ(app.stack(), (std::vector<std::string>{"/home", "/receive"}));
     window.showMinimized();
-    app.settle();
+    test::waitFor();
     window.showNormal();
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
 
     // Unlocking leads home; hiding the window locks again.
     app.type("pinField", "246810");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     window.hide();
-    app.settle();
+    test::waitFor();
     window.show();
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
     EXPECT_FALSE(init.lifecycleLock()->wasHidden());
 }
@@ -87,20 +86,20 @@ TEST(AppInitializer, AProcessStartedAtWalletCreationLocksOnceThePinIsSet) {
     app.click("importButton");
     ASSERT_EQ(app.path(), "/onboarding/import");
     app.window().showMinimized();
-    app.settle();
+    test::waitFor();
     app.window().showNormal();
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.stack(), (std::vector<std::string>{"/onboarding/create", "/onboarding/import"}));
 
     // The PIN was set and the wallet is home: from now on a return locks, as in any session.
     app.addWallet("1", "Main", kAddress);
     app.setPin("246810");
     app.router().go(routes::home);
-    app.settle();
+    test::waitFor();
     app.window().showMinimized();
-    app.settle();
+    test::waitFor();
     app.window().showNormal();
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
 }
 
@@ -108,7 +107,7 @@ TEST(AppInitializer, WarnsAboutACompromisedDeviceUntilAcknowledged) {
     AppHarness app;
     app.startApp("/onboarding/create", true);
     const auto warningShown = [&] { return app.topWidget()->objectName() == "securityWarning"; };
-    ASSERT_TRUE(app.waitUntil(warningShown));
+    ASSERT_TRUE(test::waitUntil(warningShown));
     EXPECT_EQ(app.text("dialogTitle"), "Security Warning");
     EXPECT_EQ(app.text("dialogText"),
               "This device appears to be rooted or jailbroken. Your wallet keys may be at risk."
@@ -117,7 +116,7 @@ TEST(AppInitializer, WarnsAboutACompromisedDeviceUntilAcknowledged) {
     ASSERT_TRUE(warningShown());
     EXPECT_EQ(app.text("dialogButton_ok"), "I understand the risks");
     app.click("dialogButton_ok");
-    EXPECT_TRUE(app.waitUntil([&] { return !warningShown(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return !warningShown(); }));
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/onboarding/create"});
 }
 
@@ -168,9 +167,9 @@ TEST(AppEntry, TheFirstScreensBalancesAreAskedForAfterItsFirstFrame) {
         }
     } probe;
     entry.window()->installEventFilter(&probe);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.seen; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return probe.seen; }, 5000));
     EXPECT_FALSE(probe.gateOpen);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(test::waitUntil(
         [&] {
             auto* card = entry.window()->findChild<QWidget*>("walletCard_1");
             auto* balance = card ? card->findChild<QLabel*>("walletBalance") : nullptr;

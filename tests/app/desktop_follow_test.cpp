@@ -93,13 +93,13 @@ TEST(ThemeFollower, FollowsThePortalUnlessTheUserChoseATheme) {
 
     AppHarness wait;  // only for its event-loop helper
     // Read at start: the portal prefers dark.
-    EXPECT_TRUE(wait.waitUntil([] { return Theme::isDark(); }));
+    EXPECT_TRUE(test::waitUntil([] { return Theme::isDark(); }));
     // Changed while running.
     emit portal.SettingChanged("org.freedesktop.appearance", "color-scheme", QDBusVariant(2u));
-    EXPECT_TRUE(wait.waitUntil([] { return !Theme::isDark(); }));
+    EXPECT_TRUE(test::waitUntil([] { return !Theme::isDark(); }));
     // Another setting of the portal changes nothing.
     emit portal.SettingChanged("org.freedesktop.appearance", "accent-color", QDBusVariant(1u));
-    wait.settle(50);
+    test::waitFor(50);
     EXPECT_FALSE(Theme::isDark());
 
     // The user's choice wins over the desktop, and System gives it back.
@@ -107,7 +107,7 @@ TEST(ThemeFollower, FollowsThePortalUnlessTheUserChoseATheme) {
     test::awaitTask(preferences->update({5, ThemeChoice::Dark, true}));
     EXPECT_TRUE(Theme::isDark());
     emit portal.SettingChanged("org.freedesktop.appearance", "color-scheme", QDBusVariant(2u));
-    wait.settle(50);
+    test::waitFor(50);
     EXPECT_TRUE(Theme::isDark());
     test::awaitTask(preferences->update({5, ThemeChoice::System, true}));
     EXPECT_FALSE(Theme::isDark());
@@ -140,7 +140,7 @@ TEST(FundsArrivalWatch, NotifiesWhenABalanceGoesUpAndTheSettingIsOn) {
         const BalanceModel* now = balance()->state().valueOrNull();
         return now && now->total() == total;
     };
-    ASSERT_TRUE(app.waitUntil([&] { return balance()->state().hasValue(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return balance()->state().hasValue(); }));
     EXPECT_TRUE(notices->shown.empty()) << "the first balance is no arrival";
 
     app.setBalance(address, Amount(7'000'000'000), Amount(2'500'000'000));

@@ -17,6 +17,7 @@
 #include "state/provider_container.h"
 #include "state/providers/preferences_provider.h"
 #include "support/await_task.h"
+#include "support/event_wait.h"
 
 namespace lirma {
 namespace {
@@ -60,14 +61,14 @@ TEST_F(IdleFixture, LocksAfterTheChosenMinutesWithoutInput) {
 
     // Input before the minute is over starts it again.
     now += 30ms;
-    QTest::qWait(30);
+    test::waitFor(30);
     idle.noteInput();
     now += 30ms;
-    QTest::qWait(60);
+    test::waitFor(60);
     EXPECT_FALSE(locked());
     // A minute without input: the timer's next look finds it over.
     now += 11ms;
-    QTest::qWait(int(kMinute.count()) * 2);
+    test::waitFor(int(kMinute.count()) * 2);
     EXPECT_TRUE(locked());
 }
 
@@ -79,7 +80,7 @@ TEST_F(IdleFixture, OffNeverLocksAndSleepLocksOnTheFirstInput) {
     EXPECT_FALSE(idle.active());
     now += 24h;
     idle.noteInput();
-    QTest::qWait(int(kMinute.count()) * 3);
+    test::waitFor(int(kMinute.count()) * 3);
     EXPECT_FALSE(locked());
 
     // Fifteen minutes; the machine sleeps an hour (no timer ran meanwhile): the first input

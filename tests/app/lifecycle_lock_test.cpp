@@ -8,6 +8,7 @@
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
+#include "support/event_wait.h"
 
 namespace lirma {
 namespace {
@@ -67,21 +68,21 @@ TEST_F(LockFixture, MinimisingOrHidingTheWindowCountsAsHidden) {
     LifecycleLock lock(router.get());
     lock.watch(&window);
     window.show();
-    QTest::qWait(10);
+    test::waitFor(10);
     EXPECT_EQ(router->currentPath(), "/home");  // the first show is no return
 
     window.showMinimized();
-    QTest::qWait(10);
+    test::waitFor(10);
     EXPECT_TRUE(lock.wasHidden());
     window.showNormal();
-    QTest::qWait(10);
+    test::waitFor(10);
     EXPECT_EQ(router->currentPath(), "/auth/pin");
 
     router->go(routes::home);
     window.hide();
-    QTest::qWait(10);
+    test::waitFor(10);
     window.show();
-    QTest::qWait(10);
+    test::waitFor(10);
     EXPECT_EQ(router->currentPath(), "/auth/pin");
     EXPECT_FALSE(router->canPop());
 }

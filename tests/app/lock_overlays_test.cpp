@@ -51,7 +51,7 @@ bool trigger(AppHarness& app, WalletDetailScreen& detail, const char* action) {
     QAction* a = detail.menu()->findChild<QAction*>(action);
     if (!a) return false;
     a->trigger();
-    return app.waitUntil([] { return visibleDialogs() == 1; }, 5000);
+    return test::waitUntil([] { return visibleDialogs() == 1; }, 5000);
 }
 
 TEST(LockOverlays, LockingClosesEveryDialogAndSheetAndEndsTheirFlowsAsCancelled) {
@@ -71,13 +71,13 @@ TEST(LockOverlays, LockingClosesEveryDialogAndSheetAndEndsTheirFlowsAsCancelled)
              item.from = address;
              item.to = address;
              openTxDetailSheet(&d, item, address);
-             app.settle();
+             test::waitFor();
              return app.findIn<BottomSheet>(&app.window(), "bottomSheet") != nullptr;
          }},
         {"menu",
          [](AppHarness& app, WalletDetailScreen& d) {
              d.menu()->popup(d.mapToGlobal(QPoint(10, 10)));
-             app.settle();
+             test::waitFor();
              return d.menu()->isVisible();
          }},
     };
@@ -91,7 +91,7 @@ TEST(LockOverlays, LockingClosesEveryDialogAndSheetAndEndsTheirFlowsAsCancelled)
         app.biometrics().succeed = true;
         app.startApp("/home");
         app.router().push(routes::wallet, WalletArgs{"1700000000000"});
-        app.settle();
+        test::waitFor();
         QPointer<WalletDetailScreen> detail = dynamic_cast<WalletDetailScreen*>(app.page());
         ASSERT_TRUE(detail);
         QPointer<QMenu> menu = detail->menu();
@@ -100,9 +100,9 @@ TEST(LockOverlays, LockingClosesEveryDialogAndSheetAndEndsTheirFlowsAsCancelled)
         app.biometrics().succeed = false;
 
         app.window().hide();
-        app.settle();
+        test::waitFor();
         app.window().show();
-        app.settle(100);
+        test::waitFor(100);
         EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
         EXPECT_EQ(visibleDialogs(), 0);
         EXPECT_EQ(app.findIn<BottomSheet>(&app.window(), "bottomSheet"), nullptr);

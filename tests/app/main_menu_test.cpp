@@ -63,7 +63,7 @@ TEST_F(MenuFixture, CommandsCarryTheirKeysAndFollowThePage) {
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
 
     app.type("pinField", "246810");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_TRUE(menu().lockAction()->isEnabled());
     EXPECT_TRUE(menu().settingsAction()->isEnabled());
 
@@ -76,7 +76,7 @@ TEST_F(MenuFixture, CommandsCarryTheirKeysAndFollowThePage) {
 TEST_F(MenuFixture, LockNowClosesWhatIsOpenAndShowsThePin) {
     init = &app.startApp("/home");
     app.router().push(routes::receive);
-    app.settle();
+    test::waitFor();
     press(Qt::CTRL | Qt::Key_L);
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
     // Locked: the key does nothing more.
@@ -85,37 +85,37 @@ TEST_F(MenuFixture, LockNowClosesWhatIsOpenAndShowsThePin) {
 
     // The command itself (a modal window keeps the keys to itself) closes what floats above.
     app.type("pinField", "246810");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     QPointer<AppDialog> about = menu().showAbout();
-    app.settle();
+    test::waitFor();
     menu().lockAction()->trigger();
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/auth/pin"});
-    EXPECT_TRUE(app.waitUntil([&] { return !about || !about->isVisible(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return !about || !about->isVisible(); }));
 }
 
 TEST_F(MenuFixture, RefreshAsksThePageAndTheControlIsVisible) {
     init = &app.startApp("/home");
     const std::string balancePath = "/chain-api/cosmos/bank/v1beta1/spendable_balances/" + kAddress;
-    ASSERT_TRUE(app.waitUntil([&] { return app.node().count("GET", balancePath) > 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.node().count("GET", balancePath) > 0; }));
     const std::size_t before = app.node().count("GET", balancePath);
     menu().refreshAction()->trigger();
-    EXPECT_TRUE(app.waitUntil([&] { return app.node().count("GET", balancePath) > before; }));
-    app.settle(100);
+    EXPECT_TRUE(test::waitUntil([&] { return app.node().count("GET", balancePath) > before; }));
+    test::waitFor(100);
 
     QWidget* control = app.find("refreshButton");
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(control->isVisible());
     const std::size_t again = app.node().count("GET", balancePath);
     app.click("refreshButton");
-    EXPECT_TRUE(app.waitUntil([&] { return app.node().count("GET", balancePath) > again; }));
+    EXPECT_TRUE(test::waitUntil([&] { return app.node().count("GET", balancePath) > again; }));
 }
 
 TEST_F(MenuFixture, AboutNamesVersionLicenceQtAndDataFolder) {
     init = &app.startApp("/home");
     menu().setDataFolder("/home/someone/.local/share/lirma-wallet");
     menu().aboutAction()->trigger();
-    app.settle();
+    test::waitFor();
     QPointer<QWidget> dialog = app.topWidget();
     ASSERT_EQ(dialog->objectName(), "aboutDialog");
     auto value = [&](const char* name) {
@@ -127,7 +127,7 @@ TEST_F(MenuFixture, AboutNamesVersionLicenceQtAndDataFolder) {
     EXPECT_EQ(value("aboutQt"), qVersion());
     EXPECT_EQ(value("aboutDataFolder"), "/home/someone/.local/share/lirma-wallet");
     app.click("dialogButton_close");
-    EXPECT_TRUE(app.waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
 }
 
 }  // namespace

@@ -258,12 +258,12 @@ protected:
     void show(const RouteDef<Args>& route, const char* waitFor, Args args = {}) {
         router->go(route, std::move(args));
         ASSERT_TRUE(await(waitFor)) << waitFor << " on " << route.pattern << ", shown: " << path();
-        app.settle(100);
+        test::waitFor(100);
     }
     void showPath(const std::string& path, const char* waitFor) {
         router->go(path);
         ASSERT_TRUE(await(waitFor)) << waitFor << " on " << path;
-        app.settle(100);
+        test::waitFor(100);
     }
 
     // Collects what the open windows show now and reports every English text.
@@ -333,14 +333,14 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
     AppInitializer& init = app.startApp("/home");
     router = &app.router();
     const QString card = QString::fromStdString("walletCard_" + walletId);
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         QWidget* shown = app.find(card);
         auto* balance = shown ? shown->findChild<QLabel*>("walletBalance") : nullptr;
         return balance && balance->text().endsWith("LRM");
     }));
     check("home");
     showPath("/wallet/" + walletId, "sendButton");
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(test::waitUntil(
         [&] {
             auto* list = app.find<QAbstractItemView>("txHistoryList");
             return list && list->model() && list->model()->rowCount() >= 8;
@@ -351,24 +351,24 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
     auto* list = app.find<TxHistoryList>("txHistoryList");
     for (int row = 0; row < list->historyModel()->rowCount(); ++row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
-        app.settle(50);
+        test::waitFor(50);
         auto* sheet = app.findIn<BottomSheet>(&app.window(), "bottomSheet");
         ASSERT_NE(sheet, nullptr) << "row " << row;
         check("transaction sheet " + std::to_string(row));
         sheet->close();
-        app.settle(50);
+        test::waitFor(50);
     }
 
     // The wallet's dialogs.
     page()->findChild<QAction*>("menuRename")->trigger();
-    app.settle(100);
+    test::waitFor(100);
     check("rename dialog");
     app.click("dialogButton_cancel");
     page()->findChild<QAction*>("menuDelete")->trigger();
-    app.settle(100);
+    test::waitFor(100);
     check("delete dialog");
     app.click("dialogButton_cancel");
-    app.settle(100);
+    test::waitFor(100);
 
     // Onboarding.
     show(routes::onboardingCreate, "createButton");
@@ -420,7 +420,7 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
     tap(find("addNodeTile"));
     check("add node dialog");
     app.click("dialogButton_cancel");
-    app.settle(100);
+    test::waitFor(100);
     show(routes::settingsAddressBook, "addContactButton");
     check("address book");
     type("contactAddress", "lirma1nonsense");
@@ -466,10 +466,10 @@ TEST_F(PseudoTranslatedWalk, NoScreenShowsEnglish) {
 
     // The About window.
     init.mainMenu()->showAbout();
-    app.settle(100);
+    test::waitFor(100);
     check("about");
     app.click("dialogButton_close");
-    app.settle(100);
+    test::waitFor(100);
 
     // Last: the set-PIN pad shows only while no PIN is stored.
     test::awaitTask(app.storage().eraseAll());

@@ -82,28 +82,13 @@ public:
     template <typename T = QWidget>
     T* await(const QString& name, int timeoutMs = 5000) {
         T* found = nullptr;
-        waitUntil([&] { return (found = find<T>(name)) != nullptr; }, timeoutMs);
+        test::waitUntil([&] { return (found = find<T>(name)) != nullptr; }, timeoutMs);
         return found;
-    }
-    // Clicks a widget once it is shown and enabled.
-    bool press(const QString& name, int timeoutMs = 5000) {
-        QWidget* w = await(name, timeoutMs);
-        if (!w || !waitUntil([&] { return w->isEnabled(); }, timeoutMs)) {
-            ADD_FAILURE() << "no usable widget " << name.toStdString() << " on " << path();
-            return false;
-        }
-        click(name);
-        return true;
-    }
-    bool reach(const std::string& wanted, int timeoutMs = 5000) {
-        const bool reached = waitUntil([&] { return path() == wanted; }, timeoutMs);
-        if (!reached) ADD_FAILURE() << "still on " << path() << ", not on " << wanted;
-        return reached;
     }
     // The label's text once it reads `wanted` (a result shows "pending" until its block), or the
     // text it still shows when the time is up.
     QString labelOnce(const QString& name, const QString& wanted, int timeoutMs = 15000) {
-        waitUntil([&] { return label(name, 0) == wanted; }, timeoutMs);
+        test::waitUntil([&] { return label(name, 0) == wanted; }, timeoutMs);
         return label(name);
     }
     QString label(const QString& name, int timeoutMs = 5000) {
@@ -115,7 +100,7 @@ public:
         auto* field = await<QLineEdit>(name);
         ASSERT_TRUE(field) << name.toStdString();
         field->setText(value);
-        settle();
+        test::waitFor();
     }
     // Answers the PIN screen the confirm button opened (biometrics are not available here).
     void confirmWithPin() {
@@ -127,20 +112,20 @@ public:
     void key(int k) {
         QWidget* target = focused() ? focused() : activeWindow();
         QTest::keyClick(target, Qt::Key(k));
-        settle();
+        test::waitFor();
     }
     void keys(const QString& text) {
         for (QChar c : text) {
             QWidget* target = focused() ? focused() : activeWindow();
             QTest::keyClicks(target, QString(c));
         }
-        settle();
+        test::waitFor();
     }
     // Tabs forward until the named widget has the focus. Without `wrap` Tab may not come round
     // to a widget it has passed, so that a row of tabTo calls checks the reading order.
     bool tabTo(const QString& name, bool wrap = true, int timeoutMs = 5000) {
         QWidget* wanted = await(name, timeoutMs);
-        if (!wanted || !waitUntil([&] { return wanted->isEnabled(); }, timeoutMs)) {
+        if (!wanted || !test::waitUntil([&] { return wanted->isEnabled(); }, timeoutMs)) {
             ADD_FAILURE() << "no usable widget " << name.toStdString() << " on " << path();
             return false;
         }
@@ -164,7 +149,8 @@ public:
     // Answers the PIN confirmation by typing into the focused field.
     void confirmWithTypedPin() {
         ASSERT_TRUE(reach("/auth/pin-verify"));
-        ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == "pinField"; }));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return focused() && focused()->objectName() == "pinField"; }));
         keys(kPin);
     }
 
@@ -287,7 +273,7 @@ protected:
         auto* list = app->await<RefreshableList>("refreshableList");
         ASSERT_TRUE(list);
         list->triggerRefresh();
-        ASSERT_TRUE(app->waitUntil([&] { return !list->isRefreshing(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !list->isRefreshing(); }));
     }
     QString detailBalance() {
         auto* l = app->find<QLabel>("balanceTotal");
@@ -355,7 +341,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     EXPECT_TRUE(chain.transactions().empty());
 
     // The built-in nodes were scanned; one healthy node is active.
-    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return activeNodeHealthy(); }, 10000));
     const std::optional<std::size_t> firstNode = activeChainNode();
     ASSERT_TRUE(firstNode);
     ASSERT_LT(*firstNode, 3u);
@@ -385,7 +371,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("backButton"));
     ASSERT_TRUE(app->reach("/wallet/" + walletId));
     pullToRefresh();
-    EXPECT_TRUE(app->waitUntil([&] { return detailBalance() == "25 LRM"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return detailBalance() == "25 LRM"; }))
         << detailBalance().toStdString();
 
     // ---- send LRM ------------------------------------------------------------------------------
@@ -399,7 +385,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/send/result"));
-    EXPECT_TRUE(app->waitUntil([&] { return app->find("successSign") != nullptr; }));
+    EXPECT_TRUE(test::waitUntil([&] { return app->find("successSign") != nullptr; }));
     expectIncluded(1, std::string(MsgSend::kTypeUrl), app->label("hashText"));
     const std::string sentHash = chain.transactions().back().hash;
     EXPECT_EQ(chain.account(address).balance, Amount(21'000'000'000));
@@ -411,14 +397,14 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     // ---- see the history -----------------------------------------------------------------------
     openWallet();
     pullToRefresh();
-    ASSERT_TRUE(app->waitUntil([&] { return history() && history()->rowCount() == 2; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return history() && history()->rowCount() == 2; }, 10000));
     EXPECT_EQ(history()->index(0).data().toString(), "Sent");
     EXPECT_EQ(history()->entry(0).txhash, sentHash);
     EXPECT_EQ(history()->index(0).data(TxHistoryListModel::AmountRole).toString(), "-4 LRM");
     EXPECT_EQ(history()->index(1).data().toString(), "Received");
     EXPECT_EQ(history()->entry(1).txhash, receivedHash);
     EXPECT_EQ(history()->index(1).data(TxHistoryListModel::AmountRole).toString(), "+25 LRM");
-    EXPECT_TRUE(app->waitUntil([&] { return detailBalance() == "21 LRM"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return detailBalance() == "21 LRM"; }))
         << detailBalance().toStdString();
 
     // ---- vote ------------------------------------------------------------------------------
@@ -449,7 +435,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     // another node. A pull that meets a balance read still in flight adds no read of its own, so
     // on a busy machine it can take more than three pulls.
     for (int pull = 0; pull < 10 && activeChainNode() == firstNode; ++pull) pullToRefresh();
-    ASSERT_TRUE(app->waitUntil([&] { return activeChainNode() != firstNode; }))
+    ASSERT_TRUE(test::waitUntil([&] { return activeChainNode() != firstNode; }))
         << "no failover away from " << deadUrl;
     const std::optional<std::size_t> secondNode = activeChainNode();
     ASSERT_TRUE(secondNode);
@@ -458,7 +444,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     const std::size_t readsBefore = chain.node(*secondNode).requests().size();
     pullToRefresh();
     EXPECT_GT(chain.node(*secondNode).requests().size(), readsBefore);
-    EXPECT_TRUE(app->waitUntil([&] { return detailBalance() == "21 LRM"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return detailBalance() == "21 LRM"; }))
         << detailBalance().toStdString();
 
     const std::size_t secondNodeBroadcasts = broadcastsTo(*secondNode);
@@ -484,7 +470,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     EXPECT_EQ(broadcastsTo(*secondNode), secondNodeBroadcasts + 1);
     ASSERT_TRUE(app->press("doneButton"));
     ASSERT_TRUE(app->reach("/host/collateral"));
-    EXPECT_TRUE(app->waitUntil([&] { return app->label("collateralAmount") == "3 LRM"; }));
+    EXPECT_TRUE(test::waitUntil([&] { return app->label("collateralAmount") == "3 LRM"; }));
 
     ASSERT_TRUE(app->press("withdrawButton"));
     ASSERT_TRUE(app->reach("/host/collateral/withdraw"));
@@ -557,10 +543,10 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
             if (list[i].url() == customUrl) return static_cast<int>(i);
         return std::nullopt;
     };
-    ASSERT_TRUE(app->waitUntil([&] { return customIndex().has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return customIndex().has_value(); }));
     EXPECT_EQ(app->label(QString("nodeLabel_%1").arg(*customIndex())), "Custom Node");
     ASSERT_TRUE(app->press(QString("makeActive_%1").arg(*customIndex())));
-    ASSERT_TRUE(app->waitUntil([&] { return activeChainNode() == 3u; }));
+    ASSERT_TRUE(test::waitUntil([&] { return activeChainNode() == 3u; }));
     ASSERT_TRUE(app->press("backButton"));
     ASSERT_TRUE(app->press("backButton"));
     ASSERT_TRUE(app->reach("/home"));
@@ -569,20 +555,20 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     auto* homeList = app->page()->findChild<RefreshableList*>();
     ASSERT_TRUE(homeList);
     homeList->triggerRefresh();
-    EXPECT_TRUE(app->waitUntil([&] { return chain.node(3).requests().size() > customBefore; }));
-    EXPECT_TRUE(app->waitUntil([&] { return cardBalance() == "18 LRM"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return chain.node(3).requests().size() > customBefore; }));
+    EXPECT_TRUE(test::waitUntil([&] { return cardBalance() == "18 LRM"; }))
         << cardBalance().toStdString();
 
     ASSERT_TRUE(app->press("settingsButton"));
     ASSERT_TRUE(app->press("nodeSettingsTile"));
     ASSERT_TRUE(app->reach("/settings/nodes"));
     ASSERT_TRUE(app->press(QString("deleteNode_%1").arg(*customIndex())));
-    ASSERT_TRUE(app->waitUntil([&] { return !customIndex().has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !customIndex().has_value(); }));
     EXPECT_NE(manager->activeNode()->url(), customUrl);
     // A fresh scan drops the dead node from the lead and picks a live one.
     ASSERT_TRUE(app->press("refreshNodesButton"));
-    ASSERT_TRUE(app->waitUntil([&] { return app->find("refreshNodesButton") != nullptr; }, 20000));
-    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return app->find("refreshNodesButton") != nullptr; }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return activeNodeHealthy(); }, 10000));
     EXPECT_NE(activeChainNode(), firstNode);
     for (const NodeModel& node : container().read(nodeRepositoryProvider)->loadNodes()) {
         EXPECT_NE(node.url(), customUrl) << "the removed node is still stored";
@@ -595,12 +581,12 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
     ASSERT_EQ(app->path(), "/auth/pin");
     app->type("pinField", kPin);
     ASSERT_TRUE(app->reach("/home"));
-    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return activeNodeHealthy(); }, 10000));
     EXPECT_NE(activeChainNode(), firstNode);
-    EXPECT_TRUE(app->waitUntil([&] { return cardBalance() == "18 LRM"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return cardBalance() == "18 LRM"; }))
         << cardBalance().toStdString();
     app->window().hide();
-    app->settle();
+    test::waitFor();
     app->window().show();
     ASSERT_TRUE(app->reach("/auth/pin"));
     EXPECT_EQ(app->stack(), std::vector<std::string>{"/auth/pin"});
@@ -656,7 +642,7 @@ TEST_F(WalletEndToEnd, AWalletsLifeAgainstASimulatedChain) {
 TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
     start();
     ASSERT_EQ(app->path(), "/onboarding/create");
-    ASSERT_TRUE(app->waitUntil([&] { return QApplication::activeWindow() != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() != nullptr; }));
 
     ASSERT_TRUE(app->activate("createButton", Qt::Key_Space));
     ASSERT_TRUE(app->reach("/onboarding/backup"));
@@ -676,7 +662,7 @@ TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
     app->key(Qt::Key_Return);
     ASSERT_TRUE(app->reach("/onboarding/pin"));
     // A wrong digit taken back with Backspace, then the PIN twice.
-    ASSERT_TRUE(app->waitUntil([&] { return app->focused() == app->find("numberPad"); }));
+    ASSERT_TRUE(test::waitUntil([&] { return app->focused() == app->find("numberPad"); }));
     app->keys("9");
     app->key(Qt::Key_Backspace);
     app->keys(QString(kPin) + kPin);
@@ -688,7 +674,7 @@ TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
     EXPECT_EQ(stored[0].address(), address);
     walletId = stored[0].id();
     chain.addAccount(address, 10'000'000'000);
-    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return activeNodeHealthy(); }, 10000));
 
     // ---- send ------------------------------------------------------------------------------
     ASSERT_TRUE(app->activate("walletCard_" + QString::fromStdString(walletId)));
@@ -706,7 +692,7 @@ TEST_F(WalletEndToEnd, KeyboardAloneCreatesAWalletSendsAndVotes) {
     ASSERT_TRUE(app->activate("confirmButton"));
     app->confirmWithTypedPin();
     ASSERT_TRUE(app->reach("/send/result"));
-    EXPECT_TRUE(app->waitUntil([&] { return app->find("successSign") != nullptr; }));
+    EXPECT_TRUE(test::waitUntil([&] { return app->find("successSign") != nullptr; }));
     EXPECT_EQ(chain.account(friendAddress).balance, Amount(2'000'000'000));
     ASSERT_TRUE(app->activate("doneButton"));
     ASSERT_TRUE(app->reach("/home"));
@@ -763,7 +749,7 @@ TEST_F(WalletEndToEnd, ASecondInstallKeepsTheFirstInstallsWalletWhole) {
     EXPECT_EQ(restored[0].name(), "Recovered wallet");
     EXPECT_TRUE(app->await("walletCard_" + QString::fromStdString(walletId)));
     QLabel* notice = nullptr;
-    app->waitUntil([&] { return (notice = app->findIn<QLabel>(&app->window(), "noticeLabel")); });
+    test::waitUntil([&] { return (notice = app->findIn<QLabel>(&app->window(), "noticeLabel")); });
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->text().contains(WalletCard::shortAddress(QString::fromStdString(address))))
         << notice->text().toStdString();
@@ -778,7 +764,7 @@ TEST_F(WalletEndToEnd, ASecondInstallKeepsTheFirstInstallsWalletWhole) {
     ASSERT_TRUE(app->reach("/home"));
     EXPECT_FALSE(app->find("missingPhraseNote"));
     EXPECT_FALSE(app->findIn<QLabel>(&app->window(), "noticeLabel")) << "nothing restored here";
-    ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return activeNodeHealthy(); }, 10000));
     openWallet();
     ASSERT_TRUE(app->press("sendButton"));
     ASSERT_TRUE(app->reach("/send"));
@@ -790,7 +776,7 @@ TEST_F(WalletEndToEnd, ASecondInstallKeepsTheFirstInstallsWalletWhole) {
     ASSERT_TRUE(app->press("confirmButton"));
     app->confirmWithPin();
     ASSERT_TRUE(app->reach("/send/result"));
-    EXPECT_TRUE(app->waitUntil([&] { return app->find("successSign") != nullptr; }))
+    EXPECT_TRUE(test::waitUntil([&] { return app->find("successSign") != nullptr; }))
         << app->label("errorText").toStdString();
     expectIncluded(1, std::string(MsgSend::kTypeUrl), app->label("hashText"));
     EXPECT_EQ(chain.account(friendAddress).balance, Amount(3'000'000'000));
@@ -823,7 +809,7 @@ TEST_F(WalletEndToEnd, OnAFiveSecondChainNothingIsPaidTwiceAndViewsFollowTheBloc
         ASSERT_TRUE(app->reach("/auth/pin"));
         app->type("pinField", kPin);
         ASSERT_TRUE(app->reach("/home"));
-        ASSERT_TRUE(app->waitUntil([&] { return activeNodeHealthy(); }, 10000));
+        ASSERT_TRUE(test::waitUntil([&] { return activeNodeHealthy(); }, 10000));
     };
     // Runs the transfer form from home to its result screen.
     const auto sendFromHome = [&](const QString& amount) {
@@ -842,7 +828,7 @@ TEST_F(WalletEndToEnd, OnAFiveSecondChainNothingIsPaidTwiceAndViewsFollowTheBloc
     // send again or said "failed" before it.
     const auto awaitOutcome = [&](const QString& wanted, int timeoutMs) {
         bool early = false;
-        const bool reached = app->waitUntil(
+        const bool reached = test::waitUntil(
             [&] {
                 const QString title = app->text("resultTitle");
                 if (title == wanted) return true;
@@ -856,7 +842,7 @@ TEST_F(WalletEndToEnd, OnAFiveSecondChainNothingIsPaidTwiceAndViewsFollowTheBloc
     // The first block after now; returns when it has committed.
     const auto nextBlock = [&] {
         const std::int64_t height = chain.height();
-        return app->waitUntil([&] { return chain.height() > height; }, 12000);
+        return test::waitUntil([&] { return chain.height() > height; }, 12000);
     };
     start();
     unlock();
@@ -876,12 +862,12 @@ TEST_F(WalletEndToEnd, OnAFiveSecondChainNothingIsPaidTwiceAndViewsFollowTheBloc
     // ---- after a send, the wallet detail shows it pending, then the block's figures -----------
     ASSERT_TRUE(nextBlock());  // a whole block time ahead
     openWallet();
-    ASSERT_TRUE(app->waitUntil([&] { return detailBalance() == "98.50 LRM"; }))
+    ASSERT_TRUE(test::waitUntil([&] { return detailBalance() == "98.50 LRM"; }))
         << detailBalance().toStdString();
     auto sender = container().read(sendProvider);
     awaitTask(sender->run(sendAction(walletId, address, friendAddress, "2500000000")));
     ASSERT_EQ(sender->state().phase, TxPhase::pending);
-    ASSERT_TRUE(app->waitUntil([&] { return history() && history()->entry(0).pending; }));
+    ASSERT_TRUE(test::waitUntil([&] { return history() && history()->entry(0).pending; }));
     EXPECT_EQ(history()->index(0).data(TxHistoryListModel::DateRole).toString(), "Pending");
     EXPECT_EQ(app->label("pendingOutgoing"),
               "-2.50 LRM on its way, waiting for the network to confirm");
@@ -889,7 +875,7 @@ TEST_F(WalletEndToEnd, OnAFiveSecondChainNothingIsPaidTwiceAndViewsFollowTheBloc
     ASSERT_TRUE(nextBlock());
     QElapsedTimer sinceBlock;
     sinceBlock.start();
-    ASSERT_TRUE(app->waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         return detailBalance() == "96 LRM" && history() && !history()->entry(0).pending &&
                history()->entry(0).txhash == sender->state().result->txhash;
     })) << detailBalance().toStdString();
@@ -907,7 +893,7 @@ TEST_F(WalletEndToEnd, OnAFiveSecondChainNothingIsPaidTwiceAndViewsFollowTheBloc
     const std::string vote = voter->state().result->txhash;
     EXPECT_EQ(sender->state().phase, TxPhase::pending);
     EXPECT_EQ(voter->state().phase, TxPhase::pending);
-    ASSERT_TRUE(app->waitUntil(
+    ASSERT_TRUE(test::waitUntil(
         [&] {
             return sender->state().phase != TxPhase::pending &&
                    voter->state().phase != TxPhase::pending;
@@ -936,10 +922,10 @@ TEST_F(WalletEndToEnd, OnAFiveSecondChainNothingIsPaidTwiceAndViewsFollowTheBloc
     start();
     unlock();
     openWallet();
-    ASSERT_TRUE(app->waitUntil([&] { return history() && history()->entry(0).pending; }));
+    ASSERT_TRUE(test::waitUntil([&] { return history() && history()->entry(0).pending; }));
     EXPECT_EQ(history()->entry(0).txhash, killed);
     chain.produceBlock();
-    ASSERT_TRUE(app->waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         return history() && !history()->entry(0).pending && history()->entry(0).txhash == killed;
     }));
     EXPECT_EQ(chain.account(friendAddress).balance, Amount(7'700'000'000));

@@ -29,6 +29,7 @@
 #include "localnet/genesis.h"
 #include "localnet/http_server.h"
 #include "localnet/state_file.h"
+#include "support/event_wait.h"
 #include "support/fixtures.h"
 
 using namespace lirma;
@@ -408,7 +409,7 @@ TEST(LocalnetProgram, RefusesTheSecondOfTwoTransfersSignedWithinOneBlockAsTheCha
     while (waited.elapsed() < 15'000) {
         included = exchange(txPath + first["txhash"].get<std::string>());
         if (included.contains("tx_response")) break;
-        QTest::qWait(200);
+        test::waitFor(200);
     }
     EXPECT_EQ(included["tx_response"]["code"], 0) << included.dump();
     EXPECT_FALSE(exchange(txPath + second["txhash"].get<std::string>()).contains("tx_response"));

@@ -98,15 +98,23 @@ extern const Provider<Service> cycleA;
 const Provider<Service> cycleB{"cycleB", [](Ref& ref) { return ref.read(cycleA); }};
 const Provider<Service> cycleA{"cycleA", [](Ref& ref) { return ref.read(cycleB); }};
 
-TEST(ProviderContainer, ReportsCyclesAndTypeClashes) {
+TEST(ProviderContainer, ReportsCyclesAndKeepsProvidersOfOneNameApart) {
     ProviderContainer c;
     EXPECT_THROW(c.read(cycleB), std::logic_error);
     EXPECT_FALSE(c.exists(cycleA));
 
-    const Provider<Counter> clash{"serviceProvider",
-                                  [](Ref&) { return std::make_shared<Counter>(); }};
-    c.read(serviceProvider);
-    EXPECT_THROW(c.read(clash), std::logic_error);
+    // The provider object is the identity; an equal name shares nothing, whatever the type.
+    const Provider<Service> twin{"serviceProvider",
+                                 [](Ref&) { return std::make_shared<Service>(Service{"twin"}); }};
+    const Provider<Counter> other{"serviceProvider",
+                                  [](Ref&) { return std::make_shared<Counter>(3); }};
+    EXPECT_NE(c.read(serviceProvider).get(), c.read(twin).get());
+    EXPECT_EQ(c.read(twin)->label, "twin");
+    EXPECT_EQ(c.read(other)->state(), 3);
+    // An override replaces its own provider only.
+    ProviderContainer overridden({twin.overrideWithValue(std::make_shared<Service>(Service{"x"}))});
+    EXPECT_EQ(overridden.read(twin)->label, "x");
+    EXPECT_EQ(overridden.read(serviceProvider)->label, "default");
 }
 
 TEST(StateNotifier, PublishesToListenersUntilTheHandleOrTheHolderGoes) {

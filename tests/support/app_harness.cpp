@@ -31,22 +31,17 @@ QCoro::Task<bool> ScriptedBiometrics::authenticate(BiometricPromptOptions) {
 
 AppHarness::AppHarness(std::optional<ExternalNodes> external) {
     const ExternalNodes nodes = external ? *external : ExternalNodes{chain_.hosts(), chain_.port()};
-    store_ = BoxStore::open(dir_.path());
-    wallets_ = std::make_shared<WalletRepository>(store_);
-    awaitTask(wallets_->init());
-    nodes_ = std::make_shared<NodeRepository>(store_);
-    awaitTask(nodes_->init());
     // One stored node, so that loading the node list probes it instead of scanning.
     const std::string& first = nodes.hosts.front();
     const std::string url = "http://" + first + ":" + std::to_string(nodes.port);
-    awaitTask(nodes_->saveNodes({NodeModel(url, first, true)}));
+    awaitTask(stores_.nodes->saveNodes({NodeModel(url, first, true)}));
     manager_ = std::make_shared<NodeManager>(nodes.hosts, nodes.port);
     secrets_ = std::make_shared<InMemorySecureStoreBackend>();
     storage_ = std::make_shared<SecureStorageService>(secrets_);
     biometrics_ = std::make_shared<ScriptedBiometrics>();
     container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
-        walletRepositoryProvider.overrideWithValue(wallets_),
-        nodeRepositoryProvider.overrideWithValue(nodes_),
+        walletRepositoryProvider.overrideWithValue(stores_.wallets),
+        nodeRepositoryProvider.overrideWithValue(stores_.nodes),
         nodeManagerProvider.overrideWithValue(manager_),
         secureStorageProvider.overrideWithValue(storage_),
         biometricServiceProvider.overrideWithValue(
@@ -114,7 +109,7 @@ bool AppHarness::checkNodes() {
 
 void AppHarness::addWallet(const std::string& id, const std::string& name,
                            const std::string& address, const std::string& phrase) {
-    awaitTask(wallets_->createWallet(WalletModel(id, name, address)));
+    awaitTask(stores_.wallets->createWallet(WalletModel(id, name, address)));
     if (!phrase.empty()) awaitTask(storage_->saveMnemonic(id, phrase));
     if (container_->exists(walletsProvider)) container_->read(walletsProvider)->load();
 }
@@ -134,7 +129,7 @@ AppInitializer& AppHarness::startApp(const std::string& initialRoute, bool compr
     app_ = std::make_unique<AppInitializer>(
         initialRoute, env_, [compromised]() -> QCoro::Task<bool> { co_return compromised; });
     app_->show();
-    settle();
+    test::waitFor();
     return *app_;
 }
 

@@ -31,6 +31,7 @@
 #include "support/fake_node.h"
 #include "support/screen_harness.h"
 #include "support/simulated_chain.h"
+#include "support/store_fixture.h"
 #include "support/temp_dir.h"
 
 namespace lirma {
@@ -114,11 +115,8 @@ protected:
     QMainWindow* activeWindow() const override;
 
 private:
-    TempDir dir_;
+    StoreFixture stores_;
     SimulatedChain chain_;
-    std::shared_ptr<BoxStore> store_;
-    std::shared_ptr<WalletRepository> wallets_;
-    std::shared_ptr<NodeRepository> nodes_;
     std::shared_ptr<NodeManager> manager_;
     std::shared_ptr<InMemorySecureStoreBackend> secrets_;
     std::shared_ptr<SecureStorageService> storage_;

@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "core/detached_task.h"
+
 namespace lirma::test {
 
 namespace detail {
@@ -57,7 +59,7 @@ T awaitTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono
     auto state = std::make_shared<detail::TaskState<T>>();
     QEventLoop loop;
     state->loop = &loop;
-    detail::drive<T>(std::move(task), state);
+    startDetached(nullptr, detail::drive<T>(std::move(task), state), "awaited task");
     if (!state->done) {
         QTimer::singleShot(timeout, &loop, [&loop] { loop.exit(1); });
         loop.exec();

@@ -1,8 +1,16 @@
 #pragma once
 
-#include <QCoreApplication>
+// The tests' one way to wait: run the event loop until a condition holds, or for a while. A
+// coroutine's task is run to its end with awaitTask (support/await_task.h) instead.
+//
+//     ASSERT_TRUE(waitUntil([&] { return !list->isRefreshing(); }));
+//     ASSERT_TRUE(app.reach("/home"));   // a route: the screen harness says where it is instead
+//     waitFor();      // let what is posted run (and deferred deletions happen)
+//
+// Both go through QTest::qWait, so that widgets deleted later are deleted while they wait.
+
 #include <QElapsedTimer>
-#include <QThread>
+#include <QTest>
 
 #include <functional>
 
@@ -16,20 +24,12 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) 
     clock.start();
     while (!done()) {
         if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::usleep(200);
+        QTest::qWait(5);
     }
     return true;
 }
 
 // Runs the event loop for `ms` milliseconds.
-inline void waitFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::usleep(200);
-    }
-}
+inline void waitFor(int ms = 20) { QTest::qWait(ms); }
 
 }  // namespace lirma::test

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "support/event_wait.h"
+
 namespace lirma::test {
 
 namespace {
@@ -186,7 +188,7 @@ std::size_t FakeNode::count(const std::string& method, const std::string& path) 
 }
 
 bool FakeNode::waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const {
-    return QTest::qWaitFor([&] { return requests_.size() >= n; },
+    return test::waitUntil([&] { return requests_.size() >= n; },
                            static_cast<int>(timeout.count()));
 }
 

@@ -29,8 +29,8 @@
 // 127.0.0.2, ... sharing one free port.
 //
 // Every answer carries "Connection: close", so each request comes on its own connection. Nodes
-// run on the test's Qt event loop: drive the code under test with QCoro::waitFor or
-// QTest::qWaitFor, never with a blocking wait.
+// run on the test's Qt event loop: drive the code under test with awaitTask or waitUntil
+// (support/await_task.h, support/event_wait.h), never with a blocking wait.
 
 #include <QObject>
 #include <QPointer>

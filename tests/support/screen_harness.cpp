@@ -40,7 +40,7 @@ void ScreenHarness::start(const std::string& path, int width, int height) {
     window_->resize(width, height);
     router_->go(path);
     window_->show();
-    settle();
+    waitFor();
 }
 
 QWidget* ScreenHarness::topWidget() const {
@@ -70,7 +70,7 @@ void ScreenHarness::click(const QString& name) {
     } else {
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
-    settle();
+    waitFor();
 }
 
 void ScreenHarness::type(const QString& name, const QString& text) {
@@ -81,26 +81,35 @@ void ScreenHarness::type(const QString& name, const QString& text) {
     }
     w->setFocus();
     QTest::keyClicks(w, text);
-    settle();
+    waitFor();
 }
 
 void ScreenHarness::key(int key, Qt::KeyboardModifiers modifiers) {
     QWidget* target = QApplication::focusWidget();
     if (!target || target->window() != activeWindow()) target = topWidget();
     QTest::keyClick(target, Qt::Key(key), modifiers);
-    settle();
+    waitFor();
 }
 
-bool ScreenHarness::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QTest::qWait(5);
+bool ScreenHarness::reach(const std::string& wanted, int timeoutMs) {
+    const bool reached = waitUntil([&] { return path() == wanted; }, timeoutMs);
+    if (!reached) ADD_FAILURE() << "still on " << path() << ", not on " << wanted;
+    return reached;
+}
+
+bool ScreenHarness::press(const QString& name, int timeoutMs) {
+    const bool usable = waitUntil(
+        [&] {
+            QWidget* w = find(name);
+            return w && w->isEnabled();
+        },
+        timeoutMs);
+    if (!usable) {
+        ADD_FAILURE() << "no usable widget " << name.toStdString() << " on " << path();
+        return false;
     }
+    click(name);
     return true;
 }
-
-void ScreenHarness::settle(int ms) { QTest::qWait(ms); }
 
 }  // namespace lirma::test

@@ -21,6 +21,7 @@
 
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/screen_env.h"
+#include "support/event_wait.h"
 
 namespace lirma {
 class PageScaffold;
@@ -66,9 +67,10 @@ public:
     void click(const QString& name);
     void type(const QString& name, const QString& text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Processes events until `condition` holds; false after the time-out.
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
-    void settle(int ms = 20);
+    // Waits until the current route is `wanted`; a failure says where the app is instead.
+    bool reach(const std::string& wanted, int timeoutMs = 20000);
+    // Clicks a widget once it is shown and enabled; a failure names it and the route.
+    bool press(const QString& name, int timeoutMs = 20000);
 
 protected:
     // The window and router being driven: those built by start() unless a subclass runs

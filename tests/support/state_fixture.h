@@ -24,6 +24,7 @@
 #include "state/providers/wallet_provider.h"
 #include "support/await_task.h"
 #include "support/event_wait.h"
+#include "support/store_fixture.h"
 #include "support/temp_dir.h"
 
 namespace lirma::test {
@@ -64,11 +65,6 @@ private:
 class StateFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        boxes = BoxStore::open(dir.path());
-        wallets = std::make_shared<WalletRepository>(boxes);
-        nodes = std::make_shared<NodeRepository>(boxes);
-        test::awaitTask(wallets->init());
-        test::awaitTask(nodes->init());
         store = std::make_shared<ScriptedSecureStore>();
         storage = std::make_shared<SecureStorageService>(store);
     }
@@ -84,10 +80,12 @@ protected:
         return *container_;
     }
 
-    TempDir dir;
-    std::shared_ptr<BoxStore> boxes;
-    std::shared_ptr<WalletRepository> wallets;
-    std::shared_ptr<NodeRepository> nodes;
+    // The database and both repositories; the names below are its members.
+    StoreFixture stores;
+    TempDir& dir = stores.dir;
+    std::shared_ptr<BoxStore>& boxes = stores.store;
+    std::shared_ptr<WalletRepository>& wallets = stores.wallets;
+    std::shared_ptr<NodeRepository>& nodes = stores.nodes;
     std::shared_ptr<ScriptedSecureStore> store;
     std::shared_ptr<SecureStorageService> storage;
 

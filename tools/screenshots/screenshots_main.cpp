@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         for (const auto& entry : lirma::shots::registry()) {
             auto harness = entry.make();
             entry.setup(*harness);
-            harness->settle(150);  // let asynchronous loads and layouts finish
+            lirma::test::waitFor(150);  // let asynchronous loads and layouts finish
             const QString file =
                 QString("%1/%2-%3.png")
                     .arg(outDir, QString::fromStdString(entry.name), dark ? "dark" : "light");

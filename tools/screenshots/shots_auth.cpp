@@ -35,20 +35,20 @@ void typePin(ScreenHarness& app, const QString& pin) {
     if (!field) return;
     field->setFocus();
     QTest::keyClicks(field, pin);
-    app.settle(100);
+    lirma::test::waitFor(100);
 }
 
 const bool registered = [] {
     addWith("pin-set", empty, [](ScreenHarness& app) {
         app.start("/onboarding/create");
         app.router().push(routes::onboardingPin, SetPinArgs{kSamplePhrase, "My Wallet"});
-        app.settle();
+        lirma::test::waitFor();
         press(app, "123");
     });
     addWith("pin-set-mismatch", empty, [](ScreenHarness& app) {
         app.start("/onboarding/create");
         app.router().push(routes::onboardingPin, SetPinArgs{kSamplePhrase, "My Wallet"});
-        app.settle();
+        lirma::test::waitFor();
         press(app, "123456");
         press(app, "654321");
     });
@@ -59,12 +59,12 @@ const bool registered = [] {
     addWith("pin-verify", withWallet, [](ScreenHarness& app) {
         app.start("/home");
         app.router().push("/auth/pin-verify");
-        app.settle();
+        lirma::test::waitFor();
     });
     addWith("pin-change-new", withWallet, [](ScreenHarness& app) {
         app.start("/home");
         app.router().push("/auth/pin-change");
-        app.settle();
+        lirma::test::waitFor();
         typePin(app, "246810");
     });
     addWith("receive", withWallet, [](ScreenHarness& app) {

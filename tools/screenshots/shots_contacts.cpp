@@ -74,10 +74,10 @@ const bool registered = [] {
     addWith("wallet-history-filter", mixedHistory, [](ScreenHarness& app) {
         app.start("/home");
         app.router().go("/wallet/" + kId);
-        app.waitUntil([&] { return app.find<TxHistoryList>("txHistoryList") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find<TxHistoryList>("txHistoryList") != nullptr; });
         auto* kind = app.find<QComboBox>("historyKindFilter");
         kind->setCurrentIndex(kind->findText("Received"));
-        app.settle(100);
+        lirma::test::waitFor(100);
         // The history under the heading fills the window, as after scrolling to it.
         auto* scroll = app.page()->findChild<RefreshableList*>();
         QWidget* heading = app.find("historyHeading");
@@ -85,34 +85,34 @@ const bool registered = [] {
             scroll->verticalScrollBar()->setValue(heading->mapTo(scroll->widget(), QPoint()).y() -
                                                   16);
         }
-        app.settle(50);
+        lirma::test::waitFor(50);
     });
     addWith("wallet-history-contact-sheet", mixedHistory, [](ScreenHarness& app) {
         app.start("/home");
         app.router().go("/wallet/" + kId);
-        app.waitUntil([&] { return app.find<TxHistoryList>("txHistoryList") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find<TxHistoryList>("txHistoryList") != nullptr; });
         auto* list = app.find<TxHistoryList>("txHistoryList");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
-        app.settle(400);  // the sheet rises
+        lirma::test::waitFor(400);  // the sheet rises
     });
     addWith("send-result-save-contact", mixedHistory, [](ScreenHarness& app) {
         app.start("/home");
         app.router().push(routes::sendResult.location(
             SendResultArgs{true, "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08",
                            "", "", kStranger}));
-        app.settle();
+        lirma::test::waitFor();
         app.click("saveContactButton");
         app.type("saveContactName", "Landlord");
         app.click("dialogButton_save");  // a name already taken: said under the field
-        app.waitUntil([&] { return app.find("saveContactError") != nullptr; }, 2000);
+        lirma::test::waitUntil([&] { return app.find("saveContactError") != nullptr; }, 2000);
     });
     addWith("settings-address-book", addressBook, [](ScreenHarness& app) {
         app.start("/home");
         app.router().push(routes::settingsAddressBook);
-        app.settle(100);
+        lirma::test::waitFor(100);
         // One chosen, as for a rename: the fields hold its name and address.
         if (auto* list = app.find<QListWidget>("contactList")) list->setCurrentRow(2);
-        app.settle(50);
+        lirma::test::waitFor(50);
     });
     return true;
 }();

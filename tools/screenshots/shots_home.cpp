@@ -22,7 +22,7 @@ std::unique_ptr<ScreenHarness> noWallets() { return std::make_unique<AppHarness>
 const bool registered = [] {
     addWith("home", twoWallets, [](ScreenHarness& app) {
         app.start("/home");
-        app.waitUntil([&] { return app.find("nodeLatency") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("nodeLatency") != nullptr; });
     });
     addWith("home-empty", noWallets, [](ScreenHarness& app) { app.start("/home"); });
     return true;

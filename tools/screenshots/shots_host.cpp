@@ -123,7 +123,7 @@ std::unique_ptr<ScreenHarness> chainUnknownValidator() {
 void open(ScreenHarness& app, const std::string& path) {
     app.start("/host");
     app.router().push(path);
-    app.settle(100);
+    lirma::test::waitFor(100);
 }
 
 void typeInto(ScreenHarness& app, const QString& name, const QString& text) {
@@ -137,36 +137,36 @@ const bool registered = [] {
     });
     addWith("governance-list", chain, [](ScreenHarness& app) {
         open(app, "/host/governance");
-        app.waitUntil([&] { return app.find("proposalCard_12") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("proposalCard_12") != nullptr; });
     });
     addWith("governance-detail-active", chain, [](ScreenHarness& app) {
         open(app, "/host/governance/12");
-        app.waitUntil([&] { return app.find("voteOption_yes") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("voteOption_yes") != nullptr; });
         app.click("voteOption_yes");
     });
     addWith("governance-detail-closed", chain, [](ScreenHarness& app) {
         open(app, "/host/governance/11");
-        app.waitUntil([&] { return app.find("votingEndedCard") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("votingEndedCard") != nullptr; });
     });
     addWith("governance-vote-submitted", chain, [](ScreenHarness& app) {
         open(app, "/host/governance/12");
-        app.waitUntil([&] { return app.find("voteOption_no") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("voteOption_no") != nullptr; });
         app.click("voteOption_no");
         app.click("submitVoteButton");
-        app.waitUntil([&] { return app.find("resultHeading") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("resultHeading") != nullptr; });
     });
     addWith("collateral", chain, [](ScreenHarness& app) {
         open(app, "/host/collateral");
-        app.waitUntil([&] { return app.find("unbondingEntry") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("unbondingEntry") != nullptr; });
     });
     addWith("collateral-deposit", chain, [](ScreenHarness& app) {
         open(app, "/host/collateral/deposit");
-        app.settle(200);
+        lirma::test::waitFor(200);
         app.click("maxButton");
     });
     addWith("collateral-withdraw-error", chain, [](ScreenHarness& app) {
         open(app, "/host/collateral");
-        app.waitUntil([&] { return app.find("unbondingEntry") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("unbondingEntry") != nullptr; });
         app.click("withdrawButton");
         typeInto(app, "amountField", "30");
         app.click("continueButton");
@@ -213,17 +213,17 @@ const bool registered = [] {
     });
     addWith("unjail-jailed", chain, [](ScreenHarness& app) {
         open(app, "/host/unjail");
-        app.waitUntil([&] { return app.find("jailCard") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("jailCard") != nullptr; });
     });
     addWith("unjail-not-found", chainUnknownValidator, [](ScreenHarness& app) {
         open(app, "/host/unjail");
-        app.waitUntil([&] { return app.find("jailCard") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("jailCard") != nullptr; });
     });
     addWith("unjail-result", chain, [](ScreenHarness& app) {
         open(app, "/host/unjail");
-        app.waitUntil([&] { return app.find("jailCard") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("jailCard") != nullptr; });
         app.click("unjailButton");
-        app.waitUntil([&] { return app.find("resultHeading") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("resultHeading") != nullptr; });
     });
     return true;
 }();

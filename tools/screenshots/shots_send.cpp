@@ -21,7 +21,7 @@ std::unique_ptr<ScreenHarness> wallet() {
 void push(ScreenHarness& app, const Location& location) {
     app.start("/home");
     app.router().push(location);
-    app.settle();
+    lirma::test::waitFor();
 }
 
 const bool registered = [] {

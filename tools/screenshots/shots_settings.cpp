@@ -28,7 +28,7 @@ std::unique_ptr<ScreenHarness> withBiometrics() {
 void push(ScreenHarness& app, const RouteDef<NoArgs>& route) {
     app.start("/home");
     app.router().push(route);
-    app.settle(100);
+    lirma::test::waitFor(100);
 }
 
 const bool registered = [] {
@@ -38,7 +38,7 @@ const bool registered = [] {
         // A second, unreachable node shows the other markers and the delete controls.
         auto nodes = static_cast<AppHarness&>(app).container().read(nodesProvider);
         nodes->addNode(NodeModel("http://127.0.0.9:8000", "Backup Node", true));
-        app.settle(50);
+        lirma::test::waitFor(50);
     });
     addWith("settings-nodes-add", plain, [](ScreenHarness& app) {
         push(app, routes::settingsNodes);

@@ -49,8 +49,8 @@ void openDetail(ScreenHarness& app) {
     // From the home stand-in, as a user comes: the node list is loaded by then.
     app.start("/home");
     app.router().go("/wallet/" + kId);
-    app.waitUntil([&] { return app.find("historyLoading") == nullptr; });
-    app.settle(100);
+    lirma::test::waitUntil([&] { return app.find("historyLoading") == nullptr; });
+    lirma::test::waitFor(100);
 }
 
 WalletDetailScreen* detail(ScreenHarness& app) {
@@ -70,24 +70,24 @@ const bool registered = [] {
         auto* list = app.find<TxHistoryList>("txHistoryList");
         if (!list) return;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
-        app.settle(400);  // the sheet rises
+        lirma::test::waitFor(400);  // the sheet rises
     });
     addWith("wallet-detail-rename", fullHistory, [](ScreenHarness& app) {
         openDetail(app);
         detail(app)->menu()->findChild<QAction*>("menuRename")->trigger();
-        app.settle();
+        lirma::test::waitFor();
     });
     addWith("wallet-detail-delete", fullHistory, [](ScreenHarness& app) {
         openDetail(app);
         detail(app)->menu()->findChild<QAction*>("menuDelete")->trigger();
-        app.settle();
+        lirma::test::waitFor();
     });
     addWith("wallet-detail-seed", fullHistory, [](ScreenHarness& app) {
         openDetail(app);
         detail(app)->menu()->findChild<QAction*>("menuSeed")->trigger();
-        app.settle();
+        lirma::test::waitFor();
         app.type("pinField", "246810");
-        app.waitUntil([&] { return app.find("seedGrid") != nullptr; });
+        lirma::test::waitUntil([&] { return app.find("seedGrid") != nullptr; });
     });
     addWith(
         "wallet-not-found", [] { return std::unique_ptr<ScreenHarness>(wallet()); },

@@ -72,11 +72,6 @@ std::optional<std::size_t> NodeManager::indexOf(const std::string& url) const {
     return std::nullopt;
 }
 
-void NodeManager::runOnChange() {
-    if (onChange_) onChange_();
-    emit nodesUpdated();
-}
-
 void NodeManager::connectToActive() {
     // Operations that already hold the old client finish on it.
     if (client_) client_->dispose();
@@ -134,7 +129,7 @@ QCoro::Task<void> NodeManager::checkSingleNode(std::string url, bool proxyMode) 
     judgeLag();
     const auto active = activeNode();
     sortAndFixActive(active ? std::optional<std::string>(active->url()) : std::nullopt);
-    runOnChange();
+    emit nodesUpdated();
 }
 
 std::optional<std::int64_t> NodeManager::highestHeight() const {
@@ -220,7 +215,7 @@ QCoro::Task<bool> NodeManager::checkActiveNode() {
     if (!active) co_return false;
     QPointer<NodeManager> self(this);
     nodes_[static_cast<std::size_t>(activeIndex_)] = active->copyWith(true);
-    runOnChange();
+    emit nodesUpdated();
     if (!self) co_return false;
 
     const std::string url = active->url();
@@ -240,7 +235,7 @@ QCoro::Task<void> NodeManager::performFullScan() {
     try {
         // The list stays as it is while participants are fetched: the screens keep showing it,
         // and the active client keeps serving.
-        runOnChange();
+        emit nodesUpdated();
         if (!self) co_return;
 
         std::vector<std::string> hosts;
@@ -277,7 +272,7 @@ QCoro::Task<void> NodeManager::performFullScan() {
         nodes_ = std::move(next);
         const auto chosenIndex = chosen ? indexOf(chosen->url()) : std::nullopt;
         activeIndex_ = chosenIndex ? static_cast<int>(*chosenIndex) : 0;
-        runOnChange();
+        emit nodesUpdated();
         if (!self) co_return;
 
         std::vector<NodeCheckTask> tasks;
@@ -303,7 +298,7 @@ QCoro::Task<void> NodeManager::performFullScan() {
         if (!nodes_.empty()) connectToActive();
         // Listeners of the final change see a finished scan.
         isScanning_ = false;
-        runOnChange();
+        emit nodesUpdated();
     } catch (...) {
         if (self) {
             nodes_ = before;
@@ -311,7 +306,7 @@ QCoro::Task<void> NodeManager::performFullScan() {
             activeIndex_ = index ? static_cast<int>(*index) : 0;
             connectToActive();
             isScanning_ = false;
-            runOnChange();
+            emit nodesUpdated();
         }
         throw;
     }

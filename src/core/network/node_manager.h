@@ -4,7 +4,6 @@
 #include <QObject>
 
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,10 +46,9 @@ struct NodeCheckTask {
 // and the active node stays active while it is healthy. Until the new list is known the old
 // one stays in place, and a scan that fails puts it back.
 //
-// Two ways to follow the list:
-// - `setOnChange` installs the callback that runs after each probe and at the steps of a full
-//   scan (the node list state uses it to publish and persist); `nodesUpdated` is emitted at the
-//   same moments;
+// The list is followed through two signals:
+// - `nodesUpdated` is emitted after each probe and at the steps of a full scan (the node list
+//   state publishes and persists on it);
 // - `changed` is emitted by setActive, addNode, removeNode and a failover switch.
 //
 // Everything runs on the event loop of the thread that owns the manager. Probes find their node
@@ -79,7 +77,6 @@ public:
 
     std::vector<NodeModel> nodes() const { return nodes_; }
     std::optional<NodeModel> activeNode() const;
-    int activeIndex() const { return activeIndex_; }
     // The active node's client; null before init or with an empty list.
     std::shared_ptr<NodeClient> client() const { return client_; }
     int errorCount() const { return errorCount_; }
@@ -106,8 +103,6 @@ public:
     // probed gives way to the first healthy node, if any.
     void sortAndFixActive(std::optional<std::string> activeUrl);
 
-    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
-
     const std::vector<std::string>& builtInEntries() const { return builtInEntries_; }
     int port() const { return port_; }
     // "http://" + host + ":" + port: how built-in and discovered nodes are reached (an IPv6
@@ -130,7 +125,6 @@ private:
     void connectToActive();
     QCoro::Task<void> checkSingleNode(std::string url, bool proxyMode);
     void switchToNext();
-    void runOnChange();
     std::optional<std::size_t> indexOf(const std::string& url) const;
     NodeModel newNode(const std::string& host, bool isChecking) const;
     std::optional<std::int64_t> highestHeight() const;
@@ -153,7 +147,6 @@ private:
     int errorCount_ = 0;
     std::shared_ptr<NodeClient> client_;
     bool isScanning_ = false;
-    std::function<void()> onChange_;
     RequestDeadlines deadlines_;
 };
 

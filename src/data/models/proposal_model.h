@@ -40,7 +40,6 @@ struct ProposalItem {
 
     bool isVotingPeriod() const { return status == "PROPOSAL_STATUS_VOTING_PERIOD"; }
     bool isPassed() const { return status == "PROPOSAL_STATUS_PASSED"; }
-    bool isRejected() const { return status == "PROPOSAL_STATUS_REJECTED"; }
 
     // Reads one element of a "proposals" array (or the "proposal" member of a single query).
     // Never throws: absent or unreadable members take their empty values. A value that is not

@@ -67,12 +67,6 @@ struct TxHistoryItem {
     // Vesting rewards are always received; other entries when `to` is the wallet.
     bool isReceive(const std::string& walletAddress) const;
 
-    TxHistoryItem withType(TxType newType) const {
-        TxHistoryItem copy = *this;
-        copy.type = newType;
-        return copy;
-    }
-
     // Bank transfers (and a contract execution found by a bank search).
     static TxHistoryItem fromTxResponse(const Json& tx, const Json& txResponse);
     static TxHistoryItem fromVoteTx(const Json& tx, const Json& txResponse);

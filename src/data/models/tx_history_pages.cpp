@@ -91,7 +91,6 @@ void TxHistoryPages::addPage(HistoryQuery query, TxSearchPage page) {
         auto [at, isNew] = entryOf_.try_emplace(std::move(hash), entries_.size());
         if (isNew) {
             entries_.push_back({std::move(item), rank});
-            ++loadedCount_;
         } else if (rank < entries_[at->second].rank) {
             entries_[at->second] = {std::move(item), rank};
         }

@@ -38,7 +38,6 @@ public:
 
     // What can be shown without a later page reordering it, newest first.
     std::vector<TxHistoryItem> shown() const;
-    std::size_t loadedCount() const { return loadedCount_; }
 
 private:
     struct Search {
@@ -61,7 +60,6 @@ private:
     // Each entry is read once, when its page arrives; the pages' JSON is not kept.
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> entryOf_;
-    std::size_t loadedCount_ = 0;
 };
 
 }  // namespace lirma

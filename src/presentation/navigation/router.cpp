@@ -21,7 +21,9 @@ std::vector<std::string_view> segments(std::string_view path) {
     return out;
 }
 
-Router* g_appRouter = nullptr;
+QCoro::Task<QVariant> closingValue(std::shared_ptr<PageCompletion> completion) {
+    co_return co_await qCoro(completion.get(), &PageCompletion::completed);
+}
 
 }  // namespace
 
@@ -80,7 +82,6 @@ Router::Router(RouteTable table, ScreenEnv& env, QObject* parent)
 
 Router::~Router() {
     for (Page& page : pages_) unmount(page, {});
-    if (g_appRouter == this) g_appRouter = nullptr;
 }
 
 PageScaffold* Router::build(const Location& location) {
@@ -130,13 +131,19 @@ void Router::go(const Location& location) {
     for (auto it = old.rbegin(); it != old.rend(); ++it) unmount(*it, {});
 }
 
-QCoro::Task<QVariant> Router::push(Location location) {
-    PageScaffold* screen = build(location);
-    auto completion = std::make_shared<PageCompletion>();
-    pages_.push_back(Page{location.path, screen, completion});
+void Router::place(const Location& location, std::shared_ptr<PageCompletion> completion) {
+    PageScaffold* screen = build(location);  // throws before the stack is touched
+    pages_.push_back(Page{location.path, screen, std::move(completion)});
     showTop();
-    const QVariant value = co_await qCoro(completion.get(), &PageCompletion::completed);
-    co_return value;
+}
+
+void Router::push(const Location& location) { place(location, nullptr); }
+
+// Not a coroutine itself: the page is built, or RouteError thrown, before the task exists.
+QCoro::Task<QVariant> Router::pushForResult(const Location& location) {
+    auto completion = std::make_shared<PageCompletion>();
+    place(location, completion);
+    return closingValue(std::move(completion));
 }
 
 void Router::pop(const QVariant& value) {
@@ -166,8 +173,5 @@ std::string Router::currentPath() const { return pages_.empty() ? "" : pages_.ba
 PageScaffold* Router::currentPage() const {
     return pages_.empty() ? nullptr : pages_.back().screen.data();
 }
-
-Router* appRouter() { return g_appRouter; }
-void setAppRouter(Router* router) { g_appRouter = router; }
 
 }  // namespace lirma

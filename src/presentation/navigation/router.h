@@ -11,10 +11,11 @@
 //   * Which screen a route shows is one line in src/app/route_table.cpp, in the declared order:
 //         table.add(routes::receive, [](ScreenEnv& env, const NoArgs&) {
 //             return new ReceiveScreen(env); });
-//   * go() replaces the whole stack; push() puts a page on top and gives an awaitable
-//     `QCoro::Task<QVariant>` resolved with the value the page is popped with (an invalid
-//     QVariant when it is left any other way); pop(value) closes the top page; canPop()
-//     tells whether a page lies below.
+//   * go() replaces the whole stack; push() puts a page on top; pushForResult() does the same
+//     and gives an awaitable `QCoro::Task<QVariant>` resolved with the value the page is popped
+//     with (an invalid QVariant when it is left any other way); pop(value) closes the top page;
+//     canPop() tells whether a page lies below. All three build the page before they return, so
+//     a page that cannot be built throws `RouteError` at the call, never inside a task.
 //   * Screens derive from `PageScaffold` (src/presentation/widgets/page_scaffold.h). A popped
 //     or replaced page is unmounted at once (`isMounted()` turns false) and deleted later, so
 //     a coroutine that resumes after an await checks `isMounted()` through a QPointer.
@@ -161,13 +162,25 @@ public:
     }
     void go(const RouteDef<NoArgs>& def) { go(def.location()); }
 
-    QCoro::Task<QVariant> push(Location location);
-    QCoro::Task<QVariant> push(const std::string& path) { return push(Location{path, {}}); }
+    void push(const Location& location);
+    void push(const std::string& path) { push(Location{path, {}}); }
     template <class Args>
-    QCoro::Task<QVariant> push(const RouteDef<Args>& def, const Args& args) {
-        return push(def.location(args));
+    void push(const RouteDef<Args>& def, const Args& args) {
+        push(def.location(args));
     }
-    QCoro::Task<QVariant> push(const RouteDef<NoArgs>& def) { return push(def.location()); }
+    void push(const RouteDef<NoArgs>& def) { push(def.location()); }
+
+    QCoro::Task<QVariant> pushForResult(const Location& location);
+    QCoro::Task<QVariant> pushForResult(const std::string& path) {
+        return pushForResult(Location{path, {}});
+    }
+    template <class Args>
+    QCoro::Task<QVariant> pushForResult(const RouteDef<Args>& def, const Args& args) {
+        return pushForResult(def.location(args));
+    }
+    QCoro::Task<QVariant> pushForResult(const RouteDef<NoArgs>& def) {
+        return pushForResult(def.location());
+    }
 
     void pop(const QVariant& value = {});
     bool canPop() const { return pages_.size() > 1; }
@@ -190,6 +203,8 @@ private:
         std::shared_ptr<PageCompletion> completion;
     };
     PageScaffold* build(const Location& location);
+    // Builds the page (throwing before the stack is touched) and shows it on top.
+    void place(const Location& location, std::shared_ptr<PageCompletion> completion);
     void unmount(Page& page, const QVariant& value);
     void showTop();
 
@@ -198,9 +213,5 @@ private:
     QPointer<QStackedWidget> view_;
     std::vector<Page> pages_;
 };
-
-// The router of the running application, for code outside the screens (the lifecycle lock).
-Router* appRouter();
-void setAppRouter(Router* router);
 
 }  // namespace lirma

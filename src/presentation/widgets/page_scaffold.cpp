@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "presentation/theme.h"
-#include "presentation/widgets/refreshable_list.h"
 #include "presentation/widgets/page_scroll_area.h"
+#include "presentation/widgets/refreshable_list.h"
 #include "presentation/widgets/responsive_center.h"
 
 namespace lirma {
@@ -249,7 +249,5 @@ void PageScaffold::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
-
-void PageScaffold::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
 
 }  // namespace lirma

@@ -52,7 +52,6 @@ public:
     // the outcome is not left behind; the control looks disabled once the block has lasted
     // Theme::kBusyLookDelayMs.
     void setBackBlocked(bool blocked);
-    bool backBlocked() const { return backBlocked_; }
     QToolButton* addAction(Icon icon, const QString& toolTip, std::function<void()> action,
                            const QString& objectName = {});
     void setSubmitAction(std::function<void()> action);
@@ -88,7 +87,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateBack();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "core/detached_task.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/responsive_center.h"
@@ -67,7 +68,7 @@ bool RefreshableList::atTop() const { return verticalScrollBar()->value() <= 0; 
 
 void RefreshableList::triggerRefresh() {
     if (refreshing_ || !handler_ || !isVisible()) return;
-    run();
+    startDetached(this, run(), "list refresh");
 }
 
 QCoro::Task<void> RefreshableList::run() {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/detached_task.h"
 #include "core/errors.h"
 #include "core/network/node_client.h"
 #include "core/network/node_manager.h"
@@ -29,9 +30,11 @@ BalanceNotifier::BalanceNotifier(Fetch fetch, std::optional<std::string> address
     if (!address_) return;
     timer_ = std::make_unique<QTimer>();
     timer_->setInterval(period);
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { refresh(); });
+    QObject::connect(timer_.get(), &QTimer::timeout,
+                     [this] { startDetached(nullptr, refresh(), lcState(), "balance refresh"); });
     timer_->start();
-    FirstFrameGate::whenOpen(timer_.get(), [this] { refresh(); });
+    FirstFrameGate::whenOpen(
+        timer_.get(), [this] { startDetached(nullptr, refresh(), lcState(), "balance refresh"); });
 }
 
 BalanceNotifier::~BalanceNotifier() = default;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/detached_task.h"
 #include "core/errors.h"
 #include "core/network/node_manager.h"
 #include "data/repositories/chain_queries.h"
@@ -22,7 +23,7 @@ CollateralState CollateralState::copyWith(const Changes& c) const {
 
 CollateralNotifier::CollateralNotifier(std::shared_ptr<NodeManager> manager, std::string address)
     : StateNotifier(CollateralState{}), manager_(std::move(manager)), address_(std::move(address)) {
-    load();
+    startDetached(nullptr, load(), lcState(), "collateral load");
 }
 
 QCoro::Task<> CollateralNotifier::load() {

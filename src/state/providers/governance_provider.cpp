@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/detached_task.h"
 #include "core/network/node_manager.h"
 #include "data/models/json_read.h"
 #include "data/repositories/chain_queries.h"
@@ -14,7 +15,7 @@ namespace lirma {
 ProposalsNotifier::ProposalsNotifier(std::shared_ptr<NodeManager> manager)
     : StateNotifier(AsyncValue<std::vector<ProposalItem>>::loading()),
       manager_(std::move(manager)) {
-    refresh();
+    startDetached(nullptr, refresh(), lcState(), "proposal list");
 }
 
 std::vector<ProposalItem> mergeProposals(std::vector<ProposalItem> voting,

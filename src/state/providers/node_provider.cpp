@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/detached_task.h"
 #include "core/errors.h"
 #include "core/network/node_manager.h"
 #include "core/network/node_url.h"
@@ -12,27 +13,18 @@ namespace lirma {
 
 namespace {
 
-// Saves are started and not awaited; a failed save is not observed.
-QCoro::Task<> saveNodesDetached(std::shared_ptr<NodeRepository> repository,
-                                std::vector<NodeModel> nodes) {
-    try {
-        co_await repository->saveNodes(std::move(nodes));
-    } catch (...) {
-    }
+// Each frame holds its object, so that the object outlives the coroutine it runs; a failure
+// reaches startDetached, which logs it.
+QCoro::Task<> storeNodes(std::shared_ptr<NodeRepository> repository, std::vector<NodeModel> nodes) {
+    co_await repository->saveNodes(std::move(nodes));
 }
 
-QCoro::Task<> saveActiveUrlDetached(std::shared_ptr<NodeRepository> repository, std::string url) {
-    try {
-        co_await repository->saveActiveUrl(std::move(url));
-    } catch (...) {
-    }
+QCoro::Task<> storeActiveUrl(std::shared_ptr<NodeRepository> repository, std::string url) {
+    co_await repository->saveActiveUrl(std::move(url));
 }
 
-QCoro::Task<> runFullScan(std::shared_ptr<NodeManager> manager) {
-    try {
-        co_await manager->performFullScan();
-    } catch (...) {
-    }
+QCoro::Task<> fullScan(std::shared_ptr<NodeManager> manager) {
+    co_await manager->performFullScan();
 }
 
 }  // namespace
@@ -53,9 +45,13 @@ void NodesNotifier::setScanning() {
     syncState();
 }
 
-void NodesNotifier::save() { saveNodesDetached(repository_, state().nodes); }
+void NodesNotifier::save() {
+    startDetached(nullptr, storeNodes(repository_, state().nodes), lcState(), "node list save");
+}
 
-void NodesNotifier::startFullScan() { runFullScan(manager_); }
+void NodesNotifier::startFullScan() {
+    startDetached(nullptr, fullScan(manager_), lcState(), "node scan");
+}
 
 void NodesNotifier::onManagerChange() {
     // A full scan empties the list and refills it in steps; only its end is a list worth
@@ -80,7 +76,8 @@ void NodesNotifier::saveActiveUrl() {
     const auto active = manager_->activeNode();
     if (!active || savedActiveUrl_ == active->url()) return;
     savedActiveUrl_ = active->url();
-    saveActiveUrlDetached(repository_, active->url());
+    startDetached(nullptr, storeActiveUrl(repository_, active->url()), lcState(),
+                  "active node save");
 }
 
 void NodesNotifier::load() {
@@ -98,19 +95,18 @@ void NodesNotifier::load() {
     }
     syncState();
     const AliveToken token = aliveToken();
-    manager_->setOnChange([this, token] {
-        if (token.alive()) onManagerChange();
-    });
-    switchConnection_ = QObject::connect(manager_.get(), &NodeManager::changed, [this, token] {
-        if (token.alive()) onManagerSwitch();
-    });
+    listening_ = std::make_unique<QObject>();
+    QObject::connect(manager_.get(), &NodeManager::nodesUpdated, listening_.get(),
+                     [this] { onManagerChange(); });
+    QObject::connect(manager_.get(), &NodeManager::changed, listening_.get(),
+                     [this] { onManagerSwitch(); });
     // The probes' answers come after the first frame anyway; started before it, their
     // connections and threads would hold it up.
     const bool haveStored = !stored.empty();
     FirstFrameGate::whenOpen(manager_.get(), [this, token, haveStored] {
         if (!token.alive()) return;
         if (haveStored) {
-            checkActiveOrFallback(this);
+            startDetached(nullptr, checkActiveOrFallback(), lcState(), "active node check");
         } else {
             setScanning();
             startFullScan();
@@ -118,17 +114,18 @@ void NodesNotifier::load() {
     });
 }
 
-QCoro::Task<> NodesNotifier::checkActiveOrFallback(NodesNotifier* self) {
-    const AliveToken token = self->aliveToken();
-    auto manager = self->manager_;
+QCoro::Task<> NodesNotifier::checkActiveOrFallback() {
+    const AliveToken alive = aliveToken();
+    auto manager = manager_;  // the frame keeps the manager while its probe runs
     bool healthy = false;
     try {
         healthy = co_await manager->checkActiveNode();
     } catch (...) {
+        // A probe that fails is an unhealthy node: the scan below looks for another.
     }
-    if (healthy || !token.alive()) co_return;
-    self->setScanning();
-    self->startFullScan();
+    if (healthy || !alive.alive()) co_return;
+    setScanning();
+    startFullScan();
 }
 
 void NodesNotifier::addNode(NodeModel node) {
@@ -157,8 +154,7 @@ void NodesNotifier::triggerHealthCheck() {
 
 void NodesNotifier::onDispose() {
     // The manager outlives the list state in tests; it must not call back into a dead holder.
-    manager_->setOnChange({});
-    QObject::disconnect(switchConnection_);
+    listening_.reset();
 }
 
 bool NodesNotifier::needsUnencryptedNote(const NodeModel& node) const {

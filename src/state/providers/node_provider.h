@@ -2,8 +2,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QMetaObject>
+#include <QObject>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,9 @@ struct NodeState {
 };
 
 // Exposes the node manager to the screens and keeps the stored list and active URL in step with
-// it. No operation waits for the network: probes and scans report through the manager's change
-// callback, and every switch of the active node the manager makes on its own (a failover after
-// repeated errors) is published and stored as soon as it happens.
+// it. No operation waits for the network: probes and scans report through the manager's
+// `nodesUpdated` signal, and every switch of the active node the manager makes on its own (a
+// failover after repeated errors) is published and stored as soon as it happens.
 class NodesNotifier : public StateNotifier<NodeState> {
 public:
     NodesNotifier(std::shared_ptr<NodeManager> manager, std::shared_ptr<NodeRepository> repository);
@@ -56,13 +57,14 @@ private:
     void onManagerSwitch();
     void saveActiveUrl();
     void startFullScan();
-    static QCoro::Task<> checkActiveOrFallback(NodesNotifier* self);
+    QCoro::Task<> checkActiveOrFallback();
 
     std::shared_ptr<NodeManager> manager_;
     std::shared_ptr<NodeRepository> repository_;
     bool isScanning_ = false;
     std::optional<std::string> savedActiveUrl_;
-    QMetaObject::Connection switchConnection_;
+    // The context of the connections to the manager's signals; gone once disposed.
+    std::unique_ptr<QObject> listening_;
 };
 
 // Start-up replaces this with the repository whose box it opened; the default only fails.

@@ -33,7 +33,7 @@ QCoro::Task<> TxActionNotifier::run(TxAction action) {
     // A transaction followed so far goes on being followed by the tracker; this holder now
     // tells about the new one.
     following_ = Subscription();
-    const auto token = aliveToken();
+    const AliveToken alive = aliveToken();
     auto broadcast = broadcast_;
     auto storage = storage_;
     // The account is asked for first: it needs no secret, and its answer then travels while
@@ -44,7 +44,7 @@ QCoro::Task<> TxActionNotifier::run(TxAction action) {
     try {
         std::string phrase = co_await requirePhrase(storage, action.walletId);
         PhraseWipe wipe(phrase);
-        if (token.alive())
+        if (alive.alive())
             setState(TxActionState{TxPhase::broadcasting, std::nullopt, std::nullopt});
         const BroadcastResult result = co_await action.step(broadcast, phrase);
         if (result.pending) {
@@ -63,7 +63,7 @@ QCoro::Task<> TxActionNotifier::run(TxAction action) {
     // A look-up that the step never took (the phrase was missing, the memo refused) is of this
     // attempt only.
     broadcast->dropPreparedAccount();
-    if (!token.alive()) co_return;
+    if (!alive.alive()) co_return;
     const bool pending = outcome.phase == TxPhase::pending;
     const std::string hash = outcome.result ? outcome.result->txhash : std::string();
     setState(std::move(outcome));
@@ -93,10 +93,10 @@ std::optional<TxActionState> settledOutcome(const PendingTxsState& tracked,
 
 void TxActionNotifier::follow(const std::string& hash) {
     if (!tracker_) return;
-    const auto token = aliveToken();
+    const AliveToken alive = aliveToken();
     following_ = tracker_->listen(
-        [this, token, hash](const PendingTxsState& tracked) {
-            if (!token.alive() || state().phase != TxPhase::pending) return;
+        [this, alive, hash](const PendingTxsState& tracked) {
+            if (!alive.alive() || state().phase != TxPhase::pending) return;
             if (!state().result || state().result->txhash != hash) return;
             std::optional<TxActionState> settled = settledOutcome(tracked, hash);
             if (!settled) return;

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "core/detached_task.h"
 #include "core/errors.h"
 #include "core/log_categories.h"
 #include "core/network/node_client.h"
@@ -29,7 +30,7 @@ TxHistoryNotifier::TxHistoryNotifier(std::shared_ptr<NodeManager> manager, std::
       manager_(std::move(manager)),
       address_(std::move(address)),
       pages_(address_) {
-    refresh();
+    startDetached(nullptr, refresh(), lcState(), "history refresh");
 }
 
 void TxHistoryNotifier::publish(std::optional<std::string> pageError, bool loadingMore) {

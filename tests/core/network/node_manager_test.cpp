@@ -119,7 +119,7 @@ TEST(NodeManager, ProbeMarksHealthFromTheStatus) {
         }
         NodeManager manager(std::vector<std::string>{});
         int changes = 0;
-        manager.setOnChange([&] { ++changes; });
+        QObject::connect(&manager, &NodeManager::nodesUpdated, [&] { ++changes; });
         manager.init({NodeModel(fake.url(), "n", true, 77, true, "kept", true, true)});
         const bool healthy = awaitTask(manager.checkActiveNode());
         const NodeModel probed = manager.nodes().at(0);
@@ -265,7 +265,8 @@ TEST(NodeManager, FullScanRebuildsTheListFromBuiltInAndDiscoveredHosts) {
     manager.init({NodeModel(mine, "mine", false), NodeModel(chosen, hosts[2])});
     manager.setActive(1);
     std::vector<std::vector<NodeModel>> published;
-    manager.setOnChange([&] { published.push_back(manager.nodes()); });
+    QObject::connect(&manager, &NodeManager::nodesUpdated,
+                     [&] { published.push_back(manager.nodes()); });
     awaitTask(manager.performFullScan());
 
     EXPECT_FALSE(manager.isScanning());
@@ -373,7 +374,7 @@ TEST(NodeManager, ProbeOfANodeRemovedMeanwhileIsDropped) {
     slow.on("GET", kStatusPath, FakeResponse::json(statusAnswer()).after(150ms));
     NodeManager manager(std::vector<std::string>{});
     int changes = 0;
-    manager.setOnChange([&] { ++changes; });
+    QObject::connect(&manager, &NodeManager::nodesUpdated, [&] { ++changes; });
     manager.init({NodeModel(slow.url(), "slow"), node("http://b:1", false, 9, false)});
     auto check = manager.checkActiveNode();
     EXPECT_EQ(changes, 1);

@@ -26,6 +26,7 @@
 #include "data/repositories/balance_repository.h"
 #include "data/repositories/chain_queries.h"
 #include "support/await_task.h"
+#include "support/event_wait.h"
 #include "support/simulated_chain.h"
 
 using namespace lirma;
@@ -378,7 +379,7 @@ TEST_F(SimulatedChainTest, LostAnswersStillReachTheChainAndBlocksComeOnTheTimer)
         request.setTransferTimeout(500);
         std::unique_ptr<QNetworkReply> reply(
             network.post(request, QByteArray::fromStdString(Json{{"tx_bytes", tx}}.dump())));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+        EXPECT_TRUE(test::waitUntil([&] { return reply->isFinished(); }, 5000));
         const QByteArray body = reply->readAll();
         const Json answer = Json::parse(body.begin(), body.end(), nullptr, false);
         const std::int64_t code =
@@ -401,7 +402,7 @@ TEST_F(SimulatedChainTest, LostAnswersStillReachTheChainAndBlocksComeOnTheTimer)
     EXPECT_EQ(chain.account(alice.address).sequence, 0u) << "before the block";
 
     chain.startBlocks(300ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.account(alice.address).sequence == 4; }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return chain.account(alice.address).sequence == 4; }, 3000));
     EXPECT_EQ(chain.account(bob.address).balance, Amount(2'000'004'000));
     EXPECT_GT(chain.height(), start);
 

@@ -4,10 +4,12 @@
 #include <QTest>
 
 #include "app/route_table.h"
+#include "core/detached_task.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"
+#include "support/event_wait.h"
 
 namespace lirma {
 namespace {
@@ -78,6 +80,9 @@ TEST_F(RouterFixture, RefusesRoutesWithoutTheirArgument) {
     EXPECT_THROW(router->go("/nowhere"), RouteError);
     EXPECT_THROW(router->go(routes::wallet, WalletArgs{""}), RouteError);
     EXPECT_THROW(router->go(routes::wallet, WalletArgs{"a/b"}), RouteError);
+    // A pushed page that cannot be built fails at the call too, not inside a task nobody awaits.
+    EXPECT_THROW(router->push("/onboarding/name"), RouteError);
+    EXPECT_THROW(static_cast<void>(router->pushForResult("/nowhere")), RouteError);
     EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/home"});
     EXPECT_EQ(top(), "home");
 }
@@ -88,9 +93,9 @@ TEST_F(RouterFixture, PushAwaitsThePopValueAndGoResolvesPendingPushes) {
 
     std::optional<QVariant> result;
     auto waiter = [&]() -> QCoro::Task<void> {
-        result = co_await router->push(routes::authPinVerify);
+        result = co_await router->pushForResult(routes::authPinVerify);
     };
-    waiter();
+    startDetached(nullptr, waiter(), "push waiter");
     EXPECT_TRUE(router->canPop());
     EXPECT_EQ(top(), "verify");
     QPointer<PageScaffold> verify = router->currentPage();
@@ -98,15 +103,15 @@ TEST_F(RouterFixture, PushAwaitsThePopValueAndGoResolvesPendingPushes) {
     router->pop(true);
     EXPECT_FALSE(verify->isMounted());  // unmounted at once, deleted later
     EXPECT_EQ(top(), "home");
-    QTRY_VERIFY(result.has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }, 5000));
     EXPECT_EQ(*result, QVariant(true));
-    QTRY_VERIFY(verify.isNull());
+    ASSERT_TRUE(test::waitUntil([&] { return verify.isNull(); }, 5000));
 
     // A page replaced by go() resolves its waiter with no value.
     result.reset();
-    waiter();
+    startDetached(nullptr, waiter(), "push waiter");
     router->go(routes::wallet, WalletArgs{"x"});
-    QTRY_VERIFY(result.has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }, 5000));
     EXPECT_FALSE(result->isValid());
     EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/wallet/x"});
     EXPECT_FALSE(router->canPop());

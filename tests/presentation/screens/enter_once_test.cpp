@@ -49,13 +49,13 @@ TEST(EnterOnceTable, EveryFieldAndButtonThatSubmitsPushesOnce) {
     };
     auto amount = [](test::HostFixture& f) { f.type("amountField", "1"); };
     auto transfer = [other](test::HostFixture& f) {
-        ASSERT_TRUE(f.waitUntil(
+        ASSERT_TRUE(test::waitUntil(
             [&] { return f.app.container().read(balanceProvider)->state().hasValue(); }));
         f.type("recipientField", QString::fromStdString(other));
         f.type("amountField", "1");
     };
     auto withdraw = [](test::HostFixture& f) {
-        ASSERT_TRUE(f.waitUntil([&] {
+        ASSERT_TRUE(test::waitUntil([&] {
             auto* label = f.find<QLabel>("currentCollateral");
             return label && label->text().contains("5");
         }));
@@ -106,7 +106,7 @@ TEST(EnterOnceTable, EveryFieldAndButtonThatSubmitsPushesOnce) {
             f.start("/home");
             f.router->push(c.route);
         }
-        f.app.settle();
+        test::waitFor();
         c.fill(f);
         QWidget* control = f.await(c.control);
         ASSERT_TRUE(control);
@@ -117,7 +117,7 @@ TEST(EnterOnceTable, EveryFieldAndButtonThatSubmitsPushesOnce) {
             QObject::connect(f.router, &Router::locationChanged, f.router,
                              [&](const QString& path) { shown += path.toStdString() == c.pushed; });
         QTest::keyClick(control, Qt::Key(c.key));
-        f.app.settle(100);
+        test::waitFor(100);
         QObject::disconnect(counting);
         EXPECT_EQ(shown, 1);
     }
@@ -130,13 +130,13 @@ TEST(EnterOnceTable, EnterInAWordMovesToTheNextOnly) {
     f.SetUp();
     f.start("/home");
     f.router->push(routes::onboardingImport);
-    f.app.settle();
+    test::waitFor();
     auto* first = f.await<QLineEdit>("wordField_1");
     ASSERT_TRUE(first);
     first->setText("abandon");
     first->setFocus();
     QTest::keyClick(first, Qt::Key_Return);
-    f.app.settle(50);
+    test::waitFor(50);
     EXPECT_EQ(f.path(), "/onboarding/import");
     EXPECT_EQ(f.app.page()->focusWidget(), f.find("wordField_2"));
     EXPECT_EQ(f.find("importErrorBox"), nullptr);

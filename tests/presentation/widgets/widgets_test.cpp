@@ -13,7 +13,9 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "core/detached_task.h"
 #include "presentation/widgets/widgets.h"
+#include "support/event_wait.h"
 
 namespace lirma {
 namespace {
@@ -61,8 +63,9 @@ TEST(AddressDisplay, CopiesTheWholeAddressAndClearsTheClipboardLater) {
 
     // The clear happens even after the widget is gone...
     delete display;
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), QString(), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleNotice(&window) == nullptr, 3000);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return QApplication::clipboard()->text() == QString(); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return visibleNotice(&window) == nullptr; }, 3000));
 
     // ...but only of what the wallet put there: what the user copied since stays.
     auto* again = new AddressDisplay(address, true, &window);
@@ -71,7 +74,7 @@ TEST(AddressDisplay, CopiesTheWholeAddressAndClearsTheClipboardLater) {
     QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
     ASSERT_EQ(QApplication::clipboard()->text(), address);
     QApplication::clipboard()->setText("something else");
-    QTest::qWait(600);
+    test::waitFor(600);
     EXPECT_EQ(QApplication::clipboard()->text(), "something else");
     AddressDisplay::clipboardClearMs = saved;
 }
@@ -172,7 +175,7 @@ TEST(RefreshableList, RefreshesOnKeysWheelAndDragWithAnIndicator) {
         while (!release) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
     });
     window.show();
-    QTest::qWait(20);
+    test::waitFor(20);
     auto* indicator = list->findChild<QWidget*>("refreshIndicator");
     ASSERT_NE(indicator, nullptr);
 
@@ -182,14 +185,14 @@ TEST(RefreshableList, RefreshesOnKeysWheelAndDragWithAnIndicator) {
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);  // ignored while running
     EXPECT_EQ(runs, 1);
     release = true;
-    QTRY_VERIFY(!list->isRefreshing());
+    ASSERT_TRUE(test::waitUntil([&] { return !list->isRefreshing(); }, 5000));
     EXPECT_FALSE(indicator->isVisible());
     release = false;
 
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(runs, 2);
     release = true;
-    QTRY_VERIFY(!list->isRefreshing());
+    ASSERT_TRUE(test::waitUntil([&] { return !list->isRefreshing(); }, 5000));
     release = false;
 
     // Two notches of the wheel up at the top pull; one does not.
@@ -204,7 +207,7 @@ TEST(RefreshableList, RefreshesOnKeysWheelAndDragWithAnIndicator) {
     wheel(120);
     EXPECT_EQ(runs, 3);
     release = true;
-    QTRY_VERIFY(!list->isRefreshing());
+    ASSERT_TRUE(test::waitUntil([&] { return !list->isRefreshing(); }, 5000));
     release = false;
 
     // A drag down from the top.
@@ -216,7 +219,7 @@ TEST(RefreshableList, RefreshesOnKeysWheelAndDragWithAnIndicator) {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 120));
     EXPECT_EQ(runs, 4);
     release = true;
-    QTRY_VERIFY(!list->isRefreshing());
+    ASSERT_TRUE(test::waitUntil([&] { return !list->isRefreshing(); }, 5000));
 }
 
 TEST(ResponsiveCenter, LimitsWidthAndCentres) {
@@ -238,9 +241,9 @@ TEST(CopyButton, TurnsIntoACheckForTwoSeconds) {
     button.click();
     EXPECT_EQ(QApplication::clipboard()->text(), "ABCDEF");
     EXPECT_TRUE(button.copied());
-    QTest::qWait(1500);
+    test::waitFor(1500);
     EXPECT_TRUE(button.copied());
-    QTRY_VERIFY_WITH_TIMEOUT(!button.copied(), 1500);
+    ASSERT_TRUE(test::waitUntil([&] { return !button.copied(); }, 1500));
 }
 
 TEST(AppDialog, GivesThePressedButtonOrNothing) {
@@ -253,22 +256,22 @@ TEST(AppDialog, GivesThePressedButtonOrNothing) {
         dialog->addButton("ok", "OK", AppDialog::Kind::Filled);
         answer = co_await dialog->run();
     };
-    ask();
+    startDetached(nullptr, ask(), "dialog question");
     QPointer<AppDialog> dialog = window.findChild<AppDialog*>("dialog");
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QPushButton*>("dialogButton_ok")->click();
-    QTRY_VERIFY(answer.has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }, 5000));
     EXPECT_EQ(*answer, "ok");
     EXPECT_TRUE(!dialog || !dialog->isVisible());
 
     answer.reset();
-    ask();
+    startDetached(nullptr, ask(), "dialog question");
     AppDialog* second = nullptr;
     for (auto* d : window.findChildren<AppDialog*>("dialog"))
         if (d->isVisible()) second = d;
     ASSERT_NE(second, nullptr);
     QTest::keyClick(second, Qt::Key_Escape);
-    QTRY_VERIFY(answer.has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }, 5000));
     EXPECT_EQ(*answer, "");
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/bytes.h"
+#include "core/detached_task.h"
 #include "core/errors.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
@@ -80,7 +81,9 @@ PinEntryScreen::PinEntryScreen(ScreenEnv& env, PinMode mode) : env_(env), mode_(
 
     // After the router has shown the page: a prompt that succeeds at once must still be able
     // to navigate.
-    if (mode_ == PinMode::login) QTimer::singleShot(0, this, [this] { tryBiometric(); });
+    if (mode_ == PinMode::login)
+        QTimer::singleShot(0, this,
+                           [this] { startDetached(this, tryBiometric(), "biometric unlock"); });
 }
 
 PinEntryScreen::~PinEntryScreen() {
@@ -105,9 +108,9 @@ void PinEntryScreen::onTextChanged(const QString& text) {
     setError({});
     if (digits_.size() == 6) {
         if (mode_ == PinMode::change) {
-            handleChangePin();
+            startDetached(this, handleChangePin(), "PIN change");
         } else {
-            handleVerifyPin();
+            startDetached(this, handleVerifyPin(), "PIN check");
         }
     }
 }

@@ -29,7 +29,6 @@ public:
     ~PinEntryScreen() override;
 
     PinMode mode() const { return mode_; }
-    bool inNewPinStep() const { return newPinStep_; }
     void pageShown() override;
 
 private:

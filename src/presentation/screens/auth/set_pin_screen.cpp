@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/bytes.h"
+#include "core/detached_task.h"
 #include "core/errors.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
@@ -83,7 +84,7 @@ SetPinScreen::SetPinScreen(ScreenEnv& env, SecretText mnemonic, std::string name
 
     render();
     // After the router has shown the page, so that storing at once can still navigate.
-    QTimer::singleShot(0, this, [this] { checkIfPinExists(); });
+    QTimer::singleShot(0, this, [this] { startDetached(this, checkIfPinExists(), "PIN lookup"); });
 }
 
 SetPinScreen::~SetPinScreen() {
@@ -124,7 +125,7 @@ void SetPinScreen::pressDigit(int digit) {
     digits_.append(QChar('0' + digit));
     error_.clear();
     render();
-    if (digits_.size() == 6) onPinComplete();
+    if (digits_.size() == 6) startDetached(this, onPinComplete(), "PIN entry");
 }
 
 void SetPinScreen::pressDelete() {

@@ -154,7 +154,9 @@ WalletDetailScreen::WalletDetailScreen(ScreenEnv& env, std::string walletId)
         action->setText(item.text);
         action->setDefaultWidget(new MenuRow(item.text, action, menu_, item.danger));
         menu_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, run = item.run] { (this->*run)(); });
+        connect(action, &QAction::triggered, this, [this, run = item.run, what = item.name] {
+            startDetached(this, (this->*run)(), what);
+        });
     }
     menuButton_ = addAction(
         Icon::Menu, tr("More"),
@@ -304,7 +306,8 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     exportButton->setObjectName("exportHistoryButton");
     exportButton->setProperty("variant", "outlined");
     exportButton->setCursor(Qt::PointingHandCursor);
-    connect(exportButton, &QPushButton::clicked, this, [this] { exportHistory(); });
+    connect(exportButton, &QPushButton::clicked, this,
+            [this] { startDetached(this, exportHistory(), "history export"); });
     tools->addWidget(exportButton);
     column->addLayout(tools);
     const auto applyFilter = [this] {
@@ -333,7 +336,8 @@ void WalletDetailScreen::build(const WalletModel& wallet) {
     loadMore_->setProperty("variant", "tonal");
     loadMore_->setCursor(Qt::PointingHandCursor);
     loadMore_->hide();
-    connect(loadMore_, &QPushButton::clicked, this, [this] { loadMoreHistory(); });
+    connect(loadMore_, &QPushButton::clicked, this,
+            [this] { startDetached(this, loadMoreHistory(), "history page"); });
     column->addWidget(loadMore_);
 
     balanceSub_ =

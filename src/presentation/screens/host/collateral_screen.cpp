@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/detached_task.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
@@ -132,7 +133,8 @@ void CollateralScreen::pageShown() {
 
 void CollateralScreen::load() {
     if (address_.empty()) return;
-    env_.container->read(collateralProvider(address_))->load();
+    startDetached(this, env_.container->read(collateralProvider(address_))->load(),
+                  "collateral load");
 }
 
 void CollateralScreen::showState() {

@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "core/detached_task.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
@@ -60,7 +61,8 @@ GovernanceScreen::GovernanceScreen(ScreenEnv& env) : env_(env) {
     auto* retry = new QPushButton(tr("Retry"), failure);
     retry->setObjectName("retryButton");
     retry->setCursor(Qt::PointingHandCursor);
-    connect(retry, &QPushButton::clicked, this, [this] { refresh(); });
+    connect(retry, &QPushButton::clicked, this,
+            [this] { startDetached(this, refresh(), "proposal list"); });
     failureLayout->addWidget(retry, 0, Qt::AlignCenter);
     failureLayout->addStretch(1);
     body_->addWidget(failure);

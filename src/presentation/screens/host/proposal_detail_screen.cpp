@@ -11,6 +11,7 @@
 
 #include <charconv>
 
+#include "core/detached_task.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
@@ -275,7 +276,8 @@ void ProposalDetailScreen::buildProposal(const ProposalItem& p) {
         submit_->setObjectName("submitVoteButton");
         submit_->setProperty("buttonSize", "large");
         submit_->setCursor(Qt::PointingHandCursor);
-        connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
+        connect(submit_, &QPushButton::clicked, this,
+                [this] { startDetached(this, submit(), "vote"); });
         layout->addWidget(submit_);
         updateVoteControls();
     } else {

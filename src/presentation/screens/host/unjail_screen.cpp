@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "core/detached_task.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
 #include "presentation/navigation/screen_env.h"
@@ -120,7 +121,8 @@ void UnjailScreen::showCheck() {
     button_->setObjectName("unjailButton");
     button_->setProperty("buttonSize", "large");
     button_->setCursor(Qt::PointingHandCursor);
-    connect(button_, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(button_, &QPushButton::clicked, this,
+            [this] { startDetached(this, confirm(), "unjail"); });
     layout->addWidget(button_);
     confirmLayout_->addStretch(1);
     refreshView();

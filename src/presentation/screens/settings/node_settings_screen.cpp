@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/detached_task.h"
 #include "core/network/node_url.h"
 #include "presentation/navigation/router.h"
 #include "presentation/navigation/routes.h"
@@ -63,7 +64,7 @@ NodeSettingsScreen::NodeSettingsScreen(ScreenEnv& env) : env_(env) {
     column->addWidget(line);
     auto* add = new SettingsTile(Icon::Plus, tr("Add Node"));
     add->setObjectName("addNodeTile");
-    add->setAction([this] { addNode(); });
+    add->setAction([this] { startDetached(this, addNode(), "node add"); });
     column->addWidget(add);
     column->addStretch(1);
 

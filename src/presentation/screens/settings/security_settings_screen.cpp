@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/detached_task.h"
 #include "core/errors.h"
 #include "core/log_categories.h"
 #include "presentation/navigation/router.h"
@@ -29,7 +30,7 @@ SecuritySettingsScreen::SecuritySettingsScreen(ScreenEnv& env) : env_(env) {
 
     auto* pin = new SettingsTile(Icon::Lock, tr("Change PIN"));
     pin->setObjectName("changePinTile");
-    pin->setAction([this] { changePin(); });
+    pin->setAction([this] { startDetached(this, changePin(), "PIN change"); });
     column->addWidget(pin);
 
     // Beside locking on minimise: the idle time after which the wallet locks by itself.
@@ -51,8 +52,9 @@ SecuritySettingsScreen::SecuritySettingsScreen(ScreenEnv& env) : env_(env) {
         preferencesProvider,
         [this](const Preferences& preferences) { showLockAfter(preferences.lockAfterMinutes); });
     showLockAfter(env_.container->read(preferencesProvider)->state().lockAfterMinutes);
-    connect(lockAfter_, &QComboBox::activated, this,
-            [this](int index) { setLockAfter(lockAfter_->itemData(index).toInt()); });
+    connect(lockAfter_, &QComboBox::activated, this, [this](int index) {
+        startDetached(this, setLockAfter(lockAfter_->itemData(index).toInt()), "lock delay");
+    });
 
     biometricTile_ = new SettingsTile(Icon::Fingerprint, tr("Biometric Authentication"));
     biometricTile_->setObjectName("biometricTile");
@@ -77,15 +79,15 @@ SecuritySettingsScreen::SecuritySettingsScreen(ScreenEnv& env) : env_(env) {
     // follows once it is stored.
     connect(biometric_, &ToggleSwitch::clicked, this, [this](bool on) {
         biometric_->setChecked(!on);
-        setBiometric(on);
+        startDetached(this, setBiometric(on), "biometric setting");
     });
     connect(erase_, &ToggleSwitch::clicked, this, [this](bool on) {
         erase_->setChecked(!on);
-        setErase(on);
+        startDetached(this, setErase(on), "erase setting");
     });
     showValues();
     // Once mounted: a store that answers at once must still find the screen shown.
-    QTimer::singleShot(0, this, [this] { load(); });
+    QTimer::singleShot(0, this, [this] { startDetached(this, load(), "security settings"); });
 }
 
 void SecuritySettingsScreen::showValues() {
@@ -151,7 +153,7 @@ QCoro::Task<> SecuritySettingsScreen::setLockAfter(int minutes) {
 
 QCoro::Task<> SecuritySettingsScreen::changePin() {
     QPointer<SecuritySettingsScreen> self(this);
-    const QVariant result = co_await env_.router->push(routes::authPinChange);
+    const QVariant result = co_await env_.router->pushForResult(routes::authPinChange);
     if (!self || !isMounted()) co_return;
     const bool changed = result.metaType() == QMetaType::fromType<bool>() && result.toBool();
     showNotice(this, changed ? tr("PIN changed") : tr("PIN not changed"));
@@ -187,7 +189,7 @@ QCoro::Task<> SecuritySettingsScreen::setErase(bool on) {
         // owner of the PIN may do it. Switching it on needs no proof.
         if (!on && co_await pins->isPinSet()) {
             if (!self) co_return;
-            const QVariant result = co_await env_.router->push(routes::authPinVerify);
+            const QVariant result = co_await env_.router->pushForResult(routes::authPinVerify);
             if (!self) co_return;
             const bool verified =
                 result.metaType() == QMetaType::fromType<bool>() && result.toBool();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/detached_task.h"
 #include "core/errors.h"
 #include "core/log_categories.h"
 #include "core/network/node_manager.h"
@@ -119,7 +120,7 @@ SettingsScreen::SettingsScreen(ScreenEnv& env) : env_(env) {
     connect(theme_, &QComboBox::activated, this, [this](int index) {
         Preferences next = env_.container->read(preferencesProvider)->state();
         next.theme = ThemeChoice(theme_->itemData(index).toInt());
-        storePreferences(next);
+        startDetached(this, storePreferences(next), "preferences");
     });
 
     auto* notify = new SettingsTile(Icon::ArrowDown, tr("Notify when funds arrive"));
@@ -132,7 +133,7 @@ SettingsScreen::SettingsScreen(ScreenEnv& env) : env_(env) {
     connect(notify_, &ToggleSwitch::clicked, this, [this](bool on) {
         Preferences next = env_.container->read(preferencesProvider)->state();
         next.notifyOnReceive = on;
-        storePreferences(next);
+        startDetached(this, storePreferences(next), "preferences");
     });
     preferencesSub_ = env_.container->listen(
         preferencesProvider,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/detached_task.h"
 #include "core/errors.h"
 #include "core/log_categories.h"
 #include "presentation/navigation/router.h"
@@ -27,7 +28,7 @@ QCoro::Task<bool> authenticateUser(ScreenEnv* env, QPointer<PageScaffold> screen
     // guards the action.
     if (co_await biometrics->unlock()) co_return true;
     if (!screen || !screen->isMounted()) co_return false;
-    const QVariant result = co_await router->push(routes::authPinVerify);
+    const QVariant result = co_await router->pushForResult(routes::authPinVerify);
     co_return result.metaType() == QMetaType::fromType<bool>() && result.toBool();
 }
 
@@ -134,7 +135,7 @@ void ConfirmAuthButton::applyLook() {
 
 void ConfirmAuthButton::trigger() {
     if (authenticating_ || working_) return;
-    run();
+    startDetached(this, run(), "confirm and authenticate");
 }
 
 QCoro::Task<> ConfirmAuthButton::run() {

@@ -59,8 +59,6 @@ public:
     // account): it is then under way while the user is checked.
     void setPrepare(std::function<void()> prepare) { prepare_ = std::move(prepare); }
     void setWorking(bool working);
-    bool isWorking() const { return working_; }
-    bool isAuthenticating() const { return authenticating_; }
     QPushButton* button() const { return button_; }
     // What a press does.
     void trigger();

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "core/detached_task.h"
 #include "data/services/auth_service.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
@@ -32,7 +33,7 @@ struct SetPinFixture : ::testing::Test {
     void open(const std::string& phrase = kValidPhrase, const std::string& name = "Savings") {
         app.start("/onboarding/create");
         app.router().push(routes::onboardingPin, SetPinArgs{phrase, name});
-        app.settle();
+        test::waitFor();
     }
     void press(const QString& digits) {
         for (QChar d : digits) app.click(QString("numpad_%1").arg(d));
@@ -55,7 +56,7 @@ TEST_F(SetPinFixture, TwoEqualEntriesSetThePinAndStoreTheWallet) {
     press("123456");
     EXPECT_EQ(app.find("pinError"), nullptr);  // a key clears the error
     press("123456");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.stack().size(), 1u);
     ASSERT_EQ(wallets().size(), 1u);
     EXPECT_EQ(wallets()[0].name(), "Savings");
@@ -74,7 +75,7 @@ TEST_F(SetPinFixture, DeleteRemovesTheLastDigitAndDoesNothingWithoutDigits) {
     press("23456");  // 1 2 3 4 5 6
     EXPECT_EQ(app.text("pinHeading"), "Confirm your PIN");
     press("123456");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_TRUE(awaitTask(app.container().read(authServiceProvider)->verifyPin("123456")));
 }
 
@@ -85,14 +86,14 @@ TEST_F(SetPinFixture, BiometricOfferOnlyWhenAvailable) {
         other.biometrics().available = true;
         other.start("/onboarding/create");
         other.router().push(routes::onboardingPin, SetPinArgs{kValidPhrase, "W"});
-        other.settle();
+        test::waitFor();
         for (int round = 0; round < 2; ++round)
             for (int i = 0; i < 6; ++i) other.click("numpad_1");
-        ASSERT_TRUE(other.waitUntil([&] { return other.find("dialogButton_enable") != nullptr; }));
+        ASSERT_TRUE(test::waitUntil([&] { return other.find("dialogButton_enable") != nullptr; }));
         EXPECT_EQ(other.text("dialogTitle"), "Enable Biometrics?");
         EXPECT_EQ(other.text("dialogText"), "Use Face ID / fingerprint to unlock your wallet?");
         other.click(enable ? "dialogButton_enable" : "dialogButton_skip");
-        ASSERT_TRUE(other.waitUntil([&] { return other.path() == "/home"; }));
+        ASSERT_TRUE(other.reach("/home"));
         EXPECT_EQ(other.secrets().items().count("biometric_enabled"), enable ? 1u : 0u);
         EXPECT_EQ(other.biometrics().prompts, 0);  // no prompt is run here
     }
@@ -100,19 +101,19 @@ TEST_F(SetPinFixture, BiometricOfferOnlyWhenAvailable) {
     open();
     press("111111");
     press("111111");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.secrets().items().count("biometric_enabled"), 0u);
 }
 
 TEST_F(SetPinFixture, WithAPinAlreadySetStoresAtOnceOrShowsTheErrorAlone) {
     app.setPin("654321");
     open(kValidPhrase, "Second");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     ASSERT_EQ(wallets().size(), 1u);
     EXPECT_EQ(wallets()[0].name(), "Second");
 
     app.router().push(routes::onboardingPin, SetPinArgs{"not a phrase", "Bad"});
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("pinErrorAlone") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("pinErrorAlone") != nullptr; }));
     EXPECT_EQ(app.text("pinErrorAlone"), "Exception: Invalid mnemonic");
     EXPECT_EQ(app.find("numberPad"), nullptr);
     EXPECT_EQ(app.find("pinHeading"), nullptr);
@@ -127,7 +128,7 @@ TEST_F(SetPinFixture, AFailedStoreShowsItsTextAndCanBeRetried) {
     open("not a phrase", "Bad");
     press("222222");
     press("222222");
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("pinError") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("pinError") != nullptr; }));
     EXPECT_EQ(app.text("pinError"), "Exception: Invalid mnemonic");
     EXPECT_EQ(app.text("pinHeading"), "Confirm your PIN");
     EXPECT_EQ(app.path(), "/onboarding/pin");
@@ -135,7 +136,7 @@ TEST_F(SetPinFixture, AFailedStoreShowsItsTextAndCanBeRetried) {
     EXPECT_EQ(app.text("pinError"), "Exception: Invalid mnemonic");
     app.click("numpad_delete");
     press("2");
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("pinError") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("pinError") != nullptr; }));
     EXPECT_EQ(app.text("pinError"), "Exception: Invalid mnemonic");
     EXPECT_TRUE(wallets().empty());
 }
@@ -156,16 +157,19 @@ struct PinEntryFixture : ::testing::Test {
         ASSERT_NE(field, nullptr);
         field->setFocus();
         QTest::keyClicks(field, pin);
-        app.waitUntil([&] { return !app.find("spinner"); });
-        app.settle(30);
+        test::waitUntil([&] { return !app.find("spinner"); });
+        test::waitFor(30);
     }
     // Pushes a PIN route and records the value it is closed with.
     void push(const char* path) {
         result.reset();
-        [](AppHarness& a, std::optional<QVariant>& out, std::string p) -> QCoro::Task<> {
-            out = co_await a.router().push(p);
-        }(app, result, path);
-        app.settle();
+        startDetached(
+            nullptr,
+            [](AppHarness& a, std::optional<QVariant>& out, std::string p) -> QCoro::Task<> {
+                out = co_await a.router().pushForResult(p);
+            }(app, result, path),
+            "PIN page");
+        test::waitFor();
     }
     AppHarness app;
     std::optional<QVariant> result;
@@ -188,7 +192,7 @@ TEST_F(PinEntryFixture, LoginCountsWrongPinsAndWipesOnTheFifth) {
         EXPECT_FALSE(field->isUndoAvailable()) << "an undo would bring the PIN back";
     }
     enter("000000");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/onboarding/create"; }));
+    ASSERT_TRUE(app.reach("/onboarding/create"));
     EXPECT_EQ(app.stack().size(), 1u);
     EXPECT_TRUE(app.container().read(walletsProvider)->state().empty());
 }
@@ -216,7 +220,7 @@ TEST_F(PinEntryFixture, LoginAcceptsTheRightPinAndRefusesNonDigits) {
     EXPECT_EQ(field->text(), "123");
     field->clear();
     enter("2468109");  // the seventh character is refused
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.stack().size(), 1u);
     EXPECT_EQ(app.biometrics().prompts, 0);  // biometrics are off
 }
@@ -226,7 +230,7 @@ TEST_F(PinEntryFixture, LoginWithBiometricsSkipsThePin) {
     app.biometrics().available = true;
     app.biometrics().succeed = true;
     app.start("/auth/pin");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.biometrics().prompts, 1);
 }
 
@@ -234,12 +238,12 @@ TEST_F(PinEntryFixture, AFailedBiometricPromptLeavesThePinReady) {
     awaitTask(app.storage().setBiometricEnabled(true));
     app.biometrics().available = true;
     app.start("/auth/pin");
-    ASSERT_TRUE(app.waitUntil([&] { return app.biometrics().prompts == 1; }));
-    app.settle(30);
+    ASSERT_TRUE(test::waitUntil([&] { return app.biometrics().prompts == 1; }));
+    test::waitFor(30);
     EXPECT_EQ(app.path(), "/auth/pin");
     EXPECT_EQ(app.find("pinError"), nullptr);
     enter("246810");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
 }
 
 TEST_F(PinEntryFixture, VerifyClosesWithTheOutcome) {
@@ -251,7 +255,7 @@ TEST_F(PinEntryFixture, VerifyClosesWithTheOutcome) {
     EXPECT_EQ(app.text("pinError"), "Wrong PIN. 4 attempts remaining.");
     EXPECT_EQ(app.text("pinField"), "");
     enter("246810");
-    ASSERT_TRUE(app.waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, QVariant(true));
     EXPECT_EQ(app.path(), "/home");
 
@@ -262,7 +266,7 @@ TEST_F(PinEntryFixture, VerifyClosesWithTheOutcome) {
         } else {
             app.click("backButton");
         }
-        ASSERT_TRUE(app.waitUntil([&] { return result.has_value(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }));
         EXPECT_EQ(*result, QVariant(false));
     }
     EXPECT_EQ(app.biometrics().prompts, 0);  // callers try biometrics themselves
@@ -280,7 +284,7 @@ TEST_F(PinEntryFixture, ChangeAsksCurrentThenNewPin) {
     EXPECT_EQ(app.text("pinField"), "");
     EXPECT_EQ(app.find("pinError"), nullptr);
     enter("135790");
-    ASSERT_TRUE(app.waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, QVariant(true));
     auto auth = app.container().read(authServiceProvider);
     EXPECT_TRUE(awaitTask(auth->verifyPin("135790")));

@@ -35,7 +35,7 @@ QString balanceOf(AppHarness& app, const QString& card) {
 TEST(HomeScreen, WithoutWalletsInvitesToCreateOneAndHasNoNodeBar) {
     AppHarness app;
     app.start("/home");
-    ASSERT_TRUE(app.waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         auto active = app.container().read(nodesProvider)->state().activeNode;
         return active && active->isHealthy();
     }));
@@ -72,7 +72,7 @@ TEST(HomeScreen, NodeBarShowsTheActiveNodesHealthAndLatency) {
         SCOPED_TRACE(c.what);
         app.setStatus(c.status);
         ASSERT_TRUE(app.checkNodes());
-        ASSERT_TRUE(app.waitUntil([&] {
+        ASSERT_TRUE(test::waitUntil([&] {
             QWidget* bar = app.find("nodeBar");
             return bar && bar->property("health").toString() == c.health;
         }));
@@ -110,15 +110,15 @@ TEST(HomeScreen, CardsShowNameShortAddressAndTotalBalance) {
     EXPECT_EQ(app.findIn<QLabel>(first, "walletName")->text(), "Main");
     EXPECT_EQ(app.findIn<QLabel>(first, "walletAddress")->text(), "lirma13wm6a6...p4f3yx");
     EXPECT_EQ(app.findIn<QLabel>(second, "walletAddress")->text(), "lirma1mjwmuc...mf84zx");
-    EXPECT_TRUE(app.waitUntil([&] { return balanceOf(app, "walletCard_1") == "1.50 LRM"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return balanceOf(app, "walletCard_1") == "1.50 LRM"; }))
         << balanceOf(app, "walletCard_1").toStdString();
     // A failed fetch is not a zero: the card says it has no figure, and asks again once the
     // node answers (here: the pull to refresh).
-    EXPECT_TRUE(app.waitUntil([&] { return balanceOf(app, "walletCard_2") == "--"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return balanceOf(app, "walletCard_2") == "--"; }))
         << balanceOf(app, "walletCard_2").toStdString();
     app.setBalance(kAddressB, Amount(2'000'000'000));
     app.key(Qt::Key_F5);
-    EXPECT_TRUE(app.waitUntil([&] { return balanceOf(app, "walletCard_2") == "2 LRM"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return balanceOf(app, "walletCard_2") == "2 LRM"; }))
         << balanceOf(app, "walletCard_2").toStdString();
 
     // Shortened the same way whatever the length.
@@ -159,17 +159,17 @@ TEST(HomeScreen, AWalletWithoutItsPhraseSaysSoAndRestoredWalletsAreToldOnce) {
     EXPECT_TRUE(app.container().read(walletStoreCheckProvider)->state().restored.empty());
     notice->hide();
     app.router().push("/settings");
-    app.settle();
+    test::waitFor();
     app.router().pop();
-    app.settle();
+    test::waitFor();
     EXPECT_FALSE(app.findIn<QLabel>(&app.window(), "noticeLabel")) << "told twice";
 
     app.router().go("/wallet/1");
-    app.settle();
+    test::waitFor();
     ASSERT_TRUE(app.find<QLabel>("missingPhraseNote"));
     EXPECT_EQ(app.find<QLabel>("missingPhraseNote")->text(), note);
     app.router().go("/wallet/2");
-    app.settle();
+    test::waitFor();
     EXPECT_FALSE(app.find("missingPhraseNote"));
 }
 
@@ -192,7 +192,7 @@ TEST(HomeScreen, PullToRefreshFetchesEveryBalanceAgain) {
     app.setBalance(kAddressA, Amount(2'000'000'000));
     app.setBalance(kAddressB, Amount(3'000'000'000));
     app.start("/home");
-    ASSERT_TRUE(app.waitUntil([&] { return balanceOf(app, "walletCard_2") == "3 LRM"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return balanceOf(app, "walletCard_2") == "3 LRM"; }));
     const auto fetchesOfA = [&] {
         return app.node().count("GET",
                                 "/chain-api/cosmos/bank/v1beta1/spendable_balances/" + kAddressA);
@@ -203,12 +203,12 @@ TEST(HomeScreen, PullToRefreshFetchesEveryBalanceAgain) {
     app.setBalance(kAddressA, Amount(4'000'000'000));
     app.setBalance(kAddressB, Amount(5'000'000'000));
     app.router().go(routes::home);
-    app.settle(100);
+    test::waitFor(100);
     EXPECT_EQ(fetchesOfA(), 1u);
     EXPECT_EQ(balanceOf(app, "walletCard_1"), "2 LRM");
 
     app.key(Qt::Key_F5);
-    EXPECT_TRUE(app.waitUntil([&] {
+    EXPECT_TRUE(test::waitUntil([&] {
         return balanceOf(app, "walletCard_1") == "4 LRM" &&
                balanceOf(app, "walletCard_2") == "5 LRM";
     }));
@@ -228,7 +228,7 @@ TEST(HomeScreen, OpeningACardMakesItsWalletActive) {
 
     // The keyboard opens a card too.
     app.router().pop();
-    app.settle();
+    test::waitFor();
     app.find("walletCard_1")->setFocus();
     app.key(Qt::Key_Return);
     EXPECT_EQ(app.container().read(activeWalletProvider)->state()->id(), "1");
@@ -254,13 +254,13 @@ TEST(HomeScreen, AddWalletLeadsThroughImportToASecondCard) {
     app.type("nameField", "Savings");
     app.click("continueButton");
     // With a PIN set the wallet is stored at once and the stack starts over at home.
-    ASSERT_TRUE(app.waitUntil([&] { return app.stack() == std::vector<std::string>{"/home"}; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.stack() == std::vector<std::string>{"/home"}; }));
 
     const auto wallets = app.container().read(walletsProvider)->state();
     ASSERT_EQ(wallets.size(), 2u);
     EXPECT_EQ(wallets[1].name(), "Savings");
     EXPECT_EQ(wallets[1].address(), kAddressB);
-    ASSERT_TRUE(app.waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         return app.find("walletCard_1") &&
                app.find("walletCard_" + QString::fromStdString(wallets[1].id()));
     }));

@@ -50,11 +50,11 @@ struct DetailFixture : ::testing::Test {
         if (!started_) app.start("/home");
         started_ = true;
         app.router().go("/wallet/" + id);
-        app.settle();
+        test::waitFor();
         return dynamic_cast<WalletDetailScreen*>(app.page());
     }
     TxHistoryList* waitForHistory() {
-        app.waitUntil([&] { return app.find<TxHistoryList>("txHistoryList") != nullptr; });
+        test::waitUntil([&] { return app.find<TxHistoryList>("txHistoryList") != nullptr; });
         return app.find<TxHistoryList>("txHistoryList");
     }
     static int rowTitled(TxHistoryList* list, const QString& title) {
@@ -66,12 +66,12 @@ struct DetailFixture : ::testing::Test {
     // Taps a row of the history as a user does; the sheet it opened, if any.
     BottomSheet* tapRow(TxHistoryList* list, int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
-        app.settle();
+        test::waitFor();
         return sheet();
     }
     void choose(WalletDetailScreen* screen, const char* item) {
         screen->menu()->findChild<QAction*>(item)->trigger();
-        app.settle();
+        test::waitFor();
     }
 
     AppHarness app;
@@ -167,15 +167,15 @@ TEST_F(DetailFixture, DetailSheetShowsTheRowsOfEachKindAndCopiesTheHash) {
 
     auto* copy = received->findChild<CopyButton*>("copyButton");
     ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(app.waitUntil([&] { return copy->isVisible() && !copy->rect().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return copy->isVisible() && !copy->rect().isEmpty(); }));
     QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
     EXPECT_TRUE(copy->copied());
     EXPECT_EQ(QApplication::clipboard()->text(), value(received, "Hash"));
-    QTest::qWait(1800);
+    test::waitFor(1800);
     EXPECT_TRUE(copy->copied());
-    EXPECT_TRUE(app.waitUntil([&] { return !copy->copied(); }, 700));
+    EXPECT_TRUE(test::waitUntil([&] { return !copy->copied(); }, 700));
     received->close();
-    app.settle();
+    test::waitFor();
 
     BottomSheet* sent = openRow("Sent");
     ASSERT_NE(sent, nullptr);
@@ -183,7 +183,7 @@ TEST_F(DetailFixture, DetailSheetShowsTheRowsOfEachKindAndCopiesTheHash) {
                                          "Memo", "Hash"}));
     EXPECT_EQ(value(sent, "Memo"), "thanks");
     sent->close();
-    app.settle();
+    test::waitFor();
 
     BottomSheet* vote = openRow("Vote: Yes");
     ASSERT_NE(vote, nullptr);
@@ -218,7 +218,7 @@ TEST_F(DetailFixture, HistoryRowsShowSavedNamesAndFollowTheBook) {
     ASSERT_NE(tapRow(list, 0), nullptr);
     EXPECT_EQ(sheet()->findChild<QLabel*>("detailName_From")->text(), "Rent");
     sheet()->close();
-    app.settle();
+    test::waitFor();
 
     test::awaitTask(book->remove(kOther));
     EXPECT_EQ(subtitle(), "lirma1mjwm...mf84zx");
@@ -236,16 +236,16 @@ TEST_F(DetailFixture, TheCounterpartyIsSavedFromTheDetailSheet) {
     ASSERT_NE(save, nullptr);
 
     save->click();
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactName") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("saveContactName") != nullptr; }));
     app.click("dialogButton_cancel");
     EXPECT_TRUE(app.container().read(addressBookProvider)->state().empty());
     ASSERT_NE(app.findIn<QPushButton>(sheet(), "saveContactButton"), nullptr);
 
     app.findIn<QPushButton>(sheet(), "saveContactButton")->click();
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactName") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("saveContactName") != nullptr; }));
     app.type("saveContactName", "Payroll");
     app.click("dialogButton_save");
-    ASSERT_TRUE(app.waitUntil([&] { return app.findIn<QLabel>(sheet(), "detailName_From"); }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.findIn<QLabel>(sheet(), "detailName_From"); }));
     EXPECT_EQ(app.findIn<QLabel>(sheet(), "detailName_From")->text(), "Payroll");
     EXPECT_EQ(app.findIn<QPushButton>(sheet(), "saveContactButton"), nullptr);
     EXPECT_EQ(list->historyModel()->index(0).data(TxHistoryListModel::SubtitleRole).toString(),
@@ -270,7 +270,7 @@ TEST_F(DetailFixture, AConfiguredExplorerOpensTheTransaction) {
     ASSERT_NE(tapRow(list, 0), nullptr);
     EXPECT_EQ(app.findIn<QPushButton>(sheet(), "openExplorerButton"), nullptr);
     sheet()->close();
-    app.settle();
+    test::waitFor();
 
     app.env().explorerTxUrlTemplate = "https://explorer.test/lirma/tx/{hash}?ref=wallet";
     const QString expected =
@@ -303,7 +303,7 @@ TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
     EXPECT_EQ(total(), "0 LRM");  // loading ignores the unit
 
     // The loaded card replaces the loading one: between the two there is no total at all.
-    app.waitUntil([&] { return total() != "0 LRM" && app.find("balanceTotal"); }, 15000);
+    test::waitUntil([&] { return total() != "0 LRM" && app.find("balanceTotal"); }, 15000);
     EXPECT_EQ(total(), "1,500,000,000 nlirma");
     app.click("balanceArea");
     EXPECT_EQ(total(), "1.50 LRM");
@@ -315,7 +315,7 @@ TEST_F(DetailFixture, FailedFetchesShowEmptyFormsAndPullToRefreshFetchesAgain) {
     app.setBalanceFault(
         kAddress, [](FakeResponse) { return FakeResponse::error(500, "balance unavailable"); });
     open();
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("historyEmpty") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("historyEmpty") != nullptr; }));
     EXPECT_EQ(app.text("historyEmptyText"), "No transactions yet");
     // A failed balance reads as the last good one, here none: the zero card, no error.
     EXPECT_EQ(app.text("balanceTotal"), "0 LRM");
@@ -356,8 +356,8 @@ TEST_F(DetailFixture, RenameTrimsTheNameAndIgnoresBlanks) {
     field->setText("  Savings  ");
     app.click("dialogButton_save");
     auto wallets = app.container().read(walletsProvider);
-    ASSERT_TRUE(app.waitUntil([&] { return wallets->state().at(0).name() == "Savings"; }));
-    EXPECT_TRUE(app.waitUntil([&] { return screen->title() == "Savings"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return wallets->state().at(0).name() == "Savings"; }));
+    EXPECT_TRUE(test::waitUntil([&] { return screen->title() == "Savings"; }));
     EXPECT_EQ(app.find("dialog"), nullptr);
 }
 
@@ -380,8 +380,8 @@ TEST_F(DetailFixture, DeleteLandsHomeWhileOthersRemainElseOnWalletCreation) {
                                          "from this device. Make sure you have backed up your "
                                          "seed phrase!"));
         app.click("dialogButton_delete");
-        EXPECT_TRUE(app.waitUntil([&] { return app.path() == c.landing; }));
-        EXPECT_TRUE(app.waitUntil([&] {
+        EXPECT_TRUE(app.reach(c.landing));
+        EXPECT_TRUE(test::waitUntil([&] {
             for (const auto& w : wallets->state())
                 if (w.id() == c.id) return false;
             return true;
@@ -408,7 +408,7 @@ TEST_F(DetailFixture, AFailedDeleteIsToldAndTheWalletStays) {
     ASSERT_NE(screen, nullptr);
     choose(screen, "menuDelete");
     app.click("dialogButton_delete");
-    ASSERT_TRUE(app.waitUntil([&] { return app.topWidget()->objectName() == "deleteFailed"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.topWidget()->objectName() == "deleteFailed"; }));
     EXPECT_TRUE(app.text("dialogText").contains("The keyring is locked"));
     EXPECT_EQ(app.path(), "/wallet/" + kId);
     app.click("dialogButton_ok");
@@ -429,26 +429,26 @@ TEST_F(DetailFixture, SeedPhraseOnlyAfterAVerifiedPinOrBiometrics) {
     choose(screen, "menuSeed");
     ASSERT_EQ(app.path(), "/auth/pin-verify");
     app.click("backButton");
-    app.settle(50);
+    test::waitFor(50);
     EXPECT_EQ(app.path(), "/wallet/" + kId);
     EXPECT_FALSE(seedShown());
 
     choose(screen, "menuSeed");
     ASSERT_EQ(app.path(), "/auth/pin-verify");
     app.type("pinField", "246810");
-    ASSERT_TRUE(app.waitUntil(seedShown));
+    ASSERT_TRUE(test::waitUntil(seedShown));
     EXPECT_EQ(app.text("dialogTitle"), "Seed Phrase");
     EXPECT_EQ(app.text("seedWord_1"), "1. abandon");
     EXPECT_EQ(app.text("seedWord_24"), "24. art");
     app.click("dialogButton_close");
-    ASSERT_TRUE(app.waitUntil([&] { return !seedShown(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !seedShown(); }));
 
     // Biometrics on and accepted: no PIN screen at all.
     test::awaitTask(app.storage().setBiometricEnabled(true));
     app.biometrics().available = true;
     app.biometrics().succeed = true;
     choose(screen, "menuSeed");
-    ASSERT_TRUE(app.waitUntil(seedShown));
+    ASSERT_TRUE(test::waitUntil(seedShown));
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/wallet/" + kId});
     EXPECT_EQ(app.biometrics().prompts, 1);
 }
@@ -498,7 +498,7 @@ TEST_F(DetailFixture, HistoryLoadsMoreFiltersAndExports) {
     EXPECT_LT(rows(), 65);
     ASSERT_NE(app.find("loadMoreButton"), nullptr);
     app.click("loadMoreButton");
-    ASSERT_TRUE(app.waitUntil([&] { return rows() == 65; }));
+    ASSERT_TRUE(test::waitUntil([&] { return rows() == 65; }));
     EXPECT_EQ(app.find("loadMoreButton"), nullptr) << "hidden once everything is loaded";
 
     auto* kind = app.find<QComboBox>("historyKindFilter");
@@ -512,7 +512,7 @@ TEST_F(DetailFixture, HistoryLoadsMoreFiltersAndExports) {
     app.find<QLineEdit>("historySearch")->setText("cold stor");
     EXPECT_EQ(rows(), 60);
     app.find<QLineEdit>("historySearch")->setText("no such thing");
-    app.settle();  // the emptied list is replaced by the empty form
+    test::waitFor();  // the emptied list is replaced by the empty form
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(app.text("historyEmptyText"), "No transactions match");
     app.find<QLineEdit>("historySearch")->clear();

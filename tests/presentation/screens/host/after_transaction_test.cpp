@@ -83,12 +83,12 @@ TEST_P(AfterTransactionTest, NewBalanceAndHistoryEntryAreShownAtOnce) {
     app.chain().addValidator(valoper, true);
     addVotingProposal();
     start("/home");
-    ASSERT_TRUE(waitUntil([&] { return cardBalance() == "26.50 LRM"; }))
+    ASSERT_TRUE(test::waitUntil([&] { return cardBalance() == "26.50 LRM"; }))
         << cardBalance().toStdString();
     router->push(routes::wallet, WalletArgs{walletId});
     ASSERT_TRUE(await("historyEmpty"));
     // The history and the balance are two requests: either may be answered first.
-    ASSERT_TRUE(waitUntil([&] { return available() == lrm(Amount("26500000000")); }))
+    ASSERT_TRUE(test::waitUntil([&] { return available() == lrm(Amount("26500000000")); }))
         << available().toStdString();
 
     // A payment the screens have not seen: only the transaction makes them ask again.
@@ -125,27 +125,28 @@ TEST_P(AfterTransactionTest, NewBalanceAndHistoryEntryAreShownAtOnce) {
             finished = [&] { return find("voteResult") != nullptr; };
             break;
     }
-    ASSERT_TRUE(waitUntil(finished)) << path();
+    ASSERT_TRUE(test::waitUntil(finished)) << path();
     ASSERT_EQ(app.chain().transactions().size(), 1u);
     EXPECT_EQ(app.chain().transactions()[0].code, 0) << app.chain().transactions()[0].rawLog;
     const Amount now = app.chain().account(address).balance;
     EXPECT_NE(now, Amount("26500000000"));
-    EXPECT_TRUE(waitUntil([&] { return cardBalance() == lrm(now); }))
+    EXPECT_TRUE(test::waitUntil([&] { return cardBalance() == lrm(now); }))
         << cardBalance().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return available() == lrm(now); })) << available().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return historyRows() == 1; })) << historyRows();
+    EXPECT_TRUE(test::waitUntil([&] { return available() == lrm(now); }))
+        << available().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return historyRows() == 1; })) << historyRows();
     // What the transaction changed besides: the jail state and the proposal's tally are asked
     // for again.
     if (c.kind == TxKind::unjail) {
         EXPECT_FALSE(app.chain().isJailed(valoper));
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(test::waitUntil([&] {
             return node.count("GET", "/chain-api/cosmos/staking/v1beta1/validators/" + valoper) >=
                    2;
         }));
     }
     if (c.kind == TxKind::vote) {
         EXPECT_EQ(app.chain().proposal(3).votes.count(address), 1u);
-        EXPECT_TRUE(waitUntil(
+        EXPECT_TRUE(test::waitUntil(
             [&] { return node.count("GET", "/chain-api/cosmos/gov/v1/proposals/3") >= 2; }));
     }
 }
@@ -160,9 +161,10 @@ TEST_F(AfterTransactionTest, LeavingDuringABroadcastKeepsTheOutcome) {
     });
     start("/home");
     router->push(routes::sendConfirm, ConfirmSendArgs{other, "1500000000"});
-    app.settle();
+    test::waitFor();
     click("confirmButton");
-    ASSERT_TRUE(waitUntil([&] { return app.container().read(sendProvider)->state().inFlight(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return app.container().read(sendProvider)->state().inFlight(); }));
 
     auto* back = find<QAbstractButton>("backButton");
     ASSERT_TRUE(back);
@@ -170,13 +172,14 @@ TEST_F(AfterTransactionTest, LeavingDuringABroadcastKeepsTheOutcome) {
     back->click();
     app.key(Qt::Key_Escape);
     page()->triggerBack();
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(path(), "/send/confirm");
-    EXPECT_TRUE(waitUntil([&] { return !back->isEnabled(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return !back->isEnabled(); }));
 
     router->go(routes::home);  // what the lock does
-    ASSERT_TRUE(waitUntil([&] { return !app.container().read(sendProvider)->state().inFlight(); }));
-    app.settle(50);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !app.container().read(sendProvider)->state().inFlight(); }));
+    test::waitFor(50);
     EXPECT_EQ(path(), "/home");  // no result screen pushed over the new page
     QLabel* notice = nullptr;
     for (auto* label : app.window().findChildren<QLabel*>("noticeLabel")) {

@@ -46,7 +46,7 @@ TEST_F(CollateralTest, OverviewShowsFiguresUnbondingOrNothingYet) {
     // No record at all: 404 for both queries.
     start("/host");
     tap(await("entry_collateral"));
-    ASSERT_TRUE(waitForPath("/host/collateral"));
+    ASSERT_TRUE(app.reach("/host/collateral"));
     EXPECT_EQ(text("noCollateralText"), "No collateral yet");
     EXPECT_EQ(text("collateralAmount"), "0 LRM");
     EXPECT_TRUE(find<QPushButton>("withdrawButton")->isEnabled());
@@ -68,9 +68,9 @@ TEST_F(CollateralTest, OverviewShowsFiguresUnbondingOrNothingYet) {
 TEST_F(CollateralTest, WithdrawAmountChecks) {
     serveCollateral("2000000000");
     start("/host/collateral");
-    ASSERT_TRUE(waitUntil([&] { return text("collateralAmount") == "2 LRM"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return text("collateralAmount") == "2 LRM"; }));
     click("withdrawButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/withdraw"));
+    ASSERT_TRUE(app.reach("/host/collateral/withdraw"));
     EXPECT_EQ(text("currentCollateral"), "Current collateral: 2 LRM");
 
     const std::pair<const char*, const char*> cases[] = {
@@ -97,16 +97,16 @@ TEST_F(CollateralTest, MaxTakesTheSpendableBalanceInTheChosenUnit) {
     serveBalance("12345678900");  // 12.3456789 LRM
     acceptTransactions(0);
     start("/host/collateral/deposit");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         click("maxButton");
         return find<QLineEdit>("amountField")->text() == "12.34";
     }));
     click("continueButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/confirm"));
+    ASSERT_TRUE(app.reach("/host/collateral/confirm"));
     EXPECT_EQ(text("amountValue"), "12.34 LRM");
     EXPECT_EQ(text("exactAmount"), "12.34 LRM (12,340,000,000 nlirma)");
     click("confirmButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/result"));
+    ASSERT_TRUE(app.reach("/host/collateral/result"));
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
     // 12.34 LRM, not the whole balance.
@@ -128,26 +128,27 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     acceptTransactions(0);
     start("/host");
     tap(await("entry_collateral"));
-    ASSERT_TRUE(waitUntil([&] { return text("collateralAmount") == "1 LRM"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return text("collateralAmount") == "1 LRM"; }));
     click("depositButton");
     type("amountField", "1.5");
     click("continueButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/confirm"));
+    ASSERT_TRUE(app.reach("/host/collateral/confirm"));
     EXPECT_EQ(test::shownText(find<QPushButton>("confirmButton")), "Confirm & Deposit");
 
     serveCollateral("2500000000");  // what the chain holds after the deposit
     const std::size_t loadsBefore = node.count("GET", collateralPath());
     click("confirmButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/result"));
+    ASSERT_TRUE(app.reach("/host/collateral/result"));
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Deposit Successful!"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Deposit Successful!"; }))
         << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     EXPECT_FALSE(find("retryButton"));
-    EXPECT_TRUE(waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));
 
     click("doneButton");
-    ASSERT_TRUE(waitForPath("/host/collateral"));
+    ASSERT_TRUE(app.reach("/host/collateral"));
     EXPECT_EQ(router->stackPaths(), (std::vector<std::string>{"/host", "/host/collateral"}));
     EXPECT_EQ(text("collateralAmount"), "2.50 LRM");
 }
@@ -160,17 +161,17 @@ TEST_F(CollateralTest, FailedDepositRetriesWithTheAmountKept) {
     click("unitChip_nlirma");
     type("amountField", "1,000");
     click("continueButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/confirm"));
+    ASSERT_TRUE(app.reach("/host/collateral/confirm"));
     EXPECT_EQ(text("amountValue"), "0.000001 LRM");
     const std::size_t loadsBefore = node.count("GET", collateralPath());
     click("confirmButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/result"));
+    ASSERT_TRUE(app.reach("/host/collateral/result"));
     EXPECT_EQ(text("resultHeading"), "Deposit Failed");
     EXPECT_EQ(text("resultError"), "insufficient funds");
     EXPECT_EQ(node.count("GET", collateralPath()), loadsBefore);  // no reload after a refusal
 
     click("retryButton");
-    ASSERT_TRUE(waitForPath("/host/collateral/deposit"));
+    ASSERT_TRUE(app.reach("/host/collateral/deposit"));
     EXPECT_EQ(find<QLineEdit>("amountField")->text(), "1,000");
     EXPECT_TRUE(find<QPushButton>("unitChip_nlirma")->isChecked());
 }
@@ -185,18 +186,18 @@ TEST_F(CollateralTest, AWalletSwitchDuringALoadNeverShowsTheOtherWalletsFigures)
     node.on("GET", prefix + "collateral/" + second, FakeResponse::hangForever());
     serveCollateral("5000000000");
     start("/host/collateral");
-    ASSERT_TRUE(waitUntil([&] { return text("collateralAmount") == "5 LRM"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return text("collateralAmount") == "5 LRM"; }));
 
     auto wallets = app.container().read(walletsProvider);
     wallets->setActive("1700000000001");
-    app.settle();
+    test::waitFor();
     EXPECT_TRUE(find("collateralLoading"));
     auto* figure = findAny<QLabel>("collateralAmount");
     ASSERT_TRUE(figure);
     EXPECT_FALSE(figure->isVisibleTo(page()) && figure->text() == "5 LRM");
 
     router->push(routes::collateralWithdraw);
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(text("currentCollateral"), "Current collateral: --");
     click("maxButton");
     EXPECT_EQ(find<QLineEdit>("amountField")->text(), "");
@@ -206,7 +207,7 @@ TEST_F(CollateralTest, AWalletSwitchDuringALoadNeverShowsTheOtherWalletsFigures)
     // Its figures fail to load: still not the first wallet's.
     node.on("GET", prefix + "collateral/" + second, FakeResponse::error(503));
     app.container().invalidate(collateralProvider(second));
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(test::waitUntil(
         [&] { return !app.container().read(collateralProvider(second))->state().isLoading; }));
     EXPECT_EQ(text("currentCollateral"), "Current collateral: --");
     EXPECT_EQ(attempt("1"), "Current collateral not loaded yet");

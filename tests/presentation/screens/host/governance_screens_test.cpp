@@ -69,7 +69,7 @@ TEST_F(GovernanceTest, ListSplitsTheTabsAndShowsTheTimeLeft) {
               {proposal("6", "PROPOSAL_STATUS_REJECTED", {{"voting_end_time", iso(ended)}})}}}));
     start("/host");
     tap(await("entry_governance"));
-    ASSERT_TRUE(waitForPath("/host/governance"));
+    ASSERT_TRUE(app.reach("/host/governance"));
     ASSERT_TRUE(await("proposalCard_7"));
 
     auto cardsIn = [&](const char* list) {
@@ -95,7 +95,7 @@ TEST_F(GovernanceTest, ListSplitsTheTabsAndShowsTheTimeLeft) {
     EXPECT_EQ(find("proposalCard_6")->findChild<QLabel*>("statusChip")->text(), "Rejected");
 
     tap(find("proposalCard_7"));
-    EXPECT_TRUE(waitForPath("/host/governance/7"));
+    EXPECT_TRUE(app.reach("/host/governance/7"));
 }
 
 TEST_F(GovernanceTest, EmptyTabsSayWhatIsMissing) {
@@ -131,7 +131,7 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     click("submitVoteButton");
 
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
         << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     const auto sent = test::broadcastTransactions(node);
@@ -142,7 +142,7 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     EXPECT_EQ(biometrics->prompts, 1);
 
     click("doneButton");
-    EXPECT_TRUE(waitForPath("/host/governance"));
+    EXPECT_TRUE(app.reach("/host/governance"));
 }
 
 // The tally is the chain's latest: after an accepted vote the proposal is fetched again, and F5
@@ -171,17 +171,17 @@ TEST_F(GovernanceTest, TheTallyFollowsAVoteAndF5) {
     click("voteOption_yes");
     click("submitVoteButton");
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
         << text("resultHeading").toStdString();
     click("doneButton");
-    ASSERT_TRUE(waitForPath("/host/governance"));
+    ASSERT_TRUE(app.reach("/host/governance"));
     router->push(routes::proposal, ProposalArgs{"7"});
-    EXPECT_TRUE(waitUntil([&] { return text("tallyPercent_yes") == "50%"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("tallyPercent_yes") == "50%"; }))
         << text("tallyPercent_yes").toStdString();
 
     serveTally("3", "1");
     app.key(Qt::Key_F5);
-    EXPECT_TRUE(waitUntil([&] { return text("tallyPercent_yes") == "75%"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("tallyPercent_yes") == "75%"; }))
         << text("tallyPercent_yes").toStdString();
 }
 
@@ -227,12 +227,12 @@ TEST_F(GovernanceTest, CancelledPinCheckKeepsTheChoiceAndSendsNothing) {
     openProposal("9");
     click("voteOption_yes");
     click("submitVoteButton");
-    ASSERT_TRUE(waitForPath("/auth/pin-verify"));
+    ASSERT_TRUE(app.reach("/auth/pin-verify"));
     router->pop();  // leaving the PIN screen without a result
-    ASSERT_TRUE(waitForPath("/host/governance/9"));
+    ASSERT_TRUE(app.reach("/host/governance/9"));
     auto* submit = await<QPushButton>("submitVoteButton");
     ASSERT_TRUE(submit);
-    EXPECT_TRUE(waitUntil([&] { return submit->isEnabled(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return submit->isEnabled(); }));
     EXPECT_EQ(submit->text(), "Submit Vote");
     EXPECT_TRUE(find<QPushButton>("voteOption_yes")->property("selected").toBool());
     EXPECT_TRUE(test::broadcastTransactions(node).empty());

@@ -53,19 +53,19 @@ TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
     acceptTransactions(0);
     start("/host");
     tap(await("entry_grant"));
-    ASSERT_TRUE(waitForPath("/host/grant"));
+    ASSERT_TRUE(app.reach("/host/grant"));
     type("granteeField", QString::fromStdString(" " + grantee + " "));
     click("continueButton");
-    ASSERT_TRUE(waitForPath("/host/grant/confirm"));
+    ASSERT_TRUE(app.reach("/host/grant/confirm"));
     EXPECT_EQ(text("expirationValue"), "2 years");
     EXPECT_EQ(text("permissionsValue"), "27 ML operations");
     EXPECT_EQ(find<AddressDisplay>("granteeValue")->address(), QString::fromStdString(grantee));
     EXPECT_EQ(test::shownText(find<QPushButton>("confirmButton")), "Confirm & Grant");
 
     click("confirmButton");
-    ASSERT_TRUE(waitForPath("/host/grant/result"));
+    ASSERT_TRUE(app.reach("/host/grant/result"));
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Permissions Granted!"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Permissions Granted!"; }))
         << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
 
@@ -83,7 +83,7 @@ TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
     }
 
     click("doneButton");  // back to the hub, past the confirmation and the address entry
-    ASSERT_TRUE(waitForPath("/host"));
+    ASSERT_TRUE(app.reach("/host"));
 }
 
 TEST_F(GrantTest, FailedGrantRetriesWithTheAddressKept) {
@@ -93,11 +93,11 @@ TEST_F(GrantTest, FailedGrantRetriesWithTheAddressKept) {
     type("granteeField", QString::fromStdString(grantee));
     click("continueButton");
     click("confirmButton");
-    ASSERT_TRUE(waitForPath("/host/grant/result"));
+    ASSERT_TRUE(app.reach("/host/grant/result"));
     EXPECT_EQ(text("resultHeading"), "Grant Failed");
     EXPECT_EQ(text("resultError"), "insufficient funds");
     click("retryButton");
-    ASSERT_TRUE(waitForPath("/host/grant"));
+    ASSERT_TRUE(app.reach("/host/grant"));
     EXPECT_EQ(find<QLineEdit>("granteeField")->text(), QString::fromStdString(grantee));
 }
 
@@ -175,10 +175,10 @@ TEST_F(UnjailTest, SucceedsAfterTheLookup) {
     acceptTransactions(0);
     start("/host");
     tap(await("entry_unjail"));
-    ASSERT_TRUE(waitForPath("/host/unjail"));
+    ASSERT_TRUE(app.reach("/host/unjail"));
     click("unjailButton");
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
         << text("resultHeading").toStdString();
     EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
     EXPECT_GE(node.count("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + lastTxHash), 1u);
@@ -187,7 +187,7 @@ TEST_F(UnjailTest, SucceedsAfterTheLookup) {
     EXPECT_EQ(test::occurrences(sent[0], "/cosmos.slashing.v1beta1.MsgUnjail"), 1u);
     EXPECT_NE(sent[0].find(AddressService::toValoperAddress(address)), std::string::npos);
     click("doneButton");
-    EXPECT_TRUE(waitForPath("/host"));
+    EXPECT_TRUE(app.reach("/host"));
 }
 
 TEST_F(UnjailTest, FailureOffersRetryBackToTheConfirmView) {
@@ -211,30 +211,30 @@ TEST_F(UnjailTest, TheJailStateFollowsAnUnjailAndF5) {
     acceptTransactions(0);
     start("/host");
     tap(await("entry_unjail"));
-    ASSERT_TRUE(waitForPath("/host/unjail"));
+    ASSERT_TRUE(app.reach("/host/unjail"));
     auto answer = [&] {
         QWidget* card = find<QWidget>("jailCard");
         return card ? card->property("answer").toString() : QString();
     };
     // The first answer must be in before the node changes its mind, or the screen would open on
     // the later answer.
-    ASSERT_TRUE(waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
     const std::string path =
         "/chain-api/cosmos/staking/v1beta1/validators/" + AddressService::toValoperAddress(address);
     node.on("GET", path, FakeResponse::json({{"validator", {{"jailed", false}}}}));
     click("unjailButton");
     // Confirmed once the look-up by its hash finds it in a block.
-    EXPECT_TRUE(waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
         << text("resultHeading").toStdString();
     click("doneButton");
-    ASSERT_TRUE(waitForPath("/host"));
+    ASSERT_TRUE(app.reach("/host"));
     tap(await("entry_unjail"));
-    ASSERT_TRUE(waitForPath("/host/unjail"));
-    EXPECT_TRUE(waitUntil([&] { return answer() == "notJailed"; })) << answer().toStdString();
+    ASSERT_TRUE(app.reach("/host/unjail"));
+    EXPECT_TRUE(test::waitUntil([&] { return answer() == "notJailed"; })) << answer().toStdString();
 
     serveJailed();
     app.key(Qt::Key_F5);
-    EXPECT_TRUE(waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return answer() == "jailed"; })) << answer().toStdString();
 }
 
 }  // namespace

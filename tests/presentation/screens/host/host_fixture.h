@@ -67,7 +67,7 @@ public:
     template <typename T = QWidget>
     T* await(const char* name, int timeoutMs = 5000) {
         T* found = nullptr;
-        app.waitUntil([&] { return (found = app.find<T>(name)) != nullptr; }, timeoutMs);
+        test::waitUntil([&] { return (found = app.find<T>(name)) != nullptr; }, timeoutMs);
         return found;
     }
     QString text(const char* name) {
@@ -78,9 +78,9 @@ public:
         auto* button = await<QAbstractButton>(name);
         ASSERT_TRUE(button) << name;
         // A control disabled while a load runs becomes usable when it ends.
-        ASSERT_TRUE(app.waitUntil([&] { return button->isEnabled(); })) << name;
+        ASSERT_TRUE(test::waitUntil([&] { return button->isEnabled(); })) << name;
         button->click();
-        app.settle();
+        test::waitFor();
     }
     // Replaces the field's text.
     void type(const char* name, const QString& value) {
@@ -92,13 +92,7 @@ public:
     void tap(QWidget* widget) {
         ASSERT_TRUE(widget);
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(10, 10));
-        app.settle();
-    }
-    bool waitForPath(const std::string& wanted, int timeoutMs = 5000) {
-        return app.waitUntil([&] { return path() == wanted; }, timeoutMs);
-    }
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-        return app.waitUntil(condition, timeoutMs);
+        test::waitFor();
     }
 
     // The node knows the account and answers every broadcast (and its lookup) with `code`,

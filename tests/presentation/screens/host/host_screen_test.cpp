@@ -50,7 +50,7 @@ TEST_F(HubTest, FiveEntriesInOrderAndTheTrackerOpensInTheBrowser) {
 TEST_F(HubTest, BackPopsOrGoesHome) {
     start("/home");
     router->push(routes::host);
-    app.settle();
+    test::waitFor();
     router->currentPage()->triggerBack();
     EXPECT_EQ(router->stackPaths(), std::vector<std::string>{"/home"});
     router->go(routes::host);  // reached with nothing below

@@ -32,16 +32,16 @@ TEST_P(ResultFollowsBlockTest, PendingUntilItsBlockThenConfirmed) {
     app.chain().addAccount(address, 50'000'000'000);
     start("/host");
     kind.run(*this);
-    if (*kind.resultPath) ASSERT_TRUE(waitForPath(kind.resultPath));
-    ASSERT_TRUE(waitUntil([&] { return find<QLabel>(kind.headingName) != nullptr; }));
+    if (*kind.resultPath) ASSERT_TRUE(app.reach(kind.resultPath));
+    ASSERT_TRUE(test::waitUntil([&] { return find<QLabel>(kind.headingName) != nullptr; }));
     EXPECT_EQ(text(kind.headingName), kind.pending);
     EXPECT_FALSE(find("retryButton")) << "it may still arrive";
     EXPECT_FALSE(find("resultStatus"));
-    app.settle(300);  // the look-ups find nothing yet
+    test::waitFor(300);  // the look-ups find nothing yet
     EXPECT_EQ(text(kind.headingName), kind.pending);
 
     app.chain().produceBlock();
-    ASSERT_TRUE(waitUntil([&] { return text(kind.headingName) == kind.confirmed; }))
+    ASSERT_TRUE(test::waitUntil([&] { return text(kind.headingName) == kind.confirmed; }))
         << text(kind.headingName).toStdString();
     EXPECT_EQ(text("resultStatus"), QString("Confirmed in block %1").arg(app.chain().height()));
     EXPECT_FALSE(find("retryButton"));
@@ -63,15 +63,15 @@ TEST_F(ResultFollowsBlockHome, TheWalletCardShowsAPendingTransferUntilItsBlock) 
         auto* label = app.findIn<QLabel>(app.find(card), name);
         return label ? label->text() : QString();
     };
-    ASSERT_TRUE(waitUntil([&] { return cardText("walletBalance") == "50 LRM"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return cardText("walletBalance") == "50 LRM"; }));
     auto sender = app.container().read(sendProvider);
     test::awaitTask(sender->run(sendAction(walletId, address, kGrantee, "2500000000")));
     ASSERT_EQ(sender->state().phase, TxPhase::pending);
-    ASSERT_TRUE(waitUntil([&] { return cardText("walletPending") == "-2.50 LRM pending"; }))
+    ASSERT_TRUE(test::waitUntil([&] { return cardText("walletPending") == "-2.50 LRM pending"; }))
         << cardText("walletPending").toStdString();
     EXPECT_EQ(cardText("walletBalance"), "50 LRM") << "the chain's figure until the block";
     app.chain().produceBlock();
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         return cardText("walletBalance") == "47.50 LRM" && cardText("walletPending").isEmpty();
     })) << cardText("walletBalance").toStdString();
 }

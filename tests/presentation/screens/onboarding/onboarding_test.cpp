@@ -91,7 +91,7 @@ TEST_F(OnboardingFixture, BackupShowsThePhraseThenVerifiesOneWord) {
 
 TEST_F(OnboardingFixture, NameIsRequiredAndTrimmed) {
     app.router().push(routes::onboardingName, NameWalletArgs{kValidPhrase.toStdString()});
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.page()->title(), "Name Your Wallet");
     EXPECT_EQ(app.text("nameField"), "My Wallet");
     app.find<QLineEdit>("nameField")->setText("   ");
@@ -219,14 +219,14 @@ TEST_F(ImportFixture, ShorterPhrasesImportToTheAddressesOfAnIndependentImplement
     app.click("importButton");
     ASSERT_EQ(app.path(), "/onboarding/name");
     app.click("continueButton");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     auto stored = app.container().read(walletsProvider)->state();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].address(), twelve["address"].get<std::string>());
 
     // Fifteen words pasted into one field set the length to 15.
     app.router().push(routes::onboardingImport);
-    app.settle();
+    test::waitFor();
     const std::string fifteen = MnemonicService::fromEntropy(Bytes(20, 0x7f));
     app.find<QLineEdit>("wordField_1")->setText(QString::fromStdString(fifteen));
     EXPECT_EQ(screen()->wordCount(), 15);
@@ -244,7 +244,7 @@ TEST_F(ImportFixture, AcceptsAMessyValidPhraseAndStoresItNormalised) {
     app.click("importButton");
     ASSERT_EQ(app.path(), "/onboarding/name");
     app.click("continueButton");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/home"; }));
+    ASSERT_TRUE(app.reach("/home"));
     EXPECT_EQ(app.stack().size(), 1u);
     const auto wallets = app.container().read(walletsProvider)->state();
     ASSERT_EQ(wallets.size(), 1u);

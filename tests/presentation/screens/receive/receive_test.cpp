@@ -38,7 +38,7 @@ TEST(ReceiveScreen, ShowsTheActiveWalletAsAQrCodeThatDecodes) {
     app.addWallet("2", "Savings", kAddressB);
     app.start("/home");
     app.router().push(routes::receive);
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.page()->title(), "Receive");
     EXPECT_EQ(app.text("walletName"), "Main");
     EXPECT_EQ(app.text("copyHint"), "Tap address to copy");
@@ -54,7 +54,7 @@ TEST(ReceiveScreen, ShowsTheActiveWalletAsAQrCodeThatDecodes) {
 
     // Another active wallet rebuilds the screen.
     app.container().read(walletsProvider)->setActive("2");
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.text("walletName"), "Savings");
     if (haveDecoder) EXPECT_EQ(decode(app.find("qrCode")), kAddressB);
 

@@ -57,7 +57,7 @@ struct SendFixture : ::testing::Test {
         if (!confirm) return std::nullopt;
         ConfirmSendArgs pushed = confirm->args();
         app.router().pop();
-        app.settle();
+        test::waitFor();
         return pushed;
     }
     AmountUnit unit() { return dynamic_cast<SendScreen*>(app.page())->unit(); }
@@ -65,7 +65,7 @@ struct SendFixture : ::testing::Test {
     void openForm() {
         app.start("/home");
         app.router().push(routes::send);
-        app.settle();
+        test::waitFor();
     }
 
     AppHarness app;
@@ -74,7 +74,7 @@ struct SendFixture : ::testing::Test {
 TEST_F(SendFixture, FormChecksBothFieldsAndContinuesWithTheAmountInNlirma) {
     app.setBalance(kAddress, Amount(2'000'000'000));
     openForm();
-    ASSERT_TRUE(app.waitUntil([&] { return balanceLoaded(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return balanceLoaded(); }));
     struct Case {
         std::string to;
         QString amount;
@@ -142,7 +142,7 @@ TEST_F(SendFixture, UnitSwitchConvertsPasteTrimsAndMaxFillsTheAvailableAmount) {
     EXPECT_EQ(amount->text(), "abc");
     EXPECT_EQ(app.text("amountUnitLabel"), "nlirma");
 
-    ASSERT_TRUE(app.waitUntil([&] { return balanceLoaded(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return balanceLoaded(); }));
     app.click("maxButton");
     EXPECT_EQ(amount->text(), "1,234,567,890");
     app.click("unitChip_LRM");
@@ -189,7 +189,7 @@ struct ConfirmSendFixture : SendFixture {
             started_ = true;
         }
         app.router().push(routes::sendConfirm, ConfirmSendArgs{kOther, amountNlirma, memo});
-        app.settle();
+        test::waitFor();
     }
     void confirmWithPin() {
         app.click("confirmButton");
@@ -213,13 +213,13 @@ TEST_F(ConfirmSendFixture, AVerifiedSendEndsOnTheSentScreenWithTheHash) {
     app.click("confirmButton");
     ASSERT_EQ(app.path(), "/auth/pin-verify");
     // The account needs no secret: it is asked for while the user is still being checked.
-    EXPECT_TRUE(app.waitUntil([&] { return app.node().count("GET", account) == 1; }));
+    EXPECT_TRUE(test::waitUntil([&] { return app.node().count("GET", account) == 1; }));
     app.type("pinField", "246810");
-    ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
+    ASSERT_TRUE(test::waitUntil([&] { return onResult(); }, 15000));
     EXPECT_EQ(app.node().count("GET", account), 1u) << "the send signs with that answer";
 
     // Confirmed once the look-up by its hash finds it in a block, which names it.
-    ASSERT_TRUE(app.waitUntil([&] { return app.text("resultTitle") == "Transaction Sent!"; }))
+    ASSERT_TRUE(test::waitUntil([&] { return app.text("resultTitle") == "Transaction Sent!"; }))
         << app.text("resultTitle").toStdString();
     EXPECT_EQ(app.text("resultStatus"),
               QString("Confirmed in block %1").arg(app.chain().transactions()[0].height));
@@ -264,11 +264,11 @@ TEST_F(ConfirmSendFixture, AMemoTravelsFromTheFormIntoTheSignedBodyAndTheResult)
 
     app.router().go("/home");
     app.router().push(routes::sendConfirm, ConfirmSendArgs{kOther, "1500000000", "104729"});
-    app.settle();
+    test::waitFor();
     ASSERT_NE(app.find<WrapAnywhereLabel>("memoText"), nullptr);
     EXPECT_EQ(app.find<WrapAnywhereLabel>("memoText")->value(), "104729");
     confirmWithPin();
-    ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
+    ASSERT_TRUE(test::waitUntil([&] { return onResult(); }, 15000));
     ASSERT_NE(app.find<WrapAnywhereLabel>("memoText"), nullptr);
     EXPECT_EQ(app.find<WrapAnywhereLabel>("memoText")->value(), "104729");
     const Json sent = app.node().requestsTo("POST", "/chain-api/cosmos/tx/v1beta1/txs")[0].json();
@@ -302,7 +302,7 @@ TEST_F(ConfirmSendFixture, FailuresEndOnTheFailedScreenWithTheirText) {
         c.arrange();
         openConfirm();
         confirmWithPin();
-        ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
+        ASSERT_TRUE(test::waitUntil([&] { return onResult(); }, 15000));
         EXPECT_EQ(app.text("resultTitle"), "Transaction Failed");
         EXPECT_EQ(app.text("errorText"), c.text);
         EXPECT_EQ(app.find("hashBox"), nullptr);
@@ -317,7 +317,7 @@ TEST_F(ConfirmSendFixture, CancellingThePinCheckSendsNothing) {
     app.click("confirmButton");
     ASSERT_EQ(app.path(), "/auth/pin-verify");
     app.click("backButton");
-    app.settle(100);
+    test::waitFor(100);
     EXPECT_EQ(app.path(), "/send/confirm");
     EXPECT_EQ(app.text("confirmButton"), "Confirm && Send");  // shown with one ampersand
     EXPECT_TRUE(app.find<QPushButton>("confirmButton")->isEnabled());
@@ -405,23 +405,23 @@ TEST_F(ConfirmSendFixture, GoingInFlightRepaintsNothingOfThePageButTheControl) {
         // The page is laid out and painted when a while passes without a paint.
         for (int quiet = 0, round = 0; quiet < 2 && round < 100; ++round) {
             const int before = counter.paints;
-            app.settle(50);
+            test::waitFor(50);
             quiet = counter.paints == before ? quiet + 1 : 0;
         }
         counter.reset();
         const std::size_t asked = app.node().count("GET", account);
         c.press();
-        ASSERT_TRUE(app.waitUntil([&] { return app.node().count("GET", account) > asked; }));
-        ASSERT_TRUE(app.waitUntil(
+        ASSERT_TRUE(test::waitUntil([&] { return app.node().count("GET", account) > asked; }));
+        ASSERT_TRUE(test::waitUntil(
             [&] { return app.find("confirmProgress") && !app.find("backButton")->isEnabled(); }));
-        app.settle(50);
+        test::waitFor(50);
         EXPECT_EQ(counter.paints, 0);
         for (const auto& [widget, paints] : counter.byWidget) {
             ADD_FAILURE() << widget->metaObject()->className() << " \""
                           << widget->objectName().toStdString() << "\" painted " << paints
                           << " times";
         }
-        ASSERT_TRUE(app.waitUntil([&] { return onResult(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return onResult(); }));
     }
 }
 
@@ -432,15 +432,15 @@ TEST_F(ConfirmSendFixture, TheRecipientIsSavedFromTheResultScreen) {
     test::awaitTask(book->add("Cold", kAddress));
     openConfirm();
     confirmWithPin();
-    ASSERT_TRUE(app.waitUntil([&] { return onResult(); }, 15000));
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactButton") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return onResult(); }, 15000));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("saveContactButton") != nullptr; }));
     app.click("saveContactButton");
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactName") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("saveContactName") != nullptr; }));
     EXPECT_EQ(app.text("saveContactName"), "");
 
     app.type("saveContactName", " cold ");
     app.click("dialogButton_save");
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("saveContactError") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("saveContactError") != nullptr; }));
     EXPECT_EQ(app.text("saveContactError"), "A contact named \"Cold\" already exists.");
     EXPECT_EQ(app.text("saveContactName"), " cold ") << "nothing typed is lost";
     EXPECT_FALSE(book->nameOf(kOther));
@@ -448,7 +448,7 @@ TEST_F(ConfirmSendFixture, TheRecipientIsSavedFromTheResultScreen) {
     auto* field = app.find<QLineEdit>("saveContactName");
     field->setText("Rent <b>flat</b>");
     QTest::keyClick(field, Qt::Key_Return);  // Enter saves, as the button does
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("savedContactName") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("savedContactName") != nullptr; }));
     EXPECT_EQ(book->nameOf(kOther), "Rent <b>flat</b>");
     EXPECT_EQ(app.text("savedContactName"), "Saved as Rent <b>flat</b>");
     EXPECT_EQ(app.find<QLabel>("savedContactName")->textFormat(), Qt::PlainText);
@@ -459,7 +459,7 @@ TEST_F(ConfirmSendFixture, TheRecipientIsSavedFromTheResultScreen) {
 TEST_F(ConfirmSendFixture, ASuccessWithoutHashShowsNoHashBox) {
     app.start("/home");
     app.router().push(routes::sendResult, SendResultArgs{true, "", ""});
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.text("resultTitle"), "Transaction Sent!");
     EXPECT_EQ(app.find("hashBox"), nullptr);
     EXPECT_EQ(app.find("retryButton"), nullptr);

@@ -64,9 +64,9 @@ struct SettingsFixture : ::testing::Test {
     // Over the home stand-in once the stored node has answered its probe.
     void open(const RouteDef<NoArgs>& route) {
         app.start("/home");
-        app.waitUntil([&] { return probed(); });
+        test::waitUntil([&] { return probed(); });
         app.router().push(route);
-        app.settle();
+        test::waitFor();
     }
     AppHarness app;
 };
@@ -94,7 +94,7 @@ TEST_F(SettingsFixture, SettingsNamesTheActiveNodeAndOpensThePages) {
     EXPECT_EQ(app.path(), "/settings/nodes");
     app.click("backButton");
     app.router().go(routes::settings);  // nothing below: the fixed parent
-    app.settle();
+    test::waitFor();
     app.click("backButton");
     EXPECT_EQ(app.path(), "/home");
 }
@@ -181,11 +181,11 @@ TEST_F(SettingsFixture, RefreshShowsTheBusyIndicatorThenTheSortedList) {
     app.click("refreshNodesButton");
     EXPECT_NE(app.find("nodesBusyIndicator"), nullptr);
     EXPECT_EQ(app.find("refreshNodesButton"), nullptr);
-    ASSERT_TRUE(app.waitUntil([&] { return app.text("nodeStatus_0") == "Checking..."; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.text("nodeStatus_0") == "Checking..."; }));
     EXPECT_NE(app.find("nodeChecking_0"), nullptr);
 
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("refreshNodesButton") != nullptr; }, 20000));
-    app.settle();
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("refreshNodesButton") != nullptr; }, 20000));
+    test::waitFor();
     EXPECT_EQ(app.find("nodesBusyIndicator"), nullptr);
     const std::string port = std::to_string(app.node().port());
     EXPECT_EQ(app.text("nodeUrl_0").toStdString(), "http://127.0.0.1:" + port);
@@ -203,14 +203,14 @@ TEST_F(SettingsFixture, ThemeAndArrivalNoticeAreStoredChoices) {
     auto preferences = app.container().read(preferencesProvider);
     theme->setFocus();
     app.key(Qt::Key_End);
-    ASSERT_TRUE(app.waitUntil([&] { return preferences->state().theme == ThemeChoice::Dark; }));
+    ASSERT_TRUE(test::waitUntil([&] { return preferences->state().theme == ThemeChoice::Dark; }));
     EXPECT_EQ(app.container().read(preferencesRepositoryProvider)->load().theme, ThemeChoice::Dark);
 
     auto* notify = app.find<ToggleSwitch>("notifySwitch");
     ASSERT_NE(notify, nullptr);
     EXPECT_TRUE(notify->isChecked());
     app.click("notifySwitch");
-    ASSERT_TRUE(app.waitUntil([&] { return !preferences->state().notifyOnReceive; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !preferences->state().notifyOnReceive; }));
     EXPECT_FALSE(notify->isChecked());
 }
 
@@ -219,7 +219,7 @@ struct SecurityFixture : SettingsFixture {
         open(routes::settings);
         app.click("securityTile");
         auto* screen = dynamic_cast<SecuritySettingsScreen*>(app.page());
-        EXPECT_TRUE(app.waitUntil([&] { return screen->isLoaded(); }));
+        EXPECT_TRUE(test::waitUntil([&] { return screen->isLoaded(); }));
         return screen;
     }
     std::optional<std::string> stored(const std::string& key) {
@@ -238,22 +238,22 @@ TEST_F(SecurityFixture, EraseSwitchGoesOffOnlyWithThePinAndBiometricsStayHiddenW
     EXPECT_EQ(app.find("biometricTile"), nullptr);
 
     app.click("eraseSwitch");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/auth/pin-verify"; }));
+    ASSERT_TRUE(app.reach("/auth/pin-verify"));
     app.click("backButton");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/settings/security"; }));
-    app.settle();
+    ASSERT_TRUE(app.reach("/settings/security"));
+    test::waitFor();
     EXPECT_TRUE(erase->isChecked()) << "leaving the PIN screen keeps the erase on";
     EXPECT_FALSE(stored("wipe_on_failed_attempts").has_value());
 
     app.click("eraseSwitch");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/auth/pin-verify"; }));
+    ASSERT_TRUE(app.reach("/auth/pin-verify"));
     app.type("pinField", "246810");
-    ASSERT_TRUE(app.waitUntil([&] { return !erase->isChecked(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !erase->isChecked(); }));
     EXPECT_EQ(stored("wipe_on_failed_attempts"), "false");
     EXPECT_FALSE(test::awaitTask(app.storage().isWipeOnFailedAttempts()));
 
     app.click("eraseSwitch");  // back on asks nothing
-    ASSERT_TRUE(app.waitUntil([&] { return erase->isChecked(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return erase->isChecked(); }));
     EXPECT_EQ(app.path(), "/settings/security");
     EXPECT_EQ(stored("wipe_on_failed_attempts"), "true");
 }
@@ -270,7 +270,7 @@ TEST_F(SecurityFixture, LockAfterOffersTheChoicesAndStoresThePickedOne) {
     // Picked with the keyboard, as a user without a mouse would.
     choice->setFocus();
     app.key(Qt::Key_Down);
-    ASSERT_TRUE(app.waitUntil(
+    ASSERT_TRUE(test::waitUntil(
         [&] { return app.container().read(preferencesProvider)->state().lockAfterMinutes == 15; }));
     EXPECT_EQ(choice->currentText(), "15 minutes");
     EXPECT_EQ(app.container().read(preferencesRepositoryProvider)->load().lockAfterMinutes, 15);
@@ -290,11 +290,11 @@ TEST_F(SecurityFixture, BiometricSwitchIsStoredOnlyAfterASuccessfulPrompt) {
 
     app.biometrics().succeed = true;
     app.click("biometricSwitch");
-    ASSERT_TRUE(app.waitUntil([&] { return biometric->isChecked(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return biometric->isChecked(); }));
     EXPECT_EQ(stored("biometric_enabled"), "true");
 
     app.click("biometricSwitch");  // off asks nothing
-    ASSERT_TRUE(app.waitUntil([&] { return !biometric->isChecked(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !biometric->isChecked(); }));
     EXPECT_EQ(stored("biometric_enabled"), "false");
     EXPECT_EQ(app.biometrics().prompts, 2);
 }
@@ -309,13 +309,13 @@ TEST_F(SecurityFixture, ChangePinReportsTheOutcome) {
     app.click("changePinTile");
     ASSERT_EQ(app.path(), "/auth/pin-change");
     app.click("backButton");
-    ASSERT_TRUE(app.waitUntil([&] { return notice() == "PIN not changed"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return notice() == "PIN not changed"; }));
 
     app.click("changePinTile");
     app.type("pinField", "246810");
-    ASSERT_TRUE(app.waitUntil([&] { return app.text("pinTitle") == "Enter New PIN"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.text("pinTitle") == "Enter New PIN"; }));
     app.type("pinField", "135790");
-    ASSERT_TRUE(app.waitUntil([&] { return notice() == "PIN changed"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return notice() == "PIN changed"; }));
     EXPECT_EQ(app.path(), "/settings/security");
 }
 

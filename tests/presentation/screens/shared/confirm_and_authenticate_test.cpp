@@ -36,7 +36,7 @@ struct ConfirmControlFixture : ::testing::Test {
             co_return;
         });
         screen->bodyLayout()->addWidget(confirm);
-        app.settle();
+        test::waitFor();
     }
     QPushButton* button() { return confirm->button(); }
     void enterPin(const QString& pin) {
@@ -55,21 +55,21 @@ struct ConfirmControlFixture : ::testing::Test {
 TEST_F(ConfirmControlFixture, PinCheckGuardsTheActionAndTheButtonWaitsMeanwhile) {
     app.click("confirmButton");
     ASSERT_EQ(app.path(), "/auth/pin-verify");
-    ASSERT_TRUE(app.waitUntil([&] { return button()->text() == "Authenticating..."; }));
+    ASSERT_TRUE(test::waitUntil([&] { return button()->text() == "Authenticating..."; }));
     EXPECT_FALSE(button()->isEnabled());
     button()->click();  // a second press while authenticating is ignored
     EXPECT_EQ(app.stack().size(), 2u);
 
     // Leaving the PIN screen unverified only restores the button.
     app.click("backButton");
-    ASSERT_TRUE(app.waitUntil([&] { return button()->isEnabled(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return button()->isEnabled(); }));
     EXPECT_EQ(app.path(), "/signing");
     EXPECT_EQ(button()->text(), "Confirm");
     EXPECT_EQ(actions, 0);
 
     app.click("confirmButton");
     enterPin("246810");
-    ASSERT_TRUE(app.waitUntil([&] { return actions == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return actions == 1; }));
     EXPECT_EQ(app.path(), "/signing");
     EXPECT_EQ(button()->text(), "Confirm");
     EXPECT_EQ(app.biometrics().prompts, 0);  // biometrics are off: no prompt at all
@@ -80,24 +80,24 @@ TEST_F(ConfirmControlFixture, EnabledBiometricsReplaceThePinUnlessThePromptFails
     app.biometrics().available = true;
     app.biometrics().succeed = true;
     app.click("confirmButton");
-    ASSERT_TRUE(app.waitUntil([&] { return actions == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return actions == 1; }));
     EXPECT_EQ(app.path(), "/signing");
     EXPECT_EQ(app.biometrics().prompts, 1);
 
     app.biometrics().succeed = false;
     app.click("confirmButton");
-    ASSERT_TRUE(app.waitUntil([&] { return app.path() == "/auth/pin-verify"; }));
+    ASSERT_TRUE(app.reach("/auth/pin-verify"));
     EXPECT_EQ(app.biometrics().prompts, 2);
     enterPin("246810");
-    ASSERT_TRUE(app.waitUntil([&] { return actions == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return actions == 2; }));
 }
 
 TEST_F(ConfirmControlFixture, WorkingShowsTheProgressInsteadOfTheButton) {
     confirm->setWorking(true);
-    ASSERT_TRUE(app.waitUntil([&] { return app.find("confirmProgress") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.find("confirmProgress") != nullptr; }));
     EXPECT_EQ(app.find("confirmButton"), nullptr);
     confirm->trigger();
-    app.settle();
+    test::waitFor();
     EXPECT_EQ(app.path(), "/signing");  // nothing starts while a transaction runs
     confirm->setWorking(false);
     EXPECT_NE(app.find("confirmButton"), nullptr);
@@ -131,7 +131,7 @@ TEST_F(ConfirmControlFixture, TheBusyLookWaitsForAWaitWorthShowing) {
     });
     app.click("confirmButton");
     ASSERT_EQ(actions, 1);
-    app.settle(2 * Theme::kBusyLookDelayMs);
+    test::waitFor(2 * Theme::kBusyLookDelayMs);
     EXPECT_EQ(changes.count, 0);
     EXPECT_EQ(button()->text(), "Confirm");
 
@@ -139,10 +139,10 @@ TEST_F(ConfirmControlFixture, TheBusyLookWaitsForAWaitWorthShowing) {
     QElapsedTimer clock;
     clock.start();
     app.click("confirmButton");
-    ASSERT_TRUE(app.waitUntil([&] { return progress->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return progress->isVisible(); }));
     EXPECT_GE(clock.elapsed(), Theme::kBusyLookDelayMs);
     EXPECT_FALSE(button()->isVisible());
-    ASSERT_TRUE(app.waitUntil([&] { return actions == 2 && button()->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return actions == 2 && button()->isVisible(); }));
     EXPECT_FALSE(progress->isVisible());
     EXPECT_TRUE(button()->isEnabled());
     EXPECT_EQ(button()->text(), "Confirm");
@@ -156,7 +156,7 @@ TEST_F(ConfirmControlFixture, AScreenLeftDuringThePromptNeverOpensThePin) {
     QPointer<PageScaffold> gone = screen;
     auto check = authenticateUser(&app.env(), gone);
     app.router().go("/signing");  // replaces the page before the prompt has answered
-    app.settle();
+    test::waitFor();
     EXPECT_FALSE(test::awaitTask(std::move(check)));
     EXPECT_EQ(app.stack(), std::vector<std::string>{"/signing"});
 }
