@@ -95,7 +95,7 @@ TEST_F(CollateralTest, WithdrawAmountChecks) {
 
 TEST_F(CollateralTest, MaxTakesTheSpendableBalanceInTheChosenUnit) {
     serveBalance("12345678900");  // 12.3456789 LRM
-    acceptTransactions(0);
+    fundAccount();
     start("/host/collateral/deposit");
     ASSERT_TRUE(test::waitUntil([&] {
         click("maxButton");
@@ -125,7 +125,7 @@ TEST_F(CollateralTest, MaxTakesTheSpendableBalanceInTheChosenUnit) {
 TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     serveCollateral("1000000000");
     serveBalance("100000000000");
-    acceptTransactions(0);
+    fundAccount();
     start("/host");
     tap(await("entry_collateral"));
     ASSERT_TRUE(test::waitUntil([&] { return text("collateralAmount") == "1 LRM"; }));
@@ -142,7 +142,7 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
     // Confirmed once the look-up by its hash finds it in a block.
     EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Deposit Successful!"; }))
         << text("resultHeading").toStdString();
-    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
+    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastIncludedHash()));
     EXPECT_FALSE(find("retryButton"));
     EXPECT_TRUE(
         test::waitUntil([&] { return node.count("GET", collateralPath()) == loadsBefore + 1; }));
@@ -155,7 +155,8 @@ TEST_F(CollateralTest, SuccessfulDepositReloadsTheFigures) {
 
 TEST_F(CollateralTest, FailedDepositRetriesWithTheAmountKept) {
     serveBalance("100000000000");
-    acceptTransactions(5);
+    fundAccount();
+    refuseBroadcasts(5, "insufficient funds");
     start("/host/collateral");
     click("depositButton");
     click("unitChip_nlirma");

@@ -45,6 +45,12 @@ protected:
                                                          {"abstain_count", "0"},
                                                          {"no_count", "2"},
                                                          {"no_with_veto_count", "0"}}}})}}));
+        // The chain holds it too, in voting, so it counts the votes sent.
+        test::SimProposal held;
+        held.id = std::stoull(id);
+        held.votingStartTime = iso(now.addDays(-1));
+        held.votingEndTime = iso(now.addDays(2));
+        app.chain().addProposal(held);
     }
     void openProposal(const std::string& id) {
         start("/host/governance/" + id);
@@ -111,7 +117,7 @@ TEST_F(GovernanceTest, EmptyTabsSayWhatIsMissing) {
 
 TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     serveVotingProposal("7");
-    acceptTransactions(0);
+    fundAccount();
     openProposal("7");
 
     EXPECT_EQ(text("tallyPercent_yes"), "33%");
@@ -133,7 +139,7 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
     // Confirmed once the look-up by its hash finds it in a block.
     EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Vote Submitted"; }))
         << text("resultHeading").toStdString();
-    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
+    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastIncludedHash()));
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
     const Bytes vote = MsgVote(7, address, VoteOption::no).encode();
@@ -149,7 +155,7 @@ TEST_F(GovernanceTest, VoteIsSignedWithTheChosenOptionAndShown) {
 // asks again at any time.
 TEST_F(GovernanceTest, TheTallyFollowsAVoteAndF5) {
     serveVotingProposal("7");
-    acceptTransactions(0);
+    fundAccount();
     openProposal("7");
     ASSERT_EQ(text("tallyPercent_yes"), "33%");
 
@@ -192,7 +198,11 @@ TEST_F(GovernanceTest, FailedVotesShowWhyAndRetryStartsOver) {
         std::string shown;
     };
     const Case cases[] = {
-        {"refused by the node", [](GovernanceTest& t) { t.acceptTransactions(5); },
+        {"refused by the node",
+         [](GovernanceTest& t) {
+             t.fundAccount();
+             t.refuseBroadcasts(5, "insufficient funds");
+         },
          "insufficient funds"},
         {"unknown account",
          [](GovernanceTest& t) {
@@ -222,7 +232,7 @@ TEST_F(GovernanceTest, FailedVotesShowWhyAndRetryStartsOver) {
 
 TEST_F(GovernanceTest, CancelledPinCheckKeepsTheChoiceAndSendsNothing) {
     serveVotingProposal("9");
-    acceptTransactions();
+    fundAccount();
     biometrics->succeed = false;
     openProposal("9");
     click("voteOption_yes");

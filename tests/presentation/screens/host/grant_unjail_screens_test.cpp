@@ -50,7 +50,7 @@ TEST_F(GrantTest, AddressChecks) {
 
 TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
-    acceptTransactions(0);
+    fundAccount();
     start("/host");
     tap(await("entry_grant"));
     ASSERT_TRUE(app.reach("/host/grant"));
@@ -67,7 +67,7 @@ TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
     // Confirmed once the look-up by its hash finds it in a block.
     EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Permissions Granted!"; }))
         << text("resultHeading").toStdString();
-    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
+    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastIncludedHash()));
 
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
@@ -88,7 +88,8 @@ TEST_F(GrantTest, OneTransactionCarriesAll27GrantsInOrder) {
 
 TEST_F(GrantTest, FailedGrantRetriesWithTheAddressKept) {
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
-    acceptTransactions(4);
+    fundAccount();
+    refuseBroadcasts(4, "insufficient funds");
     start("/host/grant");
     type("granteeField", QString::fromStdString(grantee));
     click("continueButton");
@@ -167,12 +168,13 @@ protected:
                 "/chain-api/cosmos/staking/v1beta1/validators/" +
                     AddressService::toValoperAddress(address),
                 FakeResponse::json({{"validator", {{"jailed", true}}}}));
+        app.chain().addValidator(AddressService::toValoperAddress(address), true);
     }
 };
 
 TEST_F(UnjailTest, SucceedsAfterTheLookup) {
     serveJailed();
-    acceptTransactions(0);
+    fundAccount();
     start("/host");
     tap(await("entry_unjail"));
     ASSERT_TRUE(app.reach("/host/unjail"));
@@ -180,8 +182,8 @@ TEST_F(UnjailTest, SucceedsAfterTheLookup) {
     // Confirmed once the look-up by its hash finds it in a block.
     EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Unjail Successful"; }))
         << text("resultHeading").toStdString();
-    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastTxHash));
-    EXPECT_GE(node.count("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + lastTxHash), 1u);
+    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastIncludedHash()));
+    EXPECT_GE(node.count("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + lastIncludedHash()), 1u);
     const auto sent = test::broadcastTransactions(node);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(test::occurrences(sent[0], "/cosmos.slashing.v1beta1.MsgUnjail"), 1u);
@@ -192,7 +194,8 @@ TEST_F(UnjailTest, SucceedsAfterTheLookup) {
 
 TEST_F(UnjailTest, FailureOffersRetryBackToTheConfirmView) {
     serveJailed();
-    acceptTransactions(5);
+    fundAccount();
+    refuseBroadcasts(5, "insufficient funds");
     start("/host/unjail");
     click("unjailButton");
     EXPECT_EQ(text("resultHeading"), "Unjail Failed");
@@ -208,7 +211,7 @@ TEST_F(UnjailTest, FailureOffersRetryBackToTheConfirmView) {
 // it freed) and on F5.
 TEST_F(UnjailTest, TheJailStateFollowsAnUnjailAndF5) {
     serveJailed();
-    acceptTransactions(0);
+    fundAccount();
     start("/host");
     tap(await("entry_unjail"));
     ASSERT_TRUE(app.reach("/host/unjail"));

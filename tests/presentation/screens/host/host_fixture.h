@@ -95,13 +95,23 @@ public:
         test::waitFor();
     }
 
-    // The node knows the account and answers every broadcast (and its lookup) with `code`,
-    // naming the transaction by its hash (kept in `lastTxHash`).
-    void acceptTransactions(int code = 0) {
-        test::acceptTransactions(node, address, code, &lastTxHash);
+    // The chain knows the wallet's account with `nlirma` to spend; it checks, includes and
+    // finds every transaction the screens send.
+    void fundAccount(std::uint64_t nlirma = 1'000'000'000'000) {
+        app.chain().accountOf(address).balance = nlirma;
     }
-
-    std::string lastTxHash;
+    // The hash of the last transaction the chain included (empty before any).
+    std::string lastIncludedHash() {
+        const auto& txs = app.chain().transactions();
+        return txs.empty() ? std::string() : txs.back().hash;
+    }
+    // Every broadcast is refused at once with `code` and `log`; the chain keeps nothing.
+    void refuseBroadcasts(int code, const std::string& log) {
+        app.chain().setFault("POST", "/chain-api/cosmos/tx/v1beta1/txs", [code, log](FakeResponse) {
+            return FakeResponse::json(
+                {{"tx_response", {{"code", code}, {"txhash", ""}, {"raw_log", log}}}});
+        });
+    }
 
     AppHarness app;
     FakeNode& node = app.node();
