@@ -226,13 +226,13 @@ ButtonLook buttonLook(const ColorScheme& c, const QWidget* widget, QStyle::State
     return b;
 }
 
-struct FontSpec {
+struct ButtonFont {
     int px = 0;
     QFont::Weight weight = QFont::Normal;
     bool underline = false;
 };
 
-FontSpec buttonFont(const QWidget* widget) {
+ButtonFont buttonFont(const QWidget* widget) {
     const QString variant = prop(widget, "variant");
     if (variant == QLatin1String("link")) return {12, QFont::Normal, true};
     if (variant == QLatin1String("numpad")) return {26, QFont::Medium};
@@ -287,12 +287,12 @@ bool isComboPopup(const QWidget* widget) {
 const char* const kStyleFont = "_lirma_styleFont";
 
 // Sets the size and weight the style gives this kind of widget, unless the code chose a font.
-void applyFont(QWidget* widget, const FontSpec& spec) {
+void applyFont(QWidget* widget, const ButtonFont& choice) {
     if (widget->testAttribute(Qt::WA_SetFont) && !widget->property(kStyleFont).toBool()) return;
     QFont font = widget->font();
-    font.setPixelSize(spec.px);
-    font.setWeight(spec.weight);
-    font.setUnderline(spec.underline);
+    font.setPixelSize(choice.px);
+    font.setWeight(choice.weight);
+    font.setUnderline(choice.underline);
     widget->setFont(font);
     widget->setProperty(kStyleFont, true);
 }
@@ -320,10 +320,10 @@ constexpr int kScrollBarMargin = 2;
 
 }  // namespace
 
-QColor schemeColor(const ColorScheme& c, const QString& spec) {
+QColor schemeColor(const ColorScheme& c, const QString& role) {
     // "role", "role@alpha" or any colour name Qt reads ("#aarrggbb").
-    const qsizetype at = spec.indexOf(u'@');
-    const QString name = at < 0 ? spec : spec.left(at);
+    const qsizetype at = role.indexOf(u'@');
+    const QString name = at < 0 ? role : role.left(at);
     static const std::pair<const char*, QColor ColorScheme::*> roles[] = {
         {"primary", &ColorScheme::primary},
         {"onPrimary", &ColorScheme::onPrimary},
@@ -365,7 +365,7 @@ QColor schemeColor(const ColorScheme& c, const QString& spec) {
             color = QColor::fromString(name);
         }
     }
-    if (at >= 0 && color.isValid()) color.setAlphaF(spec.mid(at + 1).toDouble());
+    if (at >= 0 && color.isValid()) color.setAlphaF(role.mid(at + 1).toDouble());
     return color;
 }
 
@@ -477,7 +477,7 @@ void BaseStyle::polish(QWidget* w) {
     }
     // Text colours: a label's tone, or a colour the code gave ("textColor").
     QColor text = qobject_cast<QLabel*>(w) ? toneColor(c_, prop(w, "tone")) : QColor();
-    if (const QString spec = prop(w, "textColor"); !spec.isEmpty()) text = schemeColor(c_, spec);
+    if (const QString role = prop(w, "textColor"); !role.isEmpty()) text = schemeColor(c_, role);
     if (text.isValid()) {
         QPalette p;
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {

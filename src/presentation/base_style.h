@@ -17,7 +17,7 @@ namespace lirma {
 // A colour given by name: a scheme role ("primaryContainer"), the role with an alpha
 // ("primary@0.1"), or any name QColor reads ("#80ffffff"). Widgets keep names, not colours, so
 // that a theme change recolours them.
-QColor schemeColor(const ColorScheme& scheme, const QString& spec);
+QColor schemeColor(const ColorScheme& scheme, const QString& role);
 
 class BaseStyle : public QProxyStyle {
 public:

@@ -164,21 +164,6 @@ std::string BroadcastService::transactionHash(const std::string& txBase64) {
 
 namespace {
 
-// The option as the chain's answers name it.
-std::string voteOptionName(VoteOption option) {
-    switch (option) {
-        case VoteOption::yes:
-            return "VOTE_OPTION_YES";
-        case VoteOption::abstain:
-            return "VOTE_OPTION_ABSTAIN";
-        case VoteOption::no:
-            return "VOTE_OPTION_NO";
-        case VoteOption::noWithVeto:
-            return "VOTE_OPTION_NO_WITH_VETO";
-    }
-    return {};
-}
-
 // The signing step of an operation that sends one message. The message is made only once the
 // account is known, inside the operation, so a bad argument fails after the phrase is in hand
 // to be wiped like on every other path.
@@ -215,8 +200,9 @@ QCoro::Task<BroadcastResult> BroadcastService::vote(std::string voterAddress, Se
                                                     std::uint64_t proposalId, VoteOption option) {
     auto sign = signingOne(
         [voter = voterAddress, proposalId, option] { return MsgVote(proposalId, voter, option); });
-    return execute(std::move(voterAddress), std::move(phrase), std::move(sign),
-                   Facts{"vote", "", std::to_string(proposalId), voteOptionName(option)});
+    return execute(
+        std::move(voterAddress), std::move(phrase), std::move(sign),
+        Facts{"vote", "", std::to_string(proposalId), std::string(voteOptionChainName(option))});
 }
 
 QCoro::Task<BroadcastResult> BroadcastService::unjail(std::string accountAddress,

@@ -20,6 +20,20 @@ std::string_view voteOptionLabel(VoteOption option) {
     return "";
 }
 
+std::string_view voteOptionChainName(VoteOption option) {
+    switch (option) {
+        case VoteOption::yes:
+            return "VOTE_OPTION_YES";
+        case VoteOption::abstain:
+            return "VOTE_OPTION_ABSTAIN";
+        case VoteOption::no:
+            return "VOTE_OPTION_NO";
+        case VoteOption::noWithVeto:
+            return "VOTE_OPTION_NO_WITH_VETO";
+    }
+    return "";
+}
+
 std::uint32_t voteOptionNumber(VoteOption option) {
     switch (option) {
         case VoteOption::yes:

@@ -19,6 +19,8 @@ inline constexpr std::array<VoteOption, 4> kVoteOptions = {VoteOption::yes, Vote
 std::string_view voteOptionLabel(VoteOption option);
 // The governance module's option number: 1 to 4 (0, unspecified, is never sent).
 std::uint32_t voteOptionNumber(VoteOption option);
+// The option as the chain's answers name it ("VOTE_OPTION_YES").
+std::string_view voteOptionChainName(VoteOption option);
 
 // A governance vote (gov v1; no metadata).
 class MsgVote final : public TxMessage {
