@@ -1,16 +1,17 @@
-// A StateFixture whose node manager talks to one fake node on loopback (in proxy mode), with
-// accounts, broadcasts and lookups answered the way a node answers them.
+// A StateFixture whose node manager talks to the chain model (support/simulated_chain.h) through
+// its one node on loopback: accounts, broadcasts, blocks and lookups are the chain's own, so a
+// transaction is accepted, included or refused as the chain decides. A test sets the state it
+// needs on `chain` and may still script single answers with `node.on`, which the node gives in
+// place of the chain's for that path.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/network/node_manager.h"
-#include "core/transaction/broadcast_service.h"
 #include "state/providers/node_provider.h"
-#include "state/providers/tx_action_provider.h"
-#include "support/fake_node.h"
+#include "support/simulated_chain.h"
 #include "support/state_fixture.h"
 
 namespace lirma::test {
@@ -19,31 +20,29 @@ class ChainFixture : public StateFixture {
 protected:
     void SetUp() override {
         StateFixture::SetUp();
-        manager = std::make_shared<NodeManager>(std::vector<std::string>{node.host()}, node.port());
-        manager->init({NodeModel(node.url(), "fake", true)});
+        manager = std::make_shared<NodeManager>(chain.hosts(), chain.port());
+        manager->init({NodeModel(node.url(), "chain", true)});
     }
 
-    // The container with the fake node's manager.
-    ProviderContainer& chain(std::vector<Override> extra = {}) {
+    // The container with the chain's manager.
+    ProviderContainer& onChain(std::vector<Override> extra = {}) {
         extra.push_back(nodeManagerProvider.overrideWithValue(manager));
         return container(std::move(extra));
     }
 
     // A manager with no node at all: every reader sees no client.
     static std::shared_ptr<NodeManager> emptyManager() {
-        auto m = std::make_shared<NodeManager>(std::vector<std::string>{}, 1);
-        return m;
+        return std::make_shared<NodeManager>(std::vector<std::string>{}, 1);
     }
 
-    // The node knows the account and accepts every transaction with `code`, naming it by its
-    // hash (kept in `lastTxHash`), and finds it when looked up.
-    void acceptTransactions(const std::string& address, int code = 0) {
-        test::acceptTransactions(node, address, code, &lastTxHash);
+    // The hash of the transaction the chain included last; empty before any.
+    std::string lastIncludedHash() const {
+        const auto& txs = chain.transactions();
+        return txs.empty() ? std::string() : txs.back().hash;
     }
 
-    std::string lastTxHash;
-
-    FakeNode node;
+    SimulatedChain chain;
+    FakeNode& node = chain.node(0);
     std::shared_ptr<NodeManager> manager;
 };
 

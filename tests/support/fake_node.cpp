@@ -361,25 +361,4 @@ std::string txHashOf(const RecordedRequest& broadcast) {
 
 std::string loopbackHost(int i) { return "127.0.0." + std::to_string(i); }
 
-void acceptTransactions(FakeNode& node, const std::string& address, int code,
-                        std::string* lastHash) {
-    node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + address,
-            FakeResponse::json({{"account",
-                                 {{"@type", "/cosmos.auth.v1beta1.BaseAccount"},
-                                  {"address", address},
-                                  {"account_number", "7"},
-                                  {"sequence", "3"}}}}));
-    node.on("POST", "/chain-api/cosmos/tx/v1beta1/txs",
-            [&node, code, lastHash](const RecordedRequest& r) {
-                *lastHash = txHashOf(r);
-                const Json response = {{"tx_response",
-                                        {{"code", code},
-                                         {"txhash", *lastHash},
-                                         {"raw_log", code ? "insufficient funds" : ""}}}};
-                node.on("GET", "/chain-api/cosmos/tx/v1beta1/txs/" + *lastHash,
-                        FakeResponse::json(response));
-                return FakeResponse::json(response);
-            });
-}
-
 }  // namespace lirma::test

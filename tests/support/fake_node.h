@@ -24,6 +24,9 @@
 // Routes match the full path with query first, then the path without its query. A sequence
 // answers its responses in order and repeats its last one.
 //
+// A script stands for a node's answers, not for a chain: where transactions must be checked,
+// included and found, use the chain model (support/simulated_chain.h).
+//
 // Code that reaches nodes as "http://" + host + ":" + port (the node manager's built-in and
 // discovered nodes) needs several nodes on one port: FakeNodeGroup starts nodes on 127.0.0.1,
 // 127.0.0.2, ... sharing one free port.
@@ -176,12 +179,6 @@ private:
 // The chain's name for the transaction a broadcast request carries: upper-case hex SHA-256 of
 // the TxRaw bytes in its "tx_bytes".
 std::string txHashOf(const RecordedRequest& broadcast);
-
-// Scripts `node` as the chain of `address`: it knows the account (number 7, sequence 3) and
-// answers every broadcast, and the lookup of its hash, with `code`, naming the transaction by its
-// own hash, which is kept in `*lastHash`.
-void acceptTransactions(FakeNode& node, const std::string& address, int code,
-                        std::string* lastHash);
 
 // A loopback host name for index i: "127.0.0.<i>" (i from 1 to 254).
 std::string loopbackHost(int i);

@@ -69,8 +69,11 @@ bool contains(const Bytes& haystack, const std::string& needle) {
 // Stands for the received transaction's hash in scripted look-up answers.
 const std::string kHashPlaceholder = "HASH_OF_THE_TX";
 
-// A node that knows the sender's account and accepts every transaction, naming it by its hash.
-struct ChainFixture {
+// The service over one scripted node that knows the sender's account and answers each broadcast
+// as the test says (by default code 0 under the transaction's own hash): the answers a node may
+// give, lies included, one by one. What a chain decides of a transaction is the chain model's
+// (tests/state/providers/action_providers_test.cpp, the end-to-end tests).
+struct ScriptedNode {
     FakeNode node;
     NodeManager manager{std::vector<std::string>{}};
     std::string phrase = testPhrase();
@@ -79,7 +82,7 @@ struct ChainFixture {
     BroadcastService service{manager};
     std::string hash;  // of the last transaction the node received
 
-    ChainFixture() {
+    ScriptedNode() {
         node.on(
             "GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + sender,
             FakeResponse::json(
@@ -173,16 +176,17 @@ TEST(BroadcastService, EveryOperationBroadcastsAVerifiableTransaction) {
         {"withdraw", {"/inference.collateral.MsgWithdrawCollateral", {"42"}}},
     };
     for (const auto& [name, operation] : operations()) {
-        ChainFixture chain;
+        ScriptedNode scripted;
         const Expect& expect = expected.at(name);
-        BroadcastResult result = awaitTask(operation(chain.service, chain.sender, chain.phrase));
+        BroadcastResult result =
+            awaitTask(operation(scripted.service, scripted.sender, scripted.phrase));
         // Accepted by the check is not yet in a block: the wallet follows it by its hash.
         EXPECT_TRUE(result.pending) << name;
         EXPECT_EQ(result.code, 0) << name;
-        EXPECT_EQ(result.txhash, chain.hash) << name;
-        EXPECT_EQ(chain.lookups(), 0u) << name;
+        EXPECT_EQ(result.txhash, scripted.hash) << name;
+        EXPECT_EQ(scripted.lookups(), 0u) << name;
 
-        const auto posts = chain.node.requestsTo("POST", kBroadcastPath);
+        const auto posts = scripted.node.requestsTo("POST", kBroadcastPath);
         ASSERT_EQ(posts.size(), 1u) << name;
         const Json body = posts[0].json();
         EXPECT_EQ(body["mode"], "BROADCAST_MODE_SYNC");
@@ -199,7 +203,7 @@ TEST(BroadcastService, EveryOperationBroadcastsAVerifiableTransaction) {
         }
 
         const Bytes digest = TxSigner::sha256Hash(TxBuilder::buildSignDoc(12, authInfo, bodyBytes));
-        const Bytes publicKey = HDKeyService::derivePublicKey(chain.phrase);
+        const Bytes publicKey = HDKeyService::derivePublicKey(scripted.phrase);
         secp256k1_pubkey key;
         secp256k1_ecdsa_signature sig;
         ASSERT_EQ(signature.size(), 64u);
@@ -211,75 +215,75 @@ TEST(BroadcastService, EveryOperationBroadcastsAVerifiableTransaction) {
         // The auth info carries the sequence the node reported.
         EXPECT_TRUE(contains(authInfo, std::string("\x18\x03", 2))) << name;
 
-        ASSERT_EQ(chain.wipedKeys.size(), 1u) << name;
-        EXPECT_EQ(chain.wipedKeys[0].size(), 32u);
-        EXPECT_TRUE(allZero(chain.wipedKeys[0])) << name;
-        EXPECT_EQ(chain.manager.errorCount(), 0);
+        ASSERT_EQ(scripted.wipedKeys.size(), 1u) << name;
+        EXPECT_EQ(scripted.wipedKeys[0].size(), 32u);
+        EXPECT_TRUE(allZero(scripted.wipedKeys[0])) << name;
+        EXPECT_EQ(scripted.manager.errorCount(), 0);
     }
 }
 
 // A refusal by the node is a result: the node answered, so it counts as a success.
 TEST(BroadcastService, NonZeroCodeIsAResultNotAFailure) {
-    ChainFixture chain;
-    chain.accept(5, "insufficient funds");
-    chain.manager.reportError();
-    chain.manager.reportError();
+    ScriptedNode scripted;
+    scripted.accept(5, "insufficient funds");
+    scripted.manager.reportError();
+    scripted.manager.reportError();
     BroadcastResult result =
-        awaitTask(chain.service.vote(chain.sender, chain.phrase, 3, VoteOption::no));
+        awaitTask(scripted.service.vote(scripted.sender, scripted.phrase, 3, VoteOption::no));
     EXPECT_EQ(result.code, 5);
     EXPECT_EQ(result.rawLog, "insufficient funds");
-    EXPECT_EQ(chain.manager.errorCount(), 0);
-    EXPECT_EQ(chain.lookups(), 0u);
-    ASSERT_EQ(chain.wipedKeys.size(), 1u);
-    EXPECT_TRUE(allZero(chain.wipedKeys[0]));
+    EXPECT_EQ(scripted.manager.errorCount(), 0);
+    EXPECT_EQ(scripted.lookups(), 0u);
+    ASSERT_EQ(scripted.wipedKeys.size(), 1u);
+    EXPECT_TRUE(allZero(scripted.wipedKeys[0]));
 }
 
 TEST(BroadcastService, ThreeFailedBroadcastsSwitchNodes) {
-    ChainFixture chain;
-    chain.node.on("POST", kBroadcastPath, FakeResponse::dropConnection());
-    chain.manager.addNode(NodeModel("http://127.0.0.1:1", "spare"));
+    ScriptedNode scripted;
+    scripted.node.on("POST", kBroadcastPath, FakeResponse::dropConnection());
+    scripted.manager.addNode(NodeModel("http://127.0.0.1:1", "spare"));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(chain.manager.activeNode()->label(), "fake") << i;
+        EXPECT_EQ(scripted.manager.activeNode()->label(), "fake") << i;
         // A lost answer is no verdict: the transaction may be in.
         const BroadcastResult result =
-            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+            awaitTask(scripted.service.send(scripted.sender, kRecipient, "1", scripted.phrase));
         EXPECT_TRUE(result.pending) << i;
         EXPECT_EQ(result.txhash.size(), 64u) << i;
     }
-    EXPECT_EQ(chain.manager.activeNode()->label(), "spare");
-    EXPECT_EQ(chain.manager.client()->nodeUrl(), "http://127.0.0.1:1");
-    EXPECT_EQ(chain.wipedKeys.size(), 3u);
-    for (const Bytes& key : chain.wipedKeys) EXPECT_TRUE(allZero(key));
+    EXPECT_EQ(scripted.manager.activeNode()->label(), "spare");
+    EXPECT_EQ(scripted.manager.client()->nodeUrl(), "http://127.0.0.1:1");
+    EXPECT_EQ(scripted.wipedKeys.size(), 3u);
+    for (const Bytes& key : scripted.wipedKeys) EXPECT_TRUE(allZero(key));
 }
 
 // Failures before the broadcast are not the node's fault and are not counted, except a failure
 // to build the transaction; every failure reaches the caller unchanged.
 TEST(BroadcastService, FailuresBeforeTheBroadcast) {
     {
-        ChainFixture chain;  // the sender's account is unknown to the chain
-        chain.node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + chain.sender,
-                      FakeResponse::error(404, "account not found", 5));
-        chain.manager.reportError();
+        ScriptedNode scripted;  // the sender's account is unknown to the chain
+        scripted.node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + scripted.sender,
+                         FakeResponse::error(404, "account not found", 5));
+        scripted.manager.reportError();
         try {
-            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+            awaitTask(scripted.service.send(scripted.sender, kRecipient, "1", scripted.phrase));
             ADD_FAILURE();
         } catch (const HttpException& error) {
             EXPECT_EQ(error.status(), 404);
         }
-        EXPECT_EQ(chain.manager.errorCount(), 1);
-        EXPECT_TRUE(chain.wipedKeys.empty());
-        EXPECT_EQ(chain.node.count("POST", kBroadcastPath), 0u);
+        EXPECT_EQ(scripted.manager.errorCount(), 1);
+        EXPECT_TRUE(scripted.wipedKeys.empty());
+        EXPECT_EQ(scripted.node.count("POST", kBroadcastPath), 0u);
     }
     {
-        ChainFixture chain;  // an account address that is not bech32 cannot name a validator
+        ScriptedNode scripted;  // an account address that is not bech32 cannot name a validator
         const std::string odd = "not-bech32";
-        chain.node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + odd,
-                      FakeResponse::json({{"account", {{"account_number", "1"}}}}));
-        EXPECT_THROW(awaitTask(chain.service.unjail(odd, chain.phrase)), LirmaException);
-        EXPECT_EQ(chain.manager.errorCount(), 1);
-        ASSERT_EQ(chain.wipedKeys.size(), 1u);
-        EXPECT_TRUE(allZero(chain.wipedKeys[0]));
-        EXPECT_EQ(chain.node.count("POST", kBroadcastPath), 0u);
+        scripted.node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + odd,
+                         FakeResponse::json({{"account", {{"account_number", "1"}}}}));
+        EXPECT_THROW(awaitTask(scripted.service.unjail(odd, scripted.phrase)), LirmaException);
+        EXPECT_EQ(scripted.manager.errorCount(), 1);
+        ASSERT_EQ(scripted.wipedKeys.size(), 1u);
+        EXPECT_TRUE(allZero(scripted.wipedKeys[0]));
+        EXPECT_EQ(scripted.node.count("POST", kBroadcastPath), 0u);
     }
 }
 
@@ -287,29 +291,31 @@ TEST(BroadcastService, FailuresBeforeTheBroadcast) {
 // question, not two. Another account's answer is never signed with, and a failed one is not
 // kept for a later attempt.
 TEST(BroadcastService, AnAccountAskedForAheadServesOnlyItsOwnOperation) {
-    ChainFixture chain;
-    const std::string path = "/chain-api/cosmos/auth/v1beta1/accounts/" + chain.sender;
-    const auto asked = [&] { return chain.node.count("GET", path); };
+    ScriptedNode scripted;
+    const std::string path = "/chain-api/cosmos/auth/v1beta1/accounts/" + scripted.sender;
+    const auto asked = [&] { return scripted.node.count("GET", path); };
     const auto send = [&] {
-        return awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase)).code;
+        return awaitTask(scripted.service.send(scripted.sender, kRecipient, "1", scripted.phrase))
+            .code;
     };
 
-    chain.service.prepareAccount(chain.sender);
-    chain.service.prepareAccount(chain.sender);
+    scripted.service.prepareAccount(scripted.sender);
+    scripted.service.prepareAccount(scripted.sender);
     EXPECT_EQ(send(), 0);
     EXPECT_EQ(asked(), 1u);
 
-    chain.service.prepareAccount(kRecipient);
+    scripted.service.prepareAccount(kRecipient);
     EXPECT_EQ(send(), 0);
     EXPECT_EQ(asked(), 2u);
 
-    chain.node.on("GET", path, FakeResponse::error(500));
-    chain.service.prepareAccount(chain.sender);
+    scripted.node.on("GET", path, FakeResponse::error(500));
+    scripted.service.prepareAccount(scripted.sender);
     ASSERT_TRUE(waitUntil([&] { return asked() == 3u; }));
     waitFor(100);  // the failure is in
-    chain.node.on("GET", path,
-                  FakeResponse::json({{"account", {{"account_number", "12"}, {"sequence", "4"}}}}));
-    chain.service.prepareAccount(chain.sender);
+    scripted.node.on(
+        "GET", path,
+        FakeResponse::json({{"account", {{"account_number", "12"}, {"sequence", "4"}}}}));
+    scripted.service.prepareAccount(scripted.sender);
     EXPECT_EQ(send(), 0);
     EXPECT_EQ(asked(), 4u);
 }
@@ -320,29 +326,30 @@ TEST(BroadcastService, AnAccountAskedForAheadServesOnlyItsOwnOperation) {
 // in.
 TEST(BroadcastService, TheNodeCannotRenameTheTransaction) {
     for (const int code : {0, 5}) {
-        ChainFixture chain;
-        chain.accept(code, "", std::string(64, 'A'));
+        ScriptedNode scripted;
+        scripted.accept(code, "", std::string(64, 'A'));
         const BroadcastResult result =
-            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+            awaitTask(scripted.service.send(scripted.sender, kRecipient, "1", scripted.phrase));
         EXPECT_TRUE(result.pending) << code;
-        EXPECT_EQ(result.txhash, chain.hash) << code;
-        EXPECT_EQ(chain.manager.errorCount(), 1);
-        ASSERT_EQ(chain.wipedKeys.size(), 1u);
-        EXPECT_TRUE(allZero(chain.wipedKeys[0]));
+        EXPECT_EQ(result.txhash, scripted.hash) << code;
+        EXPECT_EQ(scripted.manager.errorCount(), 1);
+        ASSERT_EQ(scripted.wipedKeys.size(), 1u);
+        EXPECT_TRUE(allZero(scripted.wipedKeys[0]));
     }
     for (const bool lowerCase : {true, false}) {
-        ChainFixture chain;
-        chain.node.on("POST", kBroadcastPath, [&](const RecordedRequest& r) {
-            chain.hash = txHashOf(r);
+        ScriptedNode scripted;
+        scripted.node.on("POST", kBroadcastPath, [&](const RecordedRequest& r) {
+            scripted.hash = txHashOf(r);
             Json response = {{"code", 0}};
             if (lowerCase)
-                response["txhash"] = QByteArray::fromStdString(chain.hash).toLower().toStdString();
+                response["txhash"] =
+                    QByteArray::fromStdString(scripted.hash).toLower().toStdString();
             return FakeResponse::json({{"tx_response", response}});
         });
         const BroadcastResult result =
-            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
-        EXPECT_EQ(result.txhash, chain.hash) << lowerCase;
-        EXPECT_EQ(chain.manager.errorCount(), 0);
+            awaitTask(scripted.service.send(scripted.sender, kRecipient, "1", scripted.phrase));
+        EXPECT_EQ(result.txhash, scripted.hash) << lowerCase;
+        EXPECT_EQ(scripted.manager.errorCount(), 0);
     }
 }
 
@@ -401,18 +408,18 @@ std::uint64_t signedSequence(const RecordedRequest& post) {
 // The next signature goes over every sequence the wallet's own pending transactions hold, and
 // the transaction is kept before anything leaves; a record that cannot be kept sends nothing.
 TEST(BroadcastService, SignsOverPendingOnesAndRecordsBeforeSending) {
-    ChainFixture chain;  // the node's committed sequence is 3
+    ScriptedNode scripted;  // the node's committed sequence is 3
     auto ledger = std::make_shared<ScriptedLedger>();
-    ledger->node = &chain.node;
-    chain.service.setLedger(ledger);
+    ledger->node = &scripted.node;
+    scripted.service.setLedger(ledger);
 
-    awaitTask(chain.service.send(chain.sender, kRecipient, "1500000000", chain.phrase));
+    awaitTask(scripted.service.send(scripted.sender, kRecipient, "1500000000", scripted.phrase));
     ledger->highest = 7;
-    awaitTask(chain.service.send(chain.sender, kRecipient, "1500000000", chain.phrase));
+    awaitTask(scripted.service.send(scripted.sender, kRecipient, "1500000000", scripted.phrase));
     ledger->highest = 1;  // older than the chain's: the chain's stands
-    awaitTask(chain.service.vote(chain.sender, chain.phrase, 9, VoteOption::yes));
+    awaitTask(scripted.service.vote(scripted.sender, scripted.phrase, 9, VoteOption::yes));
 
-    const auto posts = chain.node.requestsTo("POST", kBroadcastPath);
+    const auto posts = scripted.node.requestsTo("POST", kBroadcastPath);
     ASSERT_EQ(posts.size(), 3u);
     EXPECT_EQ(signedSequence(posts[0]), 3u);
     EXPECT_EQ(signedSequence(posts[1]), 8u);
@@ -421,7 +428,7 @@ TEST(BroadcastService, SignsOverPendingOnesAndRecordsBeforeSending) {
     EXPECT_EQ(ledger->postsWhenRecorded, (std::vector<std::size_t>{0, 1, 2}));
     const SignedTxFacts& send = ledger->recorded[1];
     EXPECT_EQ(send.hash, BroadcastService::transactionHash(posts[1].json()["tx_bytes"]));
-    EXPECT_EQ(send.address, chain.sender);
+    EXPECT_EQ(send.address, scripted.sender);
     EXPECT_EQ(send.accountNumber, 12u);
     EXPECT_EQ(send.sequence, 8u);
     EXPECT_EQ(send.kind, "send");
@@ -432,11 +439,12 @@ TEST(BroadcastService, SignsOverPendingOnesAndRecordsBeforeSending) {
     EXPECT_TRUE(ledger->refused.empty());
 
     ledger->failWrites = true;
-    EXPECT_THROW(awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase)),
-                 LirmaException);
-    EXPECT_EQ(chain.node.count("POST", kBroadcastPath), 3u);
-    EXPECT_EQ(chain.wipedKeys.size(), 4u);
-    for (const Bytes& key : chain.wipedKeys) EXPECT_TRUE(allZero(key));
+    EXPECT_THROW(
+        awaitTask(scripted.service.send(scripted.sender, kRecipient, "1", scripted.phrase)),
+        LirmaException);
+    EXPECT_EQ(scripted.node.count("POST", kBroadcastPath), 3u);
+    EXPECT_EQ(scripted.wipedKeys.size(), 4u);
+    for (const Bytes& key : scripted.wipedKeys) EXPECT_TRUE(allZero(key));
 }
 
 // What the check's answer makes of the transaction: only a certain refusal comes back as one
@@ -480,31 +488,32 @@ TEST(BroadcastService, TheCheckVerdictDecidesPendingRefusedOrSignedAgain) {
         {"moved on twice", {{32, wrong(6, 3)}, {32, wrong(9, 6)}}, {}, false, 32, {3, 6}, 2},
     };
     for (const Case& c : cases) {
-        ChainFixture chain;
+        ScriptedNode scripted;
         auto ledger = std::make_shared<ScriptedLedger>();
-        ledger->node = &chain.node;
+        ledger->node = &scripted.node;
         ledger->held = c.held;
-        chain.service.setLedger(ledger);
+        scripted.service.setLedger(ledger);
         auto posts = std::make_shared<std::size_t>(0);
-        chain.node.on("POST", kBroadcastPath, [&chain, &c, posts](const RecordedRequest& r) {
-            chain.hash = txHashOf(r);
+        scripted.node.on("POST", kBroadcastPath, [&scripted, &c, posts](const RecordedRequest& r) {
+            scripted.hash = txHashOf(r);
             const Answer& a = c.answers[std::min((*posts)++, c.answers.size() - 1)];
             return FakeResponse::json(
-                {{"tx_response", {{"code", a.code}, {"txhash", chain.hash}, {"raw_log", a.log}}}});
+                {{"tx_response",
+                  {{"code", a.code}, {"txhash", scripted.hash}, {"raw_log", a.log}}}});
         });
         const BroadcastResult result =
-            awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+            awaitTask(scripted.service.send(scripted.sender, kRecipient, "1", scripted.phrase));
         EXPECT_EQ(result.pending, c.pending) << c.name;
         EXPECT_EQ(result.code, c.code) << c.name;
-        EXPECT_EQ(result.txhash, chain.hash) << c.name;
+        EXPECT_EQ(result.txhash, scripted.hash) << c.name;
         std::vector<std::uint64_t> sequences;
-        for (const auto& post : chain.node.requestsTo("POST", kBroadcastPath))
+        for (const auto& post : scripted.node.requestsTo("POST", kBroadcastPath))
             sequences.push_back(signedSequence(post));
         EXPECT_EQ(sequences, c.sequences) << c.name;
         EXPECT_EQ(ledger->recorded.size(), c.sequences.size()) << c.name;
         EXPECT_EQ(ledger->refused.size(), c.refused) << c.name;
-        ASSERT_EQ(chain.wipedKeys.size(), 1u) << c.name;
-        EXPECT_TRUE(allZero(chain.wipedKeys[0])) << c.name;
+        ASSERT_EQ(scripted.wipedKeys.size(), 1u) << c.name;
+        EXPECT_TRUE(allZero(scripted.wipedKeys[0])) << c.name;
     }
 }
 
@@ -512,24 +521,24 @@ TEST(BroadcastService, TheCheckVerdictDecidesPendingRefusedOrSignedAgain) {
 // sequence is free again for the next try, and nothing is left to follow. One cut off after it
 // went out stays pending.
 TEST(BroadcastService, ABroadcastThatNeverLeftIsACertainFailure) {
-    ChainFixture chain;
+    ScriptedNode scripted;
     auto ledger = std::make_shared<ScriptedLedger>();
-    ledger->node = &chain.node;
-    chain.service.setLedger(ledger);
-    chain.node.on("POST", kBroadcastPath, FakeResponse::dropConnection());
+    ledger->node = &scripted.node;
+    scripted.service.setLedger(ledger);
+    scripted.node.on("POST", kBroadcastPath, FakeResponse::dropConnection());
     const BroadcastResult cut =
-        awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+        awaitTask(scripted.service.send(scripted.sender, kRecipient, "1", scripted.phrase));
     EXPECT_TRUE(cut.pending);
     EXPECT_TRUE(ledger->refused.empty());
 
     // The account is answered ahead; then the node goes away before the broadcast.
-    const std::string accountPath = "/chain-api/cosmos/auth/v1beta1/accounts/" + chain.sender;
-    const std::size_t asked = chain.node.count("GET", accountPath);
-    chain.service.prepareAccount(chain.sender);
-    ASSERT_TRUE(waitUntil([&] { return chain.node.count("GET", accountPath) > asked; }));
-    chain.node.refuse();
+    const std::string accountPath = "/chain-api/cosmos/auth/v1beta1/accounts/" + scripted.sender;
+    const std::size_t asked = scripted.node.count("GET", accountPath);
+    scripted.service.prepareAccount(scripted.sender);
+    ASSERT_TRUE(waitUntil([&] { return scripted.node.count("GET", accountPath) > asked; }));
+    scripted.node.refuse();
     try {
-        awaitTask(chain.service.send(chain.sender, kRecipient, "1", chain.phrase));
+        awaitTask(scripted.service.send(scripted.sender, kRecipient, "1", scripted.phrase));
         ADD_FAILURE() << "a broadcast to no node came back";
     } catch (const HttpException& error) {
         EXPECT_TRUE(error.neverSent());
@@ -537,6 +546,6 @@ TEST(BroadcastService, ABroadcastThatNeverLeftIsACertainFailure) {
     }
     ASSERT_EQ(ledger->recorded.size(), 2u);
     EXPECT_EQ(ledger->refused, std::vector<std::string>{ledger->recorded[1].hash});
-    EXPECT_EQ(chain.wipedKeys.size(), 2u);
-    for (const Bytes& key : chain.wipedKeys) EXPECT_TRUE(allZero(key));
+    EXPECT_EQ(scripted.wipedKeys.size(), 2u);
+    for (const Bytes& key : scripted.wipedKeys) EXPECT_TRUE(allZero(key));
 }

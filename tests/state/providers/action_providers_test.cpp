@@ -28,14 +28,30 @@ Json proposal(const std::string& id, Json extra = Json::object()) {
     return p;
 }
 
+const std::string kAccountPath = "/chain-api/cosmos/auth/v1beta1/accounts/";
+
+// The wallet "w1" holds an account the chain knows, with 5000 LRM to spend; proposal 3 is open
+// for votes and the account's validator is jailed, so every kind of transaction can pass.
 class ActionTest : public test::ChainFixture {
 protected:
     void SetUp() override {
         ChainFixture::SetUp();
         phrase = MnemonicService::generate();
         address = AddressService::fromMnemonic(phrase);
+        recipient = AddressService::fromMnemonic(MnemonicService::generate());
         test::awaitTask(storage->saveMnemonic("w1", phrase));
+        chain.addAccount(address, kFunds);
+        chain.addProposal({.id = 3, .title = "P3"});
+        chain.addValidator(AddressService::toValoperAddress(address), true);
     }
+
+    // The chain answers the account's query with "not found" until `knowAccountAgain`.
+    void hideAccount() {
+        chain.setFault("GET", kAccountPath + address, [](test::FakeResponse) {
+            return test::FakeResponse::error(404, "account not found", 5);
+        });
+    }
+    void knowAccountAgain() { chain.clearFault("GET", kAccountPath + address); }
 
     // How many messages of `typeUrl` the last broadcast transaction carries.
     std::size_t messagesInLastBroadcast(const std::string& typeUrl) {
@@ -58,31 +74,36 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return holder->state().phase != TxPhase::pending; }));
     }
 
+    static constexpr std::uint64_t kFunds = 5'000'000'000'000;
     std::string phrase;
     std::string address;
+    std::string recipient;
 };
 
 TEST_F(ActionTest, SendReportsEachOutcome) {
-    auto& c = chain();
+    auto& c = onChain();
     auto sender = c.read(sendProvider);
     std::vector<TxPhase> steps;
     Subscription sub = sender->listen([&](const TxActionState& s) { steps.push_back(s.phase); });
 
-    acceptTransactions(address, 0);
-    runToEnd(sender, sendAction("w1", address, "lirma1to", "1500000000"));
+    runToEnd(sender, sendAction("w1", address, recipient, "1500000000"));
     EXPECT_EQ(steps, (std::vector<TxPhase>{TxPhase::signing, TxPhase::broadcasting,
                                            TxPhase::pending, TxPhase::success}));
-    EXPECT_EQ(sender->state().result->txhash, lastTxHash);
+    EXPECT_EQ(sender->state().result->txhash, lastIncludedHash());
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.bank.v1beta1.MsgSend"), 1u);
+    EXPECT_EQ(chain.account(recipient).balance, 1'500'000'000);
 
-    acceptTransactions(address, 5);
-    runToEnd(sender, sendAction("w1", address, "lirma1to", "1"));
+    // More than is left: the chain's own text reaches the holder.
+    runToEnd(sender, sendAction("w1", address, recipient, std::to_string(kFunds)));
     EXPECT_EQ(sender->state().phase, TxPhase::failed);
-    EXPECT_EQ(sender->state().error, "insufficient funds");
+    EXPECT_EQ(sender->state().error,
+              "spendable balance 4998500000000nlirma is smaller than 5000000000000nlirma: "
+              "insufficient funds");
     EXPECT_EQ(sender->state().result->code, 5);
+    EXPECT_EQ(chain.account(recipient).balance, 1'500'000'000);
 
     steps.clear();
-    runToEnd(sender, sendAction("missing", address, "lirma1to", "1"));
+    runToEnd(sender, sendAction("missing", address, recipient, "1"));
     EXPECT_EQ(steps, (std::vector<TxPhase>{TxPhase::signing, TxPhase::failed}));
     EXPECT_EQ(sender->state().error, "Mnemonic not found");
     EXPECT_FALSE(sender->state().result);
@@ -91,7 +112,7 @@ TEST_F(ActionTest, SendReportsEachOutcome) {
 TEST_F(ActionTest, SendWithoutANodeFailsWithItsText) {
     auto& c = container({nodeManagerProvider.overrideWithValue(emptyManager())});
     auto sender = c.read(sendProvider);
-    runToEnd(sender, sendAction("w1", address, "lirma1to", "1"));
+    runToEnd(sender, sendAction("w1", address, recipient, "1"));
     EXPECT_EQ(sender->state().error, "Exception: No active node");
 }
 
@@ -99,21 +120,20 @@ TEST_F(ActionTest, SendWithoutANodeFailsWithItsText) {
 // today's: a missing phrase is told as such, and an answer asked for one attempt is never
 // signed with in the next.
 TEST_F(ActionTest, TheAccountIsAskedBeforeThePhraseIsRead) {
-    auto& c = chain();
-    const std::string account = "/chain-api/cosmos/auth/v1beta1/accounts/" + address;
-    acceptTransactions(address, 0);
+    auto& c = onChain();
+    const std::string account = kAccountPath + address;
     auto sender = c.read(sendProvider);
-    runToEnd(sender, sendAction("missing", address, "lirma1to", "1"));
+    runToEnd(sender, sendAction("missing", address, recipient, "1"));
     EXPECT_EQ(sender->state().error, "Mnemonic not found");
     EXPECT_TRUE(test::waitUntil([&] { return node.count("GET", account) == 1u; }));
 
-    node.on("GET", account, FakeResponse::error(404, "account not found", 5));
-    runToEnd(sender, sendAction("w1", address, "lirma1to", "1"));
+    hideAccount();
+    runToEnd(sender, sendAction("w1", address, recipient, "1"));
     EXPECT_EQ(node.count("GET", account), 2u);
     // The text of the same failure met by the service asking for itself.
     std::string asked;
     try {
-        test::awaitTask(c.read(broadcastServiceProvider)->send(address, "lirma1to", "1", phrase));
+        test::awaitTask(c.read(broadcastServiceProvider)->send(address, recipient, "1", phrase));
     } catch (...) {
         asked = errorText(std::current_exception());
     }
@@ -124,22 +144,22 @@ TEST_F(ActionTest, TheAccountIsAskedBeforeThePhraseIsRead) {
 
 // A second start while a transaction is in flight is not a second transaction.
 TEST_F(ActionTest, OneTransactionAtATime) {
-    auto& c = chain();
-    acceptTransactions(address, 0);
+    auto& c = onChain();
     auto sender = c.read(sendProvider);
-    auto first = sender->run(sendAction("w1", address, "lirma1to", "1"));
+    auto first = sender->run(sendAction("w1", address, recipient, "1"));
     ASSERT_TRUE(sender->state().inFlight());
-    test::awaitTask(sender->run(sendAction("w1", address, "lirma1to", "1")));
+    test::awaitTask(sender->run(sendAction("w1", address, recipient, "1")));
     test::awaitTask(std::move(first));
     ASSERT_TRUE(test::waitUntil([&] { return sender->state().phase == TxPhase::success; }));
     EXPECT_EQ(node.count("POST", "/chain-api/cosmos/tx/v1beta1/txs"), 1u);
+    EXPECT_EQ(chain.transactions().size(), 1u);
 }
 
 // After an accepted transaction every holder of what it changed is built afresh (and so fetches
 // again); after a refused one nothing is.
 TEST_F(ActionTest, AnAcceptedTransactionDropsWhatItChanged) {
-    auto& c = chain();
-    const std::string other = AddressService::fromMnemonic(MnemonicService::generate());
+    auto& c = onChain();
+    const std::string& other = recipient;
     auto balance = c.read(walletBalanceProvider(address));
     auto history = c.read(txHistoryProvider(address));
     auto recipient = c.read(walletBalanceProvider(other));
@@ -151,12 +171,11 @@ TEST_F(ActionTest, AnAcceptedTransactionDropsWhatItChanged) {
         return c.read(provider).get() == held.get();
     };
 
-    acceptTransactions(address, 5);
-    runToEnd(c.read(sendProvider), sendAction("w1", address, other, "1"));
+    runToEnd(c.read(sendProvider), sendAction("w1", address, other, std::to_string(kFunds + 1)));
+    ASSERT_EQ(c.read(sendProvider)->state().phase, TxPhase::failed);
     EXPECT_TRUE(same(walletBalanceProvider(address), balance));
     EXPECT_TRUE(same(txHistoryProvider(address), history));
 
-    acceptTransactions(address, 0);
     runToEnd(c.read(sendProvider), sendAction("w1", address, other, "1"));
     EXPECT_FALSE(same(walletBalanceProvider(address), balance));
     EXPECT_FALSE(same(txHistoryProvider(address), history));
@@ -168,6 +187,7 @@ TEST_F(ActionTest, AnAcceptedTransactionDropsWhatItChanged) {
     runToEnd(c.read(unjailProvider), unjailAction("w1", address));
     EXPECT_FALSE(same(validatorJailedProvider(address), jailed));
     runToEnd(c.read(voteProvider), voteAction("w1", address, VoteOption::yes, 3));
+    EXPECT_EQ(c.read(voteProvider)->state().phase, TxPhase::success);
     EXPECT_FALSE(same(proposalDetailProvider("3"), proposal));
     EXPECT_TRUE(same(proposalDetailProvider("4"), unrelated));
 }
@@ -182,7 +202,7 @@ TEST_F(ActionTest, ProposalsAreDeduplicatedAndSortedByNumber) {
             FakeResponse::json(
                 {{"proposals", Json::array({proposal("10"), proposal("100"), proposal("9")})}}));
     node.on("GET", kProposals + "4" + kProposalTail, FakeResponse::error(500));
-    auto& c = chain();
+    auto& c = onChain();
     auto list = c.read(proposalsProvider);
     ASSERT_TRUE(test::waitUntil([&] { return !list->state().isLoading(); }));
     std::vector<std::string> ids;
@@ -209,7 +229,7 @@ TEST_F(ActionTest, ProposalsAndDetailsWithoutANode) {
 TEST_F(ActionTest, ProposalDetailIsFetchedOnce) {
     node.on("GET", "/chain-api/cosmos/gov/v1/proposals/4",
             FakeResponse::json({{"proposal", proposal("4", {{"voting_end_time", "not a date"}})}}));
-    auto& c = chain();
+    auto& c = onChain();
     auto detail = c.read(proposalDetailProvider("4"));
     ASSERT_TRUE(test::waitUntil([&] { return detail->state().hasValue(); }));
     ASSERT_TRUE(detail->state().value());
@@ -222,7 +242,7 @@ TEST_F(ActionTest, ProposalDetailIsFetchedOnce) {
 // What comes from the chain is asked again from the node now in use when another node takes
 // over (a choice, a failover); nothing is asked again while the same node stays.
 TEST_F(ActionTest, ChainViewsFollowTheActiveNode) {
-    auto& c = chain();
+    auto& c = onChain();
     auto collateral = c.read(collateralProvider(address));
     auto jailed = c.read(validatorJailedProvider(address));
     auto proposal = c.read(proposalDetailProvider("3"));
@@ -244,7 +264,7 @@ TEST_F(ActionTest, ChainViewsFollowTheActiveNode) {
 }
 
 TEST_F(ActionTest, VoteOutcomes) {
-    auto& c = chain();
+    auto& c = onChain();
     auto voter = c.read(voteProvider);
 
     runToEnd(voter, voteAction("missing", address, VoteOption::yes, 3));
@@ -252,16 +272,16 @@ TEST_F(ActionTest, VoteOutcomes) {
     EXPECT_FALSE(voter->state().result);
     EXPECT_FALSE(voter->state().inFlight());
 
-    node.on("GET", "/chain-api/cosmos/auth/v1beta1/accounts/" + address,
-            FakeResponse::error(404, "account not found", 5));
+    hideAccount();
     runToEnd(voter, voteAction("w1", address, VoteOption::yes, 3));
     EXPECT_EQ(voter->state().error, std::string(kVoteAccountNotFound));
 
-    acceptTransactions(address, 0);
+    knowAccountAgain();
     runToEnd(voter, voteAction("w1", address, VoteOption::no, 3));
     EXPECT_FALSE(voter->state().error);
     ASSERT_TRUE(voter->state().result);
-    EXPECT_EQ(voter->state().result->txhash, lastTxHash);
+    EXPECT_EQ(voter->state().result->txhash, lastIncludedHash());
+    EXPECT_EQ(chain.proposal(3).votes.at(address), 3);  // the chain's number for "no"
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.gov.v1.MsgVote"), 1u);
 
     voter->clear();
@@ -276,17 +296,14 @@ TEST_F(ActionTest, CollateralStateCopiesHonourTheClearFlags) {
     EXPECT_FALSE(collateral.copyWith({.error = "new", .clearError = true}).error);
 }
 
-TEST_F(ActionTest, CollateralLoadsAndReloadsOnlyAfterAcceptedTransactions) {
+TEST_F(ActionTest, CollateralLoadsAndReloadsAfterItsTransactions) {
     const std::string collateralPath =
         "/chain-api/brevicore/inference/collateral/collateral/" + address;
     const std::string unbondingPath =
         "/chain-api/brevicore/inference/collateral/unbonding/" + address;
-    node.on("GET", collateralPath,
-            FakeResponse::json({{"amount", {{"denom", "nlirma"}, {"amount", "2500"}}}}));
-    node.on("GET", unbondingPath,
-            FakeResponse::json({{"unbondings", Json::array({{{"amount", {{"amount", "100"}}},
-                                                             {"completion_epoch", "12"}}})}}));
-    auto& c = chain();
+    chain.account(address).collateral = 2500;
+    chain.account(address).unbonding = {{100, 12}};
+    auto& c = onChain();
     auto holder = c.read(collateralProvider(address));
     EXPECT_FALSE(holder->state().loaded);
     ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading; }));
@@ -294,26 +311,30 @@ TEST_F(ActionTest, CollateralLoadsAndReloadsOnlyAfterAcceptedTransactions) {
     EXPECT_EQ(holder->state().collateral, 2500);
     EXPECT_EQ(holder->state().unbonding, (std::vector<UnbondingEntry>{{100, 12}}));
 
-    acceptTransactions(address, 0);
     runToEnd(c.read(collateralActionProvider), collateralAction("w1", address, "500", true));
-    EXPECT_EQ(c.read(collateralActionProvider)->state().result->txhash, lastTxHash);
+    EXPECT_EQ(c.read(collateralActionProvider)->state().result->txhash, lastIncludedHash());
     EXPECT_EQ(messagesInLastBroadcast("/inference.collateral.MsgDepositCollateral"), 1u);
     // The figures were dropped: whoever looks next gets them fetched again.
     EXPECT_NE(c.read(collateralProvider(address)).get(), holder.get());
     holder = c.read(collateralProvider(address));
     ASSERT_TRUE(test::waitUntil([&] { return node.count("GET", collateralPath) == 2u; }));
     ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading; }));
-    acceptTransactions(address, 5);
-    runToEnd(c.read(collateralActionProvider), collateralAction("w1", address, "500", false));
-    EXPECT_EQ(c.read(collateralActionProvider)->state().result->code, 5);
-    test::waitFor(50);
-    EXPECT_EQ(node.count("GET", collateralPath), 2u);  // refused: no reload
+    EXPECT_EQ(holder->state().collateral, 3000);
+    // More than is held: the block includes it with the module's refusal. The block used its
+    // sequence, so the figures are read afresh all the same, and they have not moved.
+    runToEnd(c.read(collateralActionProvider), collateralAction("w1", address, "3001", false));
+    EXPECT_EQ(c.read(collateralActionProvider)->state().phase, TxPhase::failed);
+    EXPECT_EQ(c.read(collateralActionProvider)->state().result->code, 4);
     EXPECT_EQ(messagesInLastBroadcast("/inference.collateral.MsgWithdrawCollateral"), 1u);
+    holder = c.read(collateralProvider(address));
+    ASSERT_TRUE(test::waitUntil([&] { return node.count("GET", collateralPath) == 3u; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading; }));
+    EXPECT_EQ(holder->state().collateral, 3000);
 
     // A failing reload keeps the figures and stores the text.
     node.on("GET", collateralPath, FakeResponse::error(500, "boom"));
     test::awaitTask(holder->load());
-    EXPECT_EQ(holder->state().collateral, 2500);
+    EXPECT_EQ(holder->state().collateral, 3000);
     EXPECT_TRUE(holder->state().loaded);
     EXPECT_TRUE(holder->state().error);
 
@@ -334,7 +355,7 @@ TEST_F(ActionTest, CollateralIsKeptPerAddress) {
             FakeResponse::json({{"amount", {{"denom", "nlirma"}, {"amount", "2500"}}}}));
     node.on("GET", prefix + "unbonding/" + address, FakeResponse::error(404));
     node.on("GET", prefix + "collateral/" + other, FakeResponse::error(503));
-    auto& c = chain();
+    auto& c = onChain();
     auto mine = c.read(collateralProvider(address));
     ASSERT_TRUE(test::waitUntil([&] { return mine->state().loaded; }));
     auto theirs = c.read(collateralProvider(other));
@@ -357,13 +378,14 @@ TEST_F(ActionTest, CollateralWithoutANodeOrPhrase) {
 }
 
 TEST_F(ActionTest, GrantSendsTwentySevenGrantsInOneTransaction) {
-    auto& c = chain();
+    auto& c = onChain();
     auto holder = c.read(grantProvider);
-    acceptTransactions(address, 0);
     const std::string grantee = AddressService::fromMnemonic(MnemonicService::generate());
     runToEnd(holder, grantAction("w1", address, grantee));
     ASSERT_TRUE(holder->state().result);
-    EXPECT_EQ(holder->state().result->txhash, lastTxHash);
+    EXPECT_EQ(holder->state().phase, TxPhase::success);
+    EXPECT_EQ(holder->state().result->txhash, lastIncludedHash());
+    EXPECT_EQ(chain.grants().size(), 27u);
     EXPECT_EQ(node.count("POST", "/chain-api/cosmos/tx/v1beta1/txs"), 1u);
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.authz.v1beta1.MsgGrant"), 27u);
 
@@ -388,7 +410,7 @@ TEST_F(ActionTest, JailCheckAnswers) {
         {"bad request", FakeResponse::error(400), std::nullopt, false},
         {"node down", FakeResponse::error(503), std::nullopt, true},
     };
-    auto& c = chain();
+    auto& c = onChain();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         const std::string account = AddressService::fromMnemonic(MnemonicService::generate());
@@ -411,12 +433,19 @@ TEST_F(ActionTest, JailCheckWithoutANodeIsNothing) {
 }
 
 TEST_F(ActionTest, UnjailOutcomes) {
-    auto& c = chain();
+    auto& c = onChain();
     auto holder = c.read(unjailProvider);
-    acceptTransactions(address, 0);
     runToEnd(holder, unjailAction("w1", address));
     ASSERT_TRUE(holder->state().result);
     EXPECT_EQ(holder->state().phase, TxPhase::success);
+    EXPECT_FALSE(chain.isJailed(AddressService::toValoperAddress(address)));
+
+    // Free already: the block includes the second with the module's refusal.
+    runToEnd(holder, unjailAction("w1", address));
+    EXPECT_EQ(holder->state().phase, TxPhase::failed);
+    EXPECT_EQ(holder->state().error,
+              "failed to execute message; message index: 0: validator not jailed; cannot be "
+              "unjailed");
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.slashing.v1beta1.MsgUnjail"), 1u);
 
     runToEnd(holder, unjailAction("missing", address));

@@ -5,8 +5,8 @@
 #include "core/crypto/mnemonic_service.h"
 #include "data/repositories/balance_repository.h"
 #include "state/first_frame_gate.h"
-#include "support/chain_fixture.h"
 #include "support/event_wait.h"
+#include "support/node_fixture.h"
 
 namespace lirma {
 namespace {
@@ -27,7 +27,7 @@ Json balances(const std::string& nlirma) {
             {"pagination", {{"next_key", nullptr}, {"total", "2"}}}};
 }
 
-class BalanceTest : public test::ChainFixture {};
+class BalanceTest : public test::NodeFixture {};
 
 TEST_F(BalanceTest, ReadsSpendableAndVestingWith404AsNoVesting) {
     node.on("GET", spendablePath("lirma1a"), FakeResponse::json(balances("1000000000")));
@@ -73,7 +73,7 @@ TEST_F(BalanceTest, WithoutANodeTheLastGoodBalanceIsAnsweredAndNothingIsReported
 }
 
 TEST_F(BalanceTest, FollowsTheActiveWalletAndStopsTheOldTimer) {
-    auto& c = chain({balanceRefreshPeriodProvider.overrideWithValue(
+    auto& c = onNode({balanceRefreshPeriodProvider.overrideWithValue(
         std::make_shared<std::chrono::milliseconds>(40))});
     test::awaitTask(wallets->createWallet(WalletModel("1", "A", "lirma1a")));
     test::awaitTask(wallets->createWallet(WalletModel("2", "B", "lirma1b")));
@@ -106,7 +106,7 @@ TEST_F(BalanceTest, FollowsTheActiveWalletAndStopsTheOldTimer) {
 
 // The home cards refresh on the same period as the active wallet's balance.
 TEST_F(BalanceTest, HomeBalancesRefreshOnThePeriod) {
-    auto& c = chain({balanceRefreshPeriodProvider.overrideWithValue(
+    auto& c = onNode({balanceRefreshPeriodProvider.overrideWithValue(
         std::make_shared<std::chrono::milliseconds>(40))});
     node.on("GET", spendablePath("lirma1a"), FakeResponse::json(balances("11")));
     node.on("GET", vestingPath("lirma1a"), FakeResponse::error(404));
@@ -116,7 +116,7 @@ TEST_F(BalanceTest, HomeBalancesRefreshOnThePeriod) {
 }
 
 TEST_F(BalanceTest, NoActiveWalletStaysLoadingAndAsksNothing) {
-    auto& c = chain();
+    auto& c = onNode();
     c.read(walletsProvider)->load();
     auto holder = c.read(balanceProvider);
     test::waitFor(50);
@@ -128,7 +128,7 @@ TEST_F(BalanceTest, NoActiveWalletStaysLoadingAndAsksNothing) {
 // A home balance that failed is a failure (shown as "--"), never a zero; it is fetched again
 // when invalidated and when another node becomes active.
 TEST_F(BalanceTest, HomeBalancesFailVisiblyAndFetchAgain) {
-    auto& c = chain();
+    auto& c = onNode();
     node.onSequence("GET", spendablePath("lirma1a"),
                     {FakeResponse::error(500), FakeResponse::json(balances("3")),
                      FakeResponse::error(500), FakeResponse::json(balances("5"))});

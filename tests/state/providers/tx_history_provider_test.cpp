@@ -12,8 +12,8 @@
 #include "data/models/tx_history_csv.h"
 #include "data/models/tx_history_filter.h"
 
-#include "support/chain_fixture.h"
 #include "support/event_wait.h"
+#include "support/node_fixture.h"
 #include "support/search_answers.h"
 
 namespace lirma {
@@ -25,7 +25,7 @@ using test::SearchKind;
 
 const std::string kMe = "lirma1me";
 
-class HistoryTest : public test::ChainFixture {
+class HistoryTest : public test::NodeFixture {
 protected:
     // Serves every search from `answers` (an empty answer for kinds not given), and other
     // paths with 404.
@@ -57,7 +57,7 @@ TEST_F(HistoryTest, MergesTheNineRequestsIntoOneListByHeight) {
             test::searchAnswer(kind, kMe, 50, top--, "K" + std::to_string(int(kind)) + "-");
     }
     serve(answers);
-    auto& c = chain();
+    auto& c = onNode();
     std::vector<std::string> forms;
     Subscription sub = c.listen(txHistoryProvider(kMe), [&](const auto& v) {
         forms.push_back(v.isLoading() ? "loading" : v.hasValue() ? "data" : "error");
@@ -98,7 +98,7 @@ TEST_F(HistoryTest, SelfTransferIsOneReceiptAndFailedSearchesContributeNothing) 
             return FakeResponse::json({{"tx_responses", Json::array({1})}});
         return FakeResponse::error(500);
     });
-    auto& c = chain();
+    auto& c = onNode();
     auto holder = history(c);
     ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading(); }));
     ASSERT_TRUE(holder->state().hasValue());
@@ -110,7 +110,7 @@ TEST_F(HistoryTest, SelfTransferIsOneReceiptAndFailedSearchesContributeNothing) 
 
 TEST_F(HistoryTest, AllSearchesFailingIsAnEmptyList) {
     node.setDefault(FakeResponse::error(503));
-    auto& c = chain();
+    auto& c = onNode();
     auto holder = history(c);
     ASSERT_TRUE(test::waitUntil([&] { return !holder->state().isLoading(); }));
     EXPECT_TRUE(holder->state().value().items.empty());
@@ -127,7 +127,7 @@ TEST_F(HistoryTest, NoNodeGivesAnEmptyListWithoutLoading) {
 
 TEST_F(HistoryTest, InvalidatingTheMemberRefreshesAgain) {
     serve({{SearchKind::vote, test::searchAnswer(SearchKind::vote, kMe, 2, 10, "V")}});
-    auto& c = chain();
+    auto& c = onNode();
     auto first = history(c);
     ASSERT_TRUE(test::waitUntil([&] { return first->state().hasValue(); }));
     serve({{SearchKind::vote, test::searchAnswer(SearchKind::vote, kMe, 3, 10, "V")}});
@@ -198,7 +198,7 @@ TEST_F(HistoryTest, PagesAThousandEntriesFiltersAndExportsThem) {
         return FakeResponse::json(page);
     });
 
-    auto& c = chain();
+    auto& c = onNode();
     auto holder = history(c);
     ASSERT_TRUE(test::waitUntil([&] { return holder->state().hasValue(); }));
     std::vector<std::string> shown;
@@ -301,7 +301,7 @@ TEST_F(HistoryTest, ANodeThatIgnoresTheOffsetEndsPaging) {
     Json endless = test::searchAnswer(SearchKind::vote, kMe, 50, 500, "V");
     endless.erase("total");
     serve({{SearchKind::vote, endless}});
-    auto& c = chain();
+    auto& c = onNode();
     auto holder = history(c);
     ASSERT_TRUE(test::waitUntil([&] { return holder->state().hasValue(); }));
     EXPECT_TRUE(holder->state().value().hasMore);
