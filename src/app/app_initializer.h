@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "presentation/navigation/screen_env.h"
 

@@ -12,7 +12,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <exception>
 #include <string>

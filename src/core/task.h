@@ -2,8 +2,9 @@
 // someone awaits it, so a task that is dropped loses its error without a word. Declaring the
 // type [[nodiscard]] before QCoro defines it makes the compiler report every dropped task;
 // a task that nobody awaits on purpose goes through startDetached (core/detached_task.h),
-// which logs its failure. This header comes first in the precompiled headers, so every unit
-// of the project sees the attribute.
+// which logs its failure. The project includes this header in place of <qcoro/qcorotask.h>,
+// and it comes first in the precompiled headers, so every unit sees the attribute before any
+// QCoro header defines the type.
 #pragma once
 
 namespace QCoro {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <utility>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "core/detached_task.h"
 #include "state/async_value.h"

@@ -10,10 +10,10 @@
 // itself is then left to finish on its own: what it writes to is shared with it, not kept in the
 // caller's frame.
 
-#include <qcoro/qcorotask.h>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include "core/task.h"
 
 #include <chrono>
 #include <exception>

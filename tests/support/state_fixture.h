@@ -2,8 +2,8 @@
 // credential store and (where a test needs one) a fake node on loopback.
 #pragma once
 
-#include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
+#include "core/task.h"
 
 #include <chrono>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <cstdint>
 #include <memory>

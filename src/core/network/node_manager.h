@@ -1,7 +1,7 @@
 #pragma once
 
-#include <qcoro/qcorotask.h>
 #include <QObject>
+#include "core/task.h"
 
 #include <cstddef>
 #include <map>

@@ -11,7 +11,7 @@
 //   const AccountInfo account = co_await lookup->answer();
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <chrono>
 #include <memory>

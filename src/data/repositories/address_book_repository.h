@@ -5,7 +5,7 @@
 // Names and addresses are each unique; a name is compared without regard to ASCII case, so that
 // "Alice" and "alice" never both appear in a list the user picks from.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <map>
 #include <memory>

@@ -6,7 +6,7 @@
 // change is durable on disk (WAL with synchronous=FULL). The writes themselves run on the
 // calling thread: SQLite answers within a commit, and the wallet has no worker threads.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // node's JSON, and these apply each query's reading and error convention.
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,7 @@
 // The app's own settings that are no secret (window placement, idle lock, theme, notices), in
 // the box "preferences". Reads are immediate; writes complete once the change is on disk.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <array>
 #include <map>

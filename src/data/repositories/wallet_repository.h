@@ -3,7 +3,7 @@
 // Reads are immediate and synchronous (the box is held in memory); writes return tasks that
 // complete once the change is on disk.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <memory>
 #include <optional>

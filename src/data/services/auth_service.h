@@ -5,7 +5,7 @@
 // completion on the calling thread (about 25 ms). Running tasks keep the shared state alive on
 // their own, so an operation may safely outlive the service object.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <chrono>
 #include <functional>

@@ -4,7 +4,7 @@
 // supplies its own. Every question is asynchronous; failures may be thrown, and AuthService
 // turns them into a plain "no".
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <memory>
 #include <string>

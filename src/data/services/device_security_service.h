@@ -3,7 +3,7 @@
 // Whether the device looks compromised (rooted, jailbroken). No platform check is available to
 // the desktop wallet, so the answer is always no; a real check would replace this class.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 namespace lirma {
 

@@ -4,7 +4,7 @@
 // task that completes when the store has answered. Nothing is cached. Store failures are not
 // caught here; absent keys give the defaults below.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <chrono>
 #include <memory>

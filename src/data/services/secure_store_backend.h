@@ -4,7 +4,7 @@
 // a task that completes when the store has answered; store failures (locked, denied, no service)
 // are thrown as LirmaException with the platform's text.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <memory>
 #include <optional>

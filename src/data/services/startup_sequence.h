@@ -8,7 +8,7 @@
 // failure is never swallowed: `runStartup` hands back its text so the shell can show it and
 // exit with a non-zero status.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <memory>
 #include <optional>

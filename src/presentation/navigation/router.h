@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 namespace lirma {
 

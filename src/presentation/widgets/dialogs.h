@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 class QVBoxLayout;
 class QHBoxLayout;

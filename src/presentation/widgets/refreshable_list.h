@@ -4,7 +4,7 @@
 #include <QScrollArea>
 #include <functional>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 class QVBoxLayout;
 

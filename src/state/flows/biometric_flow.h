@@ -3,7 +3,7 @@
 // The biometric unlock, without the screens: whether the device can do it, the user's choice,
 // the check itself, and switching it on only after a check has passed.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <memory>
 #include <optional>

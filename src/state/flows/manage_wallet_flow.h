@@ -4,7 +4,7 @@
 // word by word, rename it and delete it. Asking the user (dialogs, the PIN) stays with the
 // screen; these run once the user has agreed.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 // preference that decides between erasing and a cool-down. Every PIN is taken as a SecretText,
 // so the caller's copy is wiped as it is handed over.
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // Pieces every transaction holder shares: reading the signing phrase and forgetting it again.
 #pragma once
 
-#include <qcoro/qcorotask.h>
 #include <QCoreApplication>
+#include "core/task.h"
 
 #include <memory>
 #include <optional>

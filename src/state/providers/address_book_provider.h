@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "data/repositories/address_book_repository.h"
 #include "state/provider_container.h"

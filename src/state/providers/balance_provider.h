@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <chrono>
 #include <functional>

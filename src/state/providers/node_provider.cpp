@@ -1,6 +1,6 @@
 #include "state/providers/node_provider.h"
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "core/detached_task.h"
 #include "core/errors.h"

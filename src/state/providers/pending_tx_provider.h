@@ -21,7 +21,7 @@
 //   sub = tracker->listen([hash](const PendingTxsState& s) { if (s.endOf(hash)) ... });
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <chrono>
 #include <cstdint>

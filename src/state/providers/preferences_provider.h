@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "data/repositories/preferences_repository.h"
 #include "state/provider_container.h"

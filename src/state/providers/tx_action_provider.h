@@ -10,7 +10,7 @@
 //   // phase: pending (on its way), then success (confirmed in result->height) or failed
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <qcoro/qcorotask.h>
 #include <QString>
+#include "core/task.h"
 
 #include <cstdint>
 #include <functional>

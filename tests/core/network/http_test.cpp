@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest/QTest>
+#include "core/task.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

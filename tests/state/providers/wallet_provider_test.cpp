@@ -1,6 +1,6 @@
 #include "state/providers/wallet_provider.h"
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "core/secret.h"
 #include "presentation/navigation/screen_env.h"

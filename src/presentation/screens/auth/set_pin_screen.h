@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "core/secret.h"
 #include "presentation/navigation/screen_env.h"

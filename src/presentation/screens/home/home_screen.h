@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "core/network/node_model.h"
 #include "data/models/wallet_model.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "data/models/balance_model.h"
 #include "data/models/tx_history_filter.h"

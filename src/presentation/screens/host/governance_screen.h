@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "presentation/widgets/page_scaffold.h"
 #include "state/state_notifier.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "core/transaction/msg_vote.h"
 #include "data/models/proposal_model.h"

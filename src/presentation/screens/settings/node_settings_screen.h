@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "core/network/node_model.h"
 #include "presentation/navigation/screen_env.h"

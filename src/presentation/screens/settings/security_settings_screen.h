@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "presentation/navigation/screen_env.h"
 #include "presentation/widgets/page_scaffold.h"

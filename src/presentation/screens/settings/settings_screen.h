@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "core/network/node_model.h"
 #include "data/repositories/preferences_repository.h"

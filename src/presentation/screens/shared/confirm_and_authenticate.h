@@ -33,7 +33,7 @@
 #include <QWidget>
 #include <functional>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 class QPushButton;
 

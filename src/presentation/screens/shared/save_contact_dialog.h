@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "presentation/widgets/dialogs.h"
 

@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include <qcoro/qcorotask.h>
+#include "core/task.h"
 
 #include "state/providers/tx_action_provider.h"
 
