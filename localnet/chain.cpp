@@ -27,6 +27,8 @@ const std::string kTxsPath = "/cosmos/tx/v1beta1/txs";
 const std::string kPubKeyType = "/cosmos.crypto.secp256k1.PubKey";
 // The auth module's default max_memo_characters, which it compares with the memo's byte length.
 constexpr std::size_t kMaxMemoBytes = 256;
+// The SDK's code for malformed coins: the one refusal of a message's own that the check makes.
+constexpr std::int64_t kInvalidCoinsCode = 10;
 
 // A refusal or failure with the chain's code, codespace and log.
 struct ChainError {
@@ -910,16 +912,18 @@ void Chain::applyCheck(const Pending& pending, Ledger& ledger) const {
                  std::to_string(pending.sequence) + ": incorrect account sequence");
     }
     ++account.sequence;
-    // The check also refuses coins that are malformed or that the sender cannot pay; what a
-    // module refuses (an inactive proposal, a validator that is not jailed) is only found when
-    // the block runs the messages, and the transaction is then included with that code. The
-    // messages' effects count for the next check only when they would succeed.
+    // The check runs the ante chain (signature, sequence, fees: the wallet pays none) and the
+    // messages' own validation, which refuses malformed coins; it never runs the messages. What
+    // only running them finds (funds the sender does not have, an inactive proposal, a validator
+    // that is not jailed) is found when the block runs them, and the transaction is then
+    // included with that code. The messages' effects count for the next check only when they
+    // would succeed.
     Ledger trial = ledger;
     try {
         execute(pending.messages, trial);
         ledger = std::move(trial);
     } catch (const ChainError& refusal) {
-        if (refusal.codespace == "sdk") throw;
+        if (refusal.codespace == "sdk" && refusal.code == kInvalidCoinsCode) throw;
     }
 }
 
@@ -1103,7 +1107,8 @@ Json Chain::execute(const std::vector<ChainMessage>& messages, Ledger& ledger) c
         auto debit = [&](const std::string& from, const Json& c) -> Amount {
             const auto amount = parseDigits(c.value("amount", ""));
             if (!amount || c.value("denom", "") != kDenom) {
-                fail(10, "sdk", c.value("amount", "") + c.value("denom", "") + ": invalid coins");
+                fail(kInvalidCoinsCode, "sdk",
+                     c.value("amount", "") + c.value("denom", "") + ": invalid coins");
             }
             Account& payer = accounts.at(from);
             if (payer.balance < *amount) {
@@ -1188,7 +1193,7 @@ Json Chain::execute(const std::vector<ChainMessage>& messages, Ledger& ledger) c
             module = "collateral";
             const auto amount = parseDigits(j["amount"].value("amount", ""));
             if (!amount || j["amount"].value("denom", "") != kDenom) {
-                fail(10, "sdk", "invalid coins");
+                fail(kInvalidCoinsCode, "sdk", "invalid coins");
             }
             Account& holder = accounts.at(m.signer);
             if (holder.collateral.value_or(0) < *amount) {

@@ -174,12 +174,22 @@ TEST_F(LocalChainTest, KeepsASignedMemoAndRefusesOnePastTheLimit) {
     EXPECT_EQ(found.body["tx"]["body"]["memo"], memo);
 }
 
-TEST_F(LocalChainTest, PaymentsBeyondTheBalanceAreRefusedAtTheDoor) {
+// The check runs no message: a payment beyond the balance gets in, and its block refuses it
+// while using its sequence.
+TEST_F(LocalChainTest, PaymentsBeyondTheBalancePassTheCheckAndFailInTheirBlock) {
     chain.account(fixture.address()).balance = 999'999'999;  // the fixture sends 1 LRM
     const ChainAnswer answer = post(fixture.sendCase()["txRawBase64"]);
-    EXPECT_EQ(codeOf(answer), 5);
-    EXPECT_EQ(chain.account(fixture.address()).sequence, 300u);
-    EXPECT_EQ(chain.pendingCount(), 0u);
+    ASSERT_EQ(codeOf(answer), 0) << answer.body.dump();
+    ASSERT_EQ(chain.pendingCount(), 1u);
+    ASSERT_TRUE(chain.produceBlock());
+    const ChainAnswer found =
+        get(kTxsPath + "/" + answer.body["tx_response"]["txhash"].get<std::string>());
+    EXPECT_EQ(found.body["tx_response"]["code"], 5);
+    EXPECT_EQ(found.body["tx_response"]["raw_log"],
+              "failed to execute message; message index: 0: spendable balance 999999999nlirma is "
+              "smaller than 1000000000nlirma: insufficient funds");
+    EXPECT_EQ(chain.account(fixture.address()).sequence, 301u);
+    EXPECT_EQ(chain.account(fixture.address()).balance, 999'999'999);
 }
 
 TEST(LocalChainState, SurvivesARestartAndABadFileIsRefusedUntouched) {

@@ -81,6 +81,23 @@ void SimulatedChain::loseBroadcastAnswers(LostAnswer how, int count) {
     }
 }
 
+void SimulatedChain::refuseBroadcasts(std::int64_t code, const std::string& log) {
+    for (const char* path : {"/chain-api/cosmos/tx/v1beta1/txs", "/cosmos/tx/v1beta1/txs"}) {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            nodes_[i].on("POST", path, [this, i, code, log](const RecordedRequest& request) {
+                const FakeResponse refusal = FakeResponse::json({{"tx_response",
+                                                                  {{"height", "0"},
+                                                                   {"txhash", txHashOf(request)},
+                                                                   {"codespace", "sdk"},
+                                                                   {"code", code},
+                                                                   {"raw_log", log}}}});
+                if (afterRequest) afterRequest(i, request);
+                return refusal;
+            });
+        }
+    }
+}
+
 void SimulatedChain::startBlocks(std::chrono::milliseconds interval) {
     instantBlocks = false;
     if (!blockTimer_) {

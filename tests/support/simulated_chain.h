@@ -97,6 +97,11 @@ public:
     enum class LostAnswer { drop, hang };
     void loseBroadcastAnswers(LostAnswer how, int count = 1);
 
+    // Every broadcast (on any node, either layout) is refused at the check with `code` and `log`
+    // without reaching the chain, which keeps nothing of it: a node whose check refuses what the
+    // wallet sent. `clearFault("POST", path)` on the broadcast paths lets the chain judge again.
+    void refuseBroadcasts(std::int64_t code, const std::string& log);
+
     // Blocks on a timer of the test's event loop; turns `instantBlocks` off. `stopBlocks` stops
     // the timer and leaves `instantBlocks` off (blocks by hand from then on).
     void startBlocks(std::chrono::milliseconds interval);

@@ -93,13 +93,17 @@ TEST_F(ActionTest, SendReportsEachOutcome) {
     EXPECT_EQ(messagesInLastBroadcast("/cosmos.bank.v1beta1.MsgSend"), 1u);
     EXPECT_EQ(chain.account(recipient).balance, 1'500'000'000);
 
-    // More than is left: the chain's own text reaches the holder.
+    // More than is left: it passes the check, its block refuses it, and the chain's own text
+    // reaches the holder.
+    steps.clear();
     runToEnd(sender, sendAction("w1", address, recipient, std::to_string(kFunds)));
-    EXPECT_EQ(sender->state().phase, TxPhase::failed);
+    EXPECT_EQ(steps, (std::vector<TxPhase>{TxPhase::signing, TxPhase::broadcasting,
+                                           TxPhase::pending, TxPhase::failed}));
     EXPECT_EQ(sender->state().error,
-              "spendable balance 4998500000000nlirma is smaller than 5000000000000nlirma: "
-              "insufficient funds");
+              "failed to execute message; message index: 0: spendable balance 4998500000000nlirma "
+              "is smaller than 5000000000000nlirma: insufficient funds");
     EXPECT_EQ(sender->state().result->code, 5);
+    EXPECT_EQ(sender->state().result->height, chain.height());
     EXPECT_EQ(chain.account(recipient).balance, 1'500'000'000);
 
     steps.clear();
@@ -171,10 +175,12 @@ TEST_F(ActionTest, AnAcceptedTransactionDropsWhatItChanged) {
         return c.read(provider).get() == held.get();
     };
 
-    runToEnd(c.read(sendProvider), sendAction("w1", address, other, std::to_string(kFunds + 1)));
+    chain.refuseBroadcasts(5, "insufficient funds");
+    runToEnd(c.read(sendProvider), sendAction("w1", address, other, "1"));
     ASSERT_EQ(c.read(sendProvider)->state().phase, TxPhase::failed);
     EXPECT_TRUE(same(walletBalanceProvider(address), balance));
     EXPECT_TRUE(same(txHistoryProvider(address), history));
+    chain.clearFault("POST", "/chain-api/cosmos/tx/v1beta1/txs");
 
     runToEnd(c.read(sendProvider), sendAction("w1", address, other, "1"));
     EXPECT_FALSE(same(walletBalanceProvider(address), balance));

@@ -65,9 +65,12 @@ protected:
         chain.setFault("POST", kTxsPath,
                        [](FakeResponse) { return FakeResponse::dropConnection(); });
     }
-    // More than the account holds: the chain's check refuses it, so it never enters a block;
-    // with its answer lost the wallet cannot know that.
-    static constexpr const char* kTooMuch = "99000000000000";
+    // The one transaction in the mempool is gone from it (a node restarted, a full mempool): it
+    // never enters a block, and with its answer lost the wallet cannot know that.
+    void evictTheOnePending() {
+        ASSERT_EQ(chain.pendingCount(), 1u);
+        ASSERT_TRUE(chain.evictTransaction(chain.pendingHashes().front()));
+    }
     std::size_t paymentsToBob() const {
         std::size_t count = 0;
         for (const auto& tx : chain.transactions()) {
@@ -235,8 +238,9 @@ TEST_F(PendingTxTest, ATransactionThatNeverArrivesEndsNotReceivedOnlyThen) {
     loseBroadcastAnswers();
     QElapsedTimer clock;
     clock.start();
-    test::awaitTask(sender->run(sendAction("w1", address, bob, kTooMuch)));
+    test::awaitTask(sender->run(sendAction("w1", address, bob, "1")));
     ASSERT_EQ(sender->state().phase, TxPhase::pending);
+    evictTheOnePending();
     test::waitFor(100);  // the first look
     chain.produceBlock();
     chain.produceBlock();
@@ -255,8 +259,9 @@ TEST_F(PendingTxTest, ATransactionThatNeverArrivesEndsNotReceivedOnlyThen) {
     timing->dropAfter = std::chrono::minutes(2);
     auto again = restart();
     auto second = again->read(sendProvider);
-    test::awaitTask(second->run(sendAction("w1", address, bob, kTooMuch)));
+    test::awaitTask(second->run(sendAction("w1", address, bob, "1")));
     ASSERT_EQ(second->state().phase, TxPhase::pending);
+    evictTheOnePending();
     const SecretBytes key = HDKeyService::derivePrivateKey(phrase);
     const std::string elsewhere = TxBuilder::buildAndSign(
         chain.account(address).accountNumber, MsgSend(address, bob, "nlirma", "5"), key,

@@ -112,7 +112,9 @@ void TxResultView::setOutcome(const Options& o) {
         setTextStyle(status, TextStyle::BodyMedium, "muted");
         layout_->addWidget(status);
     }
-    if ((o.success || o.pending) && !o.txhash.isEmpty()) {
+    // A transaction its block refused is on the chain all the same: its hash finds it there.
+    const bool onChainOrOnItsWay = o.success || o.pending || o.height > 0;
+    if (onChainOrOnItsWay && !o.txhash.isEmpty()) {
         auto* caption = new QLabel(tr("Transaction Hash"), this);
         caption->setAlignment(Qt::AlignCenter);
         setTextStyle(caption, TextStyle::LabelLarge, "muted");

@@ -93,7 +93,9 @@ void SendResultScreen::render(const TxActionState& state) {
         setTextStyle(status, TextStyle::BodyMedium, "muted");
         column_->addWidget(status);
     }
-    if (!failed && !txhash_.empty()) {
+    // A transaction its block refused is on the chain all the same: its hash finds it there.
+    const bool onChainOrOnItsWay = !failed || outcome.height > 0;
+    if (onChainOrOnItsWay && !txhash_.empty()) {
         auto* label = new QLabel(tr("Transaction Hash"));
         label->setAlignment(Qt::AlignCenter);
         setTextStyle(label, TextStyle::LabelLarge, "muted");

@@ -191,6 +191,30 @@ TEST_F(GovernanceTest, TheTallyFollowsAVoteAndF5) {
         << text("tallyPercent_yes").toStdString();
 }
 
+// Voting closed between the node's check and the block: the block includes the vote with the
+// module's refusal, and the result names the block and shows the hash that finds it there.
+TEST_F(GovernanceTest, AVoteItsBlockRefusesNamesTheBlockAndKeepsItsHash) {
+    serveVotingProposal("8");
+    fundAccount();
+    openProposal("8");
+    test::SimulatedChain& chain = app.chain();
+    chain.instantBlocks = false;
+    click("voteOption_yes");
+    click("submitVoteButton");
+    ASSERT_TRUE(test::waitUntil([&] { return chain.pendingCount() == 1u; }));
+    chain.proposal(8).status = 3;
+    ASSERT_TRUE(chain.produceBlock());
+
+    EXPECT_TRUE(test::waitUntil([&] { return text("resultHeading") == "Vote Failed"; }))
+        << text("resultHeading").toStdString();
+    EXPECT_EQ(text("resultError"),
+              QString("Failed in block %1: failed to execute message; message index: 0: 8: "
+                      "inactive proposal")
+                  .arg(chain.height()));
+    EXPECT_EQ(text("resultHash"), QString::fromStdString(lastIncludedHash()));
+    EXPECT_TRUE(find("retryButton"));
+}
+
 TEST_F(GovernanceTest, FailedVotesShowWhyAndRetryStartsOver) {
     struct Case {
         const char* name;

@@ -105,12 +105,9 @@ public:
         const auto& txs = app.chain().transactions();
         return txs.empty() ? std::string() : txs.back().hash;
     }
-    // Every broadcast is refused at once with `code` and `log`; the chain keeps nothing.
+    // Every broadcast is refused at the check with `code` and `log`; the chain keeps nothing.
     void refuseBroadcasts(int code, const std::string& log) {
-        app.chain().setFault("POST", "/chain-api/cosmos/tx/v1beta1/txs", [code, log](FakeResponse) {
-            return FakeResponse::json(
-                {{"tx_response", {{"code", code}, {"txhash", ""}, {"raw_log", log}}}});
-        });
+        app.chain().refuseBroadcasts(code, log);
     }
 
     AppHarness app;

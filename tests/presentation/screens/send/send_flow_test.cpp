@@ -289,23 +289,37 @@ TEST_F(ConfirmSendFixture, FailuresEndOnTheFailedScreenWithTheirText) {
     struct Case {
         const char* name;
         std::function<void()> arrange;
-        QString text;
+        std::function<QString()> text;  // asked once the outcome is in
+        bool included;                  // in a block, so its hash is shown
     };
+    const auto lastTx = [&] { return app.chain().transactions().back(); };
     const Case cases[] = {
-        {"refused by the chain", [&] { app.setBalance(kAddress, Amount(1)); },
-         "spendable balance 1nlirma is smaller than 1500000000nlirma: insufficient funds"},
+        {"refused by its block", [&] { app.setBalance(kAddress, Amount(1)); },
+         [&] {
+             return QString(
+                        "Failed in block %1: failed to execute message; message index: 0: "
+                        "spendable balance 1nlirma is smaller than 1500000000nlirma: "
+                        "insufficient funds")
+                 .arg(lastTx().height);
+         },
+         true},
         {"phrase missing", [&] { test::awaitTask(app.storage().deleteMnemonic(kId)); },
-         "Mnemonic not found"},
+         [] { return QString("Mnemonic not found"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
         openConfirm();
         confirmWithPin();
-        ASSERT_TRUE(test::waitUntil([&] { return onResult(); }, 15000));
+        ASSERT_TRUE(test::waitUntil([&] { return onResult() && !app.find("pendingSign"); }, 15000));
         EXPECT_EQ(app.text("resultTitle"), "Transaction Failed");
-        EXPECT_EQ(app.text("errorText"), c.text);
-        EXPECT_EQ(app.find("hashBox"), nullptr);
+        EXPECT_EQ(app.text("errorText"), c.text());
+        if (c.included) {
+            EXPECT_EQ(app.text("hashText").remove(QChar(0x200B)),  // the wrap points
+                      QString::fromStdString(lastTx().hash));
+        } else {
+            EXPECT_EQ(app.find("hashBox"), nullptr);
+        }
         app.click("retryButton");
         EXPECT_EQ(app.stack(), std::vector<std::string>{"/send"});
         EXPECT_EQ(app.text("amountField"), "");
