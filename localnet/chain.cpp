@@ -267,6 +267,14 @@ Json event(const std::string& type, Json attributes) {
     return {{"type", type}, {"attributes", std::move(attributes)}};
 }
 
+}  // namespace
+
+std::string chainTimeFromNow(std::int64_t days) {
+    return QDateTime::currentDateTimeUtc().addDays(days).toString(Qt::ISODate).toStdString();
+}
+
+namespace {
+
 std::string nowRfc3339() {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
 }
@@ -1044,6 +1052,7 @@ bool Chain::deliverMempool() {
         included = true;
     }
     pending_ = std::move(waiting);
+    endVotingPeriods();
     recheckMempool();
     if (afterBlock) afterBlock(height_);
     return included;
@@ -1078,6 +1087,22 @@ void Chain::deliver(Pending pending) {
         forget(tx.hash);
     }
     include(std::move(tx));
+}
+
+// The governance module's end blocker. A proposal keeps the tally it was given (the votes cast
+// are recorded on it, not weighed); it passes when yes outweighs no and no-with-veto together.
+// The network also asks a quorum and a veto share, which a local chain has no stake to measure.
+void Chain::endVotingPeriods() {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (auto& [id, proposal] : state_.proposals) {
+        if (proposal.status != 2) continue;
+        const QDateTime end = QDateTime::fromString(QString::fromStdString(proposal.votingEndTime),
+                                                    Qt::ISODateWithMs);
+        if (!end.isValid() || end > now) continue;
+        const auto count = [](const std::string& votes) { return parseDigits(votes).value_or(0); };
+        const Tally& t = proposal.tally;
+        proposal.status = count(t.yes) > count(t.no) + count(t.noWithVeto) ? 3 : 4;
+    }
 }
 
 void Chain::recheckMempool() {

@@ -87,6 +87,9 @@ struct Tally {
     std::string yes = "0", abstain = "0", no = "0", noWithVeto = "0";
 };
 
+// A time `days` from now (negative: before now), as the chain writes times (RFC 3339, UTC).
+std::string chainTimeFromNow(std::int64_t days);
+
 struct Proposal {
     std::uint64_t id = 0;
     std::string title;
@@ -95,8 +98,9 @@ struct Proposal {
     std::string messageType = "/cosmos.gov.v1.MsgExecLegacyContent";
     int status = 2;  // the chain's numbers: 1 deposit, 2 voting, 3 passed, 4 rejected, 5 failed
     Tally tally;
-    std::string votingStartTime = "2026-12-01T00:00:00Z";
-    std::string votingEndTime = "2026-12-31T00:00:00Z";
+    // By default in voting from yesterday for two weeks; the first block after the end closes it.
+    std::string votingStartTime = chainTimeFromNow(-1);
+    std::string votingEndTime = chainTimeFromNow(14);
     std::map<std::string, int> votes;  // voter -> option number (1 yes ... 4 no with veto)
 };
 
@@ -290,6 +294,8 @@ private:
     void deliver(Pending pending);
     // After a commit: drops what no longer passes the check.
     void recheckMempool();
+    // The end of a block: every proposal whose voting period has ended is closed.
+    void endVotingPeriods();
     void forget(const std::string& hash);
     IncludedTx& include(IncludedTx tx);
     Pending* findPending(const std::string& hash);

@@ -130,6 +130,28 @@ TEST_F(ChainTimingTest, QueriesAnswerFromTheBlockAndBroadcastsMeetTheMempool) {
     EXPECT_EQ(late["raw_log"], mismatch(302, 300));
 }
 
+// Voting ends at the end of the first block after its end time: the proposal is closed by the
+// tally it holds, and a vote that missed that block finds it inactive.
+TEST_F(ChainTimingTest, TheFirstBlockAfterTheVotingEndClosesTheProposal) {
+    chain.addProposal({.id = 9, .tally = {.yes = "30", .no = "20", .noWithVeto = "5"}});
+    chain.addProposal({.id = 10, .tally = {.yes = "30", .no = "20", .noWithVeto = "10"}});
+    chain.addProposal({.id = 11});  // ends in two weeks
+    const Json late = post(vote(300, 9));
+    ASSERT_EQ(late["code"], 0);
+    ASSERT_TRUE(chain.holdTransaction(late["txhash"], 1));
+    for (std::uint64_t id : {9, 10}) chain.proposal(id).votingEndTime = chainTimeFromNow(-1);
+
+    EXPECT_FALSE(chain.produceBlock());
+    EXPECT_EQ(chain.proposal(9).status, 3);   // passed
+    EXPECT_EQ(chain.proposal(10).status, 4);  // rejected: no and veto weigh as much as yes
+    EXPECT_EQ(chain.proposal(11).status, 2);
+    ASSERT_TRUE(chain.produceBlock());
+    const Json included = lookup(late).body["tx_response"];
+    EXPECT_EQ(included["code"], 3);
+    EXPECT_EQ(included["raw_log"],
+              "failed to execute message; message index: 0: 9: inactive proposal");
+}
+
 // What only the block finds (a module's refusal, funds gone by the time it runs, a sequence
 // taken meanwhile) is included with its code; the sequence is used except when the sequence was
 // what failed.

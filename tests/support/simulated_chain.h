@@ -14,8 +14,8 @@
 //     NodeManager manager(chain.hosts(), chain.port());
 //     ... run the wallet against it, then look at chain.account(alice), chain.transactions() ...
 //
-// Proposals keep the tally they were given (a chain tallies when voting ends); the votes cast
-// are recorded on the proposal.
+// Proposals keep the tally they were given; the votes cast are recorded on the proposal, and the
+// first block after a proposal's voting end closes it by that tally (localnet/chain.h).
 //
 // History from before the test (`pastSend`, `pastVote`, ...) is included at the height and age
 // the test gives, and found by the searches and the lookup like the chain's own transactions; it
