@@ -35,6 +35,7 @@ struct ChainError {
     std::int64_t code;
     std::string codespace;
     std::string log;
+    std::size_t messageIndex = 0;  // of the message that failed, when a message ran
 };
 
 [[noreturn]] void fail(std::int64_t code, const std::string& codespace, const std::string& log) {
@@ -1082,7 +1083,9 @@ void Chain::deliver(Pending pending) {
     } catch (const ChainError& failure) {
         tx.code = failure.code;
         tx.codespace = failure.codespace;
-        tx.rawLog = "failed to execute message; message index: 0: " + failure.log;
+        tx.rawLog =
+            "failed to execute message; message index: " + std::to_string(failure.messageIndex) +
+            ": " + failure.log;
         // A node keeps no failed transaction in its cache: the same bytes meet the checks again.
         forget(tx.hash);
     }
@@ -1120,122 +1123,129 @@ void Chain::recheckMempool() {
 }
 
 Json Chain::execute(const std::vector<ChainMessage>& messages, Ledger& ledger) const {
+    Json messageEvents = Json::array();
+    for (std::size_t index = 0; index < messages.size(); ++index) {
+        try {
+            executeMessage(messages[index], index, ledger, messageEvents);
+        } catch (ChainError& failure) {
+            failure.messageIndex = index;
+            throw;
+        }
+    }
+    return messageEvents;
+}
+
+void Chain::executeMessage(const ChainMessage& m, std::size_t index, Ledger& ledger,
+                           Json& messageEvents) const {
     auto& accounts = ledger.accounts;
     auto& proposals = ledger.proposals;
     auto& validators = ledger.validators;
     auto& grants = ledger.grants;
-    Json messageEvents = Json::array();
-    for (std::size_t index = 0; index < messages.size(); ++index) {
-        const ChainMessage& m = messages[index];
-        const Json& j = m.json;
-        std::string module = "inference";
-        auto debit = [&](const std::string& from, const Json& c) -> Amount {
-            const auto amount = parseDigits(c.value("amount", ""));
-            if (!amount || c.value("denom", "") != kDenom) {
-                fail(kInvalidCoinsCode, "sdk",
-                     c.value("amount", "") + c.value("denom", "") + ": invalid coins");
-            }
-            Account& payer = accounts.at(from);
-            if (payer.balance < *amount) {
-                fail(5, "sdk",
-                     "spendable balance " + payer.balance.str() + kDenom + " is smaller than " +
-                         amount->str() + kDenom + ": insufficient funds");
-            }
-            payer.balance -= *amount;
-            return *amount;
-        };
-        if (m.typeUrl == "/cosmos.bank.v1beta1.MsgSend") {
-            module = "bank";
-            const std::string to = j["to_address"];
-            for (const Json& c : j["amount"]) {
-                const Amount amount = debit(m.signer, c);
-                if (!accounts.count(to)) {
-                    Account created;
-                    created.accountNumber = ledger.nextAccountNumber++;
-                    accounts[to] = created;
-                }
-                accounts.at(to).balance += amount;
-                const std::string shown = amount.str() + kDenom;
-                messageEvents.push_back(event(
-                    "coin_spent",
-                    Json::array({attribute("spender", m.signer), attribute("amount", shown)})));
-                messageEvents.push_back(
-                    event("coin_received",
-                          Json::array({attribute("receiver", to), attribute("amount", shown)})));
-                messageEvents.push_back(
-                    event("transfer",
-                          Json::array({attribute("recipient", to), attribute("sender", m.signer),
-                                       attribute("amount", shown)})));
-            }
-        } else if (m.typeUrl == "/cosmos.gov.v1.MsgVote") {
-            module = "governance";
-            const std::uint64_t id = std::stoull(j["proposal_id"].get<std::string>());
-            auto p = proposals.find(id);
-            if (p == proposals.end()) {
-                fail(2, "gov", std::to_string(id) + ": unknown proposal");
-            }
-            if (p->second.status != 2) fail(3, "gov", std::to_string(id) + ": inactive proposal");
-            int option = 0;
-            for (int o = 1; o <= 4; ++o) {
-                if (j["option"] == voteOptionName(static_cast<std::uint64_t>(o))) option = o;
-            }
-            if (option == 0) fail(7, "gov", "invalid vote option");
-            p->second.votes[m.signer] = option;
-        } else if (m.typeUrl == "/cosmos.slashing.v1beta1.MsgUnjail") {
-            module = "slashing";
-            const std::string valoper = j["validator_addr"];
-            auto v = validators.find(valoper);
-            if (v == validators.end()) {
-                fail(2, "slashing", "address is not associated with any known validator");
-            }
-            if (!v->second) fail(5, "slashing", "validator not jailed; cannot be unjailed");
-            v->second = false;
-        } else if (m.typeUrl == "/cosmos.authz.v1beta1.MsgGrant") {
-            module = "authz";
-            const std::string grantee = j["grantee"];
-            if (grantee == m.signer) fail(12, "authz", "grantee and granter should be different");
-            const std::string msgType = j["grant"]["authorization"].value("msg", "");
-            const std::string expiration = j["grant"]["expiration"];
-            const QDateTime expires =
-                QDateTime::fromString(QString::fromStdString(expiration), Qt::ISODateWithMs);
-            if (!expires.isValid() || expires <= QDateTime::currentDateTimeUtc()) {
-                fail(16, "authz", "expiration must be after the current block time");
-            }
-            auto same = std::find_if(grants.begin(), grants.end(), [&](const Grant& g) {
-                return g.granter == m.signer && g.grantee == grantee && g.msgTypeUrl == msgType;
-            });
-            if (same != grants.end()) {
-                same->expiration = expiration;
-            } else {
-                grants.push_back({m.signer, grantee, msgType, expiration});
-            }
-        } else if (m.typeUrl == "/inference.collateral.MsgDepositCollateral") {
-            module = "collateral";
-            const Amount amount = debit(m.signer, j["amount"]);
-            Account& holder = accounts.at(m.signer);
-            holder.collateral = holder.collateral.value_or(0) + amount;
-        } else if (m.typeUrl == "/inference.collateral.MsgWithdrawCollateral") {
-            module = "collateral";
-            const auto amount = parseDigits(j["amount"].value("amount", ""));
-            if (!amount || j["amount"].value("denom", "") != kDenom) {
-                fail(kInvalidCoinsCode, "sdk", "invalid coins");
-            }
-            Account& holder = accounts.at(m.signer);
-            if (holder.collateral.value_or(0) < *amount) {
-                fail(4, "collateral",
-                     "insufficient collateral: " + holder.collateral.value_or(0).str() + kDenom +
-                         " is smaller than " + amount->str() + kDenom);
-            }
-            *holder.collateral -= *amount;
-            if (*holder.collateral == 0) holder.collateral.reset();
-            holder.unbonding.push_back({*amount, epoch + unbondingEpochs});
+    const Json& j = m.json;
+    std::string module = "inference";
+    auto debit = [&](const std::string& from, const Json& c) -> Amount {
+        const auto amount = parseDigits(c.value("amount", ""));
+        if (!amount || c.value("denom", "") != kDenom) {
+            fail(kInvalidCoinsCode, "sdk",
+                 c.value("amount", "") + c.value("denom", "") + ": invalid coins");
         }
-        messageEvents.push_back(event(
-            "message", Json::array({attribute("action", m.typeUrl), attribute("sender", m.signer),
-                                    attribute("module", module),
-                                    attribute("msg_index", std::to_string(index))})));
+        Account& payer = accounts.at(from);
+        if (payer.balance < *amount) {
+            fail(5, "sdk",
+                 "spendable balance " + payer.balance.str() + kDenom + " is smaller than " +
+                     amount->str() + kDenom + ": insufficient funds");
+        }
+        payer.balance -= *amount;
+        return *amount;
+    };
+    if (m.typeUrl == "/cosmos.bank.v1beta1.MsgSend") {
+        module = "bank";
+        const std::string to = j["to_address"];
+        for (const Json& c : j["amount"]) {
+            const Amount amount = debit(m.signer, c);
+            if (!accounts.count(to)) {
+                Account created;
+                created.accountNumber = ledger.nextAccountNumber++;
+                accounts[to] = created;
+            }
+            accounts.at(to).balance += amount;
+            const std::string shown = amount.str() + kDenom;
+            messageEvents.push_back(event("coin_spent", Json::array({attribute("spender", m.signer),
+                                                                     attribute("amount", shown)})));
+            messageEvents.push_back(
+                event("coin_received",
+                      Json::array({attribute("receiver", to), attribute("amount", shown)})));
+            messageEvents.push_back(event(
+                "transfer", Json::array({attribute("recipient", to), attribute("sender", m.signer),
+                                         attribute("amount", shown)})));
+        }
+    } else if (m.typeUrl == "/cosmos.gov.v1.MsgVote") {
+        module = "governance";
+        const std::uint64_t id = std::stoull(j["proposal_id"].get<std::string>());
+        auto p = proposals.find(id);
+        if (p == proposals.end()) {
+            fail(2, "gov", std::to_string(id) + ": unknown proposal");
+        }
+        if (p->second.status != 2) fail(3, "gov", std::to_string(id) + ": inactive proposal");
+        int option = 0;
+        for (int o = 1; o <= 4; ++o) {
+            if (j["option"] == voteOptionName(static_cast<std::uint64_t>(o))) option = o;
+        }
+        if (option == 0) fail(7, "gov", "invalid vote option");
+        p->second.votes[m.signer] = option;
+    } else if (m.typeUrl == "/cosmos.slashing.v1beta1.MsgUnjail") {
+        module = "slashing";
+        const std::string valoper = j["validator_addr"];
+        auto v = validators.find(valoper);
+        if (v == validators.end()) {
+            fail(2, "slashing", "address is not associated with any known validator");
+        }
+        if (!v->second) fail(5, "slashing", "validator not jailed; cannot be unjailed");
+        v->second = false;
+    } else if (m.typeUrl == "/cosmos.authz.v1beta1.MsgGrant") {
+        module = "authz";
+        const std::string grantee = j["grantee"];
+        if (grantee == m.signer) fail(12, "authz", "grantee and granter should be different");
+        const std::string msgType = j["grant"]["authorization"].value("msg", "");
+        const std::string expiration = j["grant"]["expiration"];
+        const QDateTime expires =
+            QDateTime::fromString(QString::fromStdString(expiration), Qt::ISODateWithMs);
+        if (!expires.isValid() || expires <= QDateTime::currentDateTimeUtc()) {
+            fail(16, "authz", "expiration must be after the current block time");
+        }
+        auto same = std::find_if(grants.begin(), grants.end(), [&](const Grant& g) {
+            return g.granter == m.signer && g.grantee == grantee && g.msgTypeUrl == msgType;
+        });
+        if (same != grants.end()) {
+            same->expiration = expiration;
+        } else {
+            grants.push_back({m.signer, grantee, msgType, expiration});
+        }
+    } else if (m.typeUrl == "/inference.collateral.MsgDepositCollateral") {
+        module = "collateral";
+        const Amount amount = debit(m.signer, j["amount"]);
+        Account& holder = accounts.at(m.signer);
+        holder.collateral = holder.collateral.value_or(0) + amount;
+    } else if (m.typeUrl == "/inference.collateral.MsgWithdrawCollateral") {
+        module = "collateral";
+        const auto amount = parseDigits(j["amount"].value("amount", ""));
+        if (!amount || j["amount"].value("denom", "") != kDenom) {
+            fail(kInvalidCoinsCode, "sdk", "invalid coins");
+        }
+        Account& holder = accounts.at(m.signer);
+        if (holder.collateral.value_or(0) < *amount) {
+            fail(4, "collateral",
+                 "insufficient collateral: " + holder.collateral.value_or(0).str() + kDenom +
+                     " is smaller than " + amount->str() + kDenom);
+        }
+        *holder.collateral -= *amount;
+        if (*holder.collateral == 0) holder.collateral.reset();
+        holder.unbonding.push_back({*amount, epoch + unbondingEpochs});
     }
-    return messageEvents;
+    messageEvents.push_back(event(
+        "message",
+        Json::array({attribute("action", m.typeUrl), attribute("sender", m.signer),
+                     attribute("module", module), attribute("msg_index", std::to_string(index))})));
 }
 
 // ----- the state file -----------------------------------------------------------------------

@@ -285,8 +285,12 @@ private:
     // Applies one mempool transaction to `ledger` as the check does: its sequence must be the
     // expected one, its coins well formed. Throws the chain's error otherwise.
     void applyCheck(const Pending& pending, Ledger& ledger) const;
-    // Runs the messages on `ledger`; throws the chain's error on the first that fails.
+    // Runs the messages on `ledger`; throws the chain's error on the first that fails, naming
+    // its index. Returns the messages' events.
     Json execute(const std::vector<ChainMessage>& messages, Ledger& ledger) const;
+    // Runs message number `index` on `ledger`, adding its events.
+    void executeMessage(const ChainMessage& message, std::size_t index, Ledger& ledger,
+                        Json& messageEvents) const;
     // Keeps the committed state of the block that ends, and opens the next one.
     void openBlock();
     // Delivers what the mempool lets into the open block; true when anything was included.

@@ -152,6 +152,24 @@ TEST_F(ChainTimingTest, TheFirstBlockAfterTheVotingEndClosesTheProposal) {
               "failed to execute message; message index: 0: 9: inactive proposal");
 }
 
+// A transaction's messages run all or nothing, and its log names the one that failed.
+TEST_F(ChainTimingTest, AFailingLaterMessageUndoesTheEarlierOnesAndIsNamed) {
+    const std::vector<std::shared_ptr<const TxMessage>> payments = {
+        std::make_shared<MsgSend>(me, kRecipient, "nlirma", "3000000000"),
+        std::make_shared<MsgSend>(me, kRecipient, "nlirma", "3000000000")};
+    const Json both =
+        post(TxBuilder::buildAndSignMulti(kAccountNumber, payments, key, publicKey, 300));
+    ASSERT_EQ(both["code"], 0);
+    ASSERT_TRUE(chain.produceBlock());
+    const Json included = lookup(both).body["tx_response"];
+    EXPECT_EQ(included["code"], 5);
+    EXPECT_EQ(included["raw_log"],
+              "failed to execute message; message index: 1: spendable balance 2000000000nlirma is "
+              "smaller than 3000000000nlirma: insufficient funds");
+    EXPECT_EQ(balance(), "5000000000");
+    EXPECT_EQ(account()["sequence"], "301");
+}
+
 // What only the block finds (a module's refusal, funds gone by the time it runs, a sequence
 // taken meanwhile) is included with its code; the sequence is used except when the sequence was
 // what failed.
