@@ -27,8 +27,14 @@ const std::string kTxsPath = "/cosmos/tx/v1beta1/txs";
 const std::string kPubKeyType = "/cosmos.crypto.secp256k1.PubKey";
 // The auth module's default max_memo_characters, which it compares with the memo's byte length.
 constexpr std::size_t kMaxMemoBytes = 256;
-// The SDK's code for malformed coins: the one refusal of a message's own that the check makes.
+// The SDK's codes for a malformed address and malformed coins: the messages' own validation,
+// which the check runs (unlike the messages themselves).
+constexpr std::int64_t kInvalidAddressCode = 7;
 constexpr std::int64_t kInvalidCoinsCode = 10;
+
+bool isValidationRefusal(std::int64_t code) {
+    return code == kInvalidAddressCode || code == kInvalidCoinsCode;
+}
 
 // A refusal or failure with the chain's code, codespace and log.
 struct ChainError {
@@ -40,6 +46,14 @@ struct ChainError {
 
 [[noreturn]] void fail(std::int64_t code, const std::string& codespace, const std::string& log) {
     throw ChainError{code, codespace, log};
+}
+
+// An account address a message names must be this chain's bech32 (prefix and checksum).
+void requireAddress(const std::string& role, const std::string& address) {
+    if (!AddressService::validate(address)) {
+        fail(kInvalidAddressCode, "sdk",
+             "invalid " + role + " address: decoding bech32 failed: invalid address");
+    }
 }
 
 [[noreturn]] void parseError(const std::string& detail) {
@@ -932,7 +946,7 @@ void Chain::applyCheck(const Pending& pending, Ledger& ledger) const {
         execute(pending.messages, trial);
         ledger = std::move(trial);
     } catch (const ChainError& refusal) {
-        if (refusal.codespace == "sdk" && refusal.code == kInvalidCoinsCode) throw;
+        if (refusal.codespace == "sdk" && isValidationRefusal(refusal.code)) throw;
     }
 }
 
@@ -1161,6 +1175,7 @@ void Chain::executeMessage(const ChainMessage& m, std::size_t index, Ledger& led
     if (m.typeUrl == "/cosmos.bank.v1beta1.MsgSend") {
         module = "bank";
         const std::string to = j["to_address"];
+        requireAddress("to", to);
         for (const Json& c : j["amount"]) {
             const Amount amount = debit(m.signer, c);
             if (!accounts.count(to)) {
@@ -1205,6 +1220,7 @@ void Chain::executeMessage(const ChainMessage& m, std::size_t index, Ledger& led
     } else if (m.typeUrl == "/cosmos.authz.v1beta1.MsgGrant") {
         module = "authz";
         const std::string grantee = j["grantee"];
+        requireAddress("grantee", grantee);
         if (grantee == m.signer) fail(12, "authz", "grantee and granter should be different");
         const std::string msgType = j["grant"]["authorization"].value("msg", "");
         const std::string expiration = j["grant"]["expiration"];

@@ -18,8 +18,9 @@
 // and one signature, the signer's key belongs to the address that signs the messages, the
 // sequence is the one the check state expects and the 64-byte low-S signature verifies over the
 // sign document the chain rebuilds itself ("lirma-mainnet", the account number; 0 is left out),
-// and its coins are well formed. The check never runs the messages: a payment beyond the balance
-// passes it and fails in the block, as on the network. Anything else is refused with
+// and the addresses and coins its messages name are well formed (their own validation). The
+// check never runs the messages: a payment beyond the balance passes it and fails in the block,
+// as on the network. Anything else is refused with
 // the chain's code and log (a wrong sequence: code 32, "account sequence mismatch, expected N,
 // got M: incorrect account sequence"), and nothing changes. Bytes the node has seen recently
 // (waiting in the mempool, or included since the node started) are refused before any check
@@ -283,7 +284,7 @@ private:
     // The committed state with the mempool applied in order.
     Ledger checkState() const;
     // Applies one mempool transaction to `ledger` as the check does: its sequence must be the
-    // expected one, its coins well formed. Throws the chain's error otherwise.
+    // expected one, its addresses and coins well formed. Throws the chain's error otherwise.
     void applyCheck(const Pending& pending, Ledger& ledger) const;
     // Runs the messages on `ledger`; throws the chain's error on the first that fails, naming
     // its index. Returns the messages' events.

@@ -152,6 +152,18 @@ TEST_F(ChainTimingTest, TheFirstBlockAfterTheVotingEndClosesTheProposal) {
               "failed to execute message; message index: 0: 9: inactive proposal");
 }
 
+// The check runs the messages' own validation: a payment to an address that is not this chain's
+// bech32 (here a wrong checksum) is refused at once and keeps its sequence free.
+TEST_F(ChainTimingTest, APaymentToAMalformedAddressIsRefusedAtTheCheck) {
+    const std::string garbled = "lirma1qypqxpq9qcrsszg2pvxq6rs0zqg3yyc5z5tpwp";
+    const Json refused = post(TxBuilder::buildAndSign(
+        kAccountNumber, MsgSend(me, garbled, "nlirma", "1"), key, publicKey, 300));
+    EXPECT_EQ(refused["code"], 7);
+    EXPECT_EQ(refused["raw_log"], "invalid to address: decoding bech32 failed: invalid address");
+    EXPECT_EQ(chain.pendingCount(), 0u);
+    EXPECT_EQ(post(send(300, "1"))["code"], 0);
+}
+
 // A transaction's messages run all or nothing, and its log names the one that failed.
 TEST_F(ChainTimingTest, AFailingLaterMessageUndoesTheEarlierOnesAndIsNamed) {
     const std::vector<std::shared_ptr<const TxMessage>> payments = {

@@ -50,7 +50,7 @@ TEST_P(ResultFollowsBlockTest, PendingUntilItsBlockThenConfirmed) {
         << app.chain().transactions().back().rawLog;
 }
 
-const std::string kGrantee = "lirma1qypqxpq9qcrsszg2pvxq6rs0zqg3yyc5z5tpwp";
+const std::string kGrantee = "lirma1mjwmuc44zxm95s2843spud3y6l6akghamf84zx";
 
 // The home screen's card shows what a pending transfer is taking beside the chain's balance,
 // until the block includes it and the balance itself has moved.
