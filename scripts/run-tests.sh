@@ -6,14 +6,18 @@ build_dir=${1:?build folder}
 shift || true
 
 sandbox=$(mktemp -d)
+# Removed however the run ends. Temporary files go inside it too, so what a test that CTest
+# killed on its time-out could not remove goes with the rest.
 trap 'rm -rf "$sandbox"' EXIT
 export HOME="$sandbox/home" XDG_DATA_HOME="$sandbox/data" XDG_CONFIG_HOME="$sandbox/config" \
-       XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+       XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime" TMPDIR="$sandbox/tmp"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
 
-exec dbus-run-session -- bash -c '
+# Not exec: the shell stays to run the clean-up above.
+status=0
+dbus-run-session -- bash -c '
   set -euo pipefail
   eval "$(printf "%s" "test-keyring" | gnome-keyring-daemon --unlock --components=secrets)"
   keyring_pid=${GNOME_KEYRING_PID:-}
@@ -21,4 +25,5 @@ exec dbus-run-session -- bash -c '
   ctest --test-dir "$0" --output-on-failure -j "$(nproc)" "$@" || status=$?
   if [ -n "$keyring_pid" ]; then kill "$keyring_pid" 2>/dev/null || true; fi
   exit $status
-' "$build_dir" "$@"
+' "$build_dir" "$@" || status=$?
+exit $status

@@ -311,7 +311,7 @@ TEST_F(ConfirmSendFixture, FailuresEndOnTheFailedScreenWithTheirText) {
         c.arrange();
         openConfirm();
         confirmWithPin();
-        ASSERT_TRUE(test::waitUntil([&] { return onResult() && !app.find("pendingSign"); }, 15000));
+        ASSERT_TRUE(test::waitUntil([&] { return onResult() && app.find("failureSign"); }, 15000));
         EXPECT_EQ(app.text("resultTitle"), "Transaction Failed");
         EXPECT_EQ(app.text("errorText"), c.text());
         if (c.included) {
