@@ -62,7 +62,8 @@ const bool registered = [] {
     addWith("send-result-failed-in-block", wallet, [](ScreenHarness& app) {
         SendResultArgs args{
             false, "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08",
-            "insufficient funds: 1500000000nlirma is smaller than 2000000000nlirma"};
+            "failed to execute message; message index: 0: spendable balance 1500000000nlirma is "
+            "smaller than 2000000000nlirma: insufficient funds"};
         args.height = 48213;
         push(app, routes::sendResult.location(args));
     });

@@ -112,15 +112,6 @@ void TxResultView::setOutcome(const Options& o) {
         setTextStyle(status, TextStyle::BodyMedium, "muted");
         layout_->addWidget(status);
     }
-    // A transaction its block refused is on the chain all the same: its hash finds it there.
-    const bool onChainOrOnItsWay = o.success || o.pending || o.height > 0;
-    if (onChainOrOnItsWay && !o.txhash.isEmpty()) {
-        auto* caption = new QLabel(tr("Transaction Hash"), this);
-        caption->setAlignment(Qt::AlignCenter);
-        setTextStyle(caption, TextStyle::LabelLarge, "muted");
-        layout_->addWidget(caption);
-        layout_->addWidget(new HashBox(o.txhash, o.copiedNotice, o.copyMark, this));
-    }
     const bool failed = !o.success && !o.pending;
     if (failed && !o.error.isEmpty()) {
         const QString text =
@@ -144,6 +135,15 @@ void TxResultView::setOutcome(const Options& o) {
             setTextStyle(error, TextStyle::BodyMedium, "error");
             layout_->addWidget(error);
         }
+    }
+    // A transaction its block refused is on the chain all the same: its hash finds it there.
+    const bool onChainOrOnItsWay = o.success || o.pending || o.height > 0;
+    if (onChainOrOnItsWay && !o.txhash.isEmpty()) {
+        auto* caption = new QLabel(tr("Transaction Hash"), this);
+        caption->setAlignment(Qt::AlignCenter);
+        setTextStyle(caption, TextStyle::LabelLarge, "muted");
+        layout_->addWidget(caption);
+        layout_->addWidget(new HashBox(o.txhash, o.copiedNotice, o.copyMark, this));
     }
     layout_->addStretch(1);
 

@@ -93,6 +93,25 @@ void SendResultScreen::render(const TxActionState& state) {
         setTextStyle(status, TextStyle::BodyMedium, "muted");
         column_->addWidget(status);
     }
+    if (failed && !outcome.error.empty()) {
+        auto* box = new QFrame;
+        box->setObjectName("errorBox");
+        box->setProperty("card", "error");
+        auto* line = new QVBoxLayout(box);
+        line->setContentsMargins(16, 12, 16, 12);
+        const QString error = QString::fromStdString(outcome.error);
+        auto* text = new QLabel(outcome.height > 0
+                                    ? tr("Failed in block %1: %2").arg(outcome.height).arg(error)
+                                    : error,
+                                box);
+        text->setObjectName("errorText");
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setTextColor(text, "onErrorContainer");
+        line->addWidget(text);
+        column_->addWidget(box);
+    }
     // A transaction its block refused is on the chain all the same: its hash finds it there.
     const bool onChainOrOnItsWay = !failed || outcome.height > 0;
     if (onChainOrOnItsWay && !txhash_.empty()) {
@@ -129,25 +148,6 @@ void SendResultScreen::render(const TxActionState& state) {
         memo->setAlignment(Qt::AlignCenter);
         memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column_->addWidget(memo);
-    }
-    if (failed && !outcome.error.empty()) {
-        auto* box = new QFrame;
-        box->setObjectName("errorBox");
-        box->setProperty("card", "error");
-        auto* line = new QVBoxLayout(box);
-        line->setContentsMargins(16, 12, 16, 12);
-        const QString error = QString::fromStdString(outcome.error);
-        auto* text = new QLabel(outcome.height > 0
-                                    ? tr("Failed in block %1: %2").arg(outcome.height).arg(error)
-                                    : error,
-                                box);
-        text->setObjectName("errorText");
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setTextColor(text, "onErrorContainer");
-        line->addWidget(text);
-        column_->addWidget(box);
     }
 
     if (success && env_.container &&
