@@ -1,7 +1,9 @@
 #include <QLineEdit>
 
 #include "presentation/navigation/routes.h"
+#include "state/providers/balance_provider.h"
 #include "support/app_harness.h"
+#include "support/event_wait.h"
 #include "tools/screenshots/screenshots.h"
 
 namespace lirma::shots {
@@ -28,6 +30,9 @@ const bool registered = [] {
     addWith("send", wallet, [](ScreenHarness& app) { push(app, routes::send.location()); });
     addWith("send-errors", wallet, [](ScreenHarness& app) {
         push(app, routes::send.location());
+        // Only a loaded balance refuses an amount: the shot waits for it.
+        auto balance = static_cast<AppHarness&>(app).container().read(balanceProvider);
+        test::waitUntil([&] { return balance->state().hasValue(); });
         app.find<QLineEdit>("recipientField")->setText("lirma1notanaddress");
         app.find<QLineEdit>("amountField")->setText("5000");
         app.click("continueButton");
