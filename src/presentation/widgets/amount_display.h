@@ -6,7 +6,9 @@
 
 namespace lirma {
 
-// "1.50 LRM" or "1,500,000,000 nlirma" on one line.
+// "1.50 LRM" or "1,500,000,000 nlirma" on one line. Where the space is narrower than the figure
+// in its font (a large balance in nlirma, a narrow window), the figure is drawn in a smaller size
+// that fits, down to about half of it, rather than widening the page past its window.
 class AmountDisplay : public QLabel {
     Q_OBJECT
 public:
@@ -20,6 +22,16 @@ public:
     static QString exactText(const Amount& amountNlirma);
     // That text in a selectable label named "exactAmount", under the shortened figure.
     static QLabel* makeExactLabel(const Amount& amountNlirma, QWidget* parent = nullptr);
+
+    // The figure's width at the smallest size it is drawn in.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The widget's font, or a smaller one in which the figure fits `width`.
+    QFont fittingFont(int width) const;
 };
 
 }  // namespace lirma

@@ -309,6 +309,28 @@ TEST_F(DetailFixture, BalanceFlipsUnitsAndShowsZeroInLrmWhileLoading) {
     EXPECT_EQ(total(), "1.50 LRM");
 }
 
+// A large balance in nlirma is drawn smaller where it would not fit: the page keeps to its
+// 480-pixel window, every figure whole inside the card.
+TEST_F(DetailFixture, ALargeBalanceInNlirmaKeepsThePageInsideTheWindow) {
+    app.setBalance(kAddress, Amount("1234560000000"), Amount("250000000000"));
+    open();
+    ASSERT_TRUE(test::waitUntil([&] { return app.text("balanceTotal") == "1,484.56 LRM"; }))
+        << app.text("balanceTotal").toStdString();
+    app.click("balanceArea");
+    ASSERT_EQ(app.text("balanceTotal"), "1,484,560,000,000 nlirma");
+    test::waitFor();
+    QWidget* card = app.find("balanceCard");
+    ASSERT_TRUE(card);
+    const QRect shown(card->mapTo(&app.window(), QPoint(0, 0)), card->size());
+    EXPECT_LE(shown.right(), app.window().width()) << "the card runs past the window";
+    for (const char* name : {"balanceTotal", "balanceAvailable", "balanceVesting"}) {
+        auto* figure = app.findIn<QLabel>(card, name);
+        ASSERT_TRUE(figure) << name;
+        EXPECT_LE(figure->minimumSizeHint().width(), figure->width()) << name;
+        EXPECT_LE(figure->geometry().right(), card->width()) << name;
+    }
+}
+
 TEST_F(DetailFixture, FailedFetchesShowEmptyFormsAndPullToRefreshFetchesAgain) {
     // Every search fails: an empty history, not an error.
     app.setSearchFault([](FakeResponse) { return FakeResponse::error(500, "search failed"); });
