@@ -210,6 +210,34 @@ TEST_F(PendingTxTest, BackToBackTransactionsAreAllIncludedInOrder) {
     EXPECT_EQ(sender->state().phase, TxPhase::success) << sender->state().error.value_or("");
 }
 
+// Two transfers within one block that together spend more than the balance both pass the check;
+// the block pays the first and refuses the second, which still used its sequence: the next
+// transfer signs on from there.
+TEST_F(PendingTxTest, TwoTransfersThatOverspendInOneBlockPayTheFirstOnly) {
+    auto& c = wallet();
+    auto sender = c.read(sendProvider);
+    test::awaitTask(sender->run(sendAction("w1", address, bob, "6000000000")));
+    const std::string first = sender->state().result->txhash;
+    test::awaitTask(sender->run(sendAction("w1", address, bob, "6000000000")));
+    ASSERT_EQ(sender->state().phase, TxPhase::pending) << "both pass the check";
+    ASSERT_EQ(chain.pendingCount(), 2u);
+
+    chain.produceBlock();
+    ASSERT_TRUE(waitUntil([&] { return settled(sender); }));
+    EXPECT_EQ(sender->state().phase, TxPhase::failed);
+    EXPECT_EQ(sender->state().result->code, 5);
+    EXPECT_EQ(sender->state().result->height, chain.height());
+    EXPECT_EQ(chain.findTx(first)->code, 0);
+    EXPECT_EQ(chain.account(bob).balance, Amount(6'000'000'000));
+    EXPECT_EQ(chain.account(address).sequence, 2u);
+
+    test::awaitTask(sender->run(sendAction("w1", address, bob, "1")));
+    chain.produceBlock();
+    ASSERT_TRUE(waitUntil([&] { return settled(sender); }));
+    EXPECT_EQ(sender->state().phase, TxPhase::success) << sender->state().error.value_or("");
+    EXPECT_EQ(chain.account(bob).balance, Amount(6'000'000'001));
+}
+
 // A transaction included with a non-zero code failed in that block, with the block's log.
 TEST_F(PendingTxTest, AFailureInTheBlockIsCertainAndNamesTheBlock) {
     chain.addValidator(AddressService::toValoperAddress(address), false);
