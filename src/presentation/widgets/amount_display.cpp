@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,8 @@ void AmountDisplay::paintEvent(QPaintEvent* event) {
     painter.setFont(fittingFont(area.width()));
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    painter.drawText(area, int(alignment()) | Qt::TextSingleLine, text());
+    const Qt::Alignment shown = QStyle::visualAlignment(layoutDirection(), alignment());
+    painter.drawText(area, int(shown) | Qt::TextSingleLine, text());
 }
 
 }  // namespace lirma
