@@ -936,7 +936,8 @@ void Chain::applyCheck(const Pending& pending, Ledger& ledger) const {
     }
     ++account.sequence;
     // The check runs the ante chain (signature, sequence, fees: the wallet pays none) and the
-    // messages' own validation, which refuses malformed coins; it never runs the messages. What
+    // messages' own validation, which refuses malformed addresses and coins (found here by a
+    // trial run that stops at the first failing message); it never runs the messages. What
     // only running them finds (funds the sender does not have, an inactive proposal, a validator
     // that is not jailed) is found when the block runs them, and the transaction is then
     // included with that code. The messages' effects count for the next check only when they
