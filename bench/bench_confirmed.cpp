@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/mnemonic_service.h"
 #include "data/services/secure_storage_service.h"
@@ -48,10 +49,7 @@ int blockMs() {
     return ok && value > 0 ? value : 1000;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using bench::median;
 
 class ConfirmRig {
 public:

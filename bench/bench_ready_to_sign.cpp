@@ -55,6 +55,7 @@
 
 #include "app/app_entry.h"
 #include "app/lirma_wallet_app.h"
+#include "bench/bench_support.h"
 #include "core/bytes.h"
 #include "core/crypto/address_service.h"
 #include "core/crypto/secp256k1_context.h"
@@ -95,10 +96,7 @@ const std::string kPhrase =
     "gospel tennis maple dilemma loan word shrug inflict delay length";
 const std::string kRecipient = "lirma13wm6a6sea08j7auq63wy42l8fsrwd9jkp4f3yx";
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using bench::median;
 
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(

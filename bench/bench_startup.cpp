@@ -24,8 +24,7 @@
 
 #include "app/app_entry.h"
 #include "app/lirma_wallet_app.h"
-#include "data/repositories/box_store.h"
-#include "data/repositories/wallet_repository.h"
+#include "bench/bench_support.h"
 #include "data/services/in_memory_secure_store_backend.h"
 #include "data/services/secure_storage_service.h"
 #include "data/services/secure_store_backend.h"
@@ -102,10 +101,7 @@ int runWallet(int argc, char** argv, const std::string& folder) {
     return QApplication::exec();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using lirma::bench::median;
 
 struct Startups {
     std::string folder;
@@ -169,16 +165,7 @@ int main(int argc, char** argv) {
 
     QCoreApplication app(argc, argv);
     lirma::test::TempDir dir;
-    {
-        auto store = lirma::BoxStore::open(dir.path());
-        lirma::WalletRepository wallets(store);
-        lirma::test::awaitTask(wallets.init());
-        for (int i = 0; i < kWallets; ++i) {
-            lirma::test::awaitTask(wallets.createWallet(lirma::WalletModel(
-                std::to_string(1700000000000 + i), "Wallet " + std::to_string(i + 1),
-                "lirma1" + std::string(32, char('a' + i)) + "q8mz7e")));
-        }
-    }
+    lirma::bench::storeWallets(dir.path(), kWallets);
     Startups run{dir.path(), {}, {}};
     g_run = &run;
 

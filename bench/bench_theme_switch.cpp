@@ -19,8 +19,7 @@
 
 #include "app/app_entry.h"
 #include "app/lirma_wallet_app.h"
-#include "data/repositories/box_store.h"
-#include "data/repositories/wallet_repository.h"
+#include "bench/bench_support.h"
 #include "data/services/in_memory_secure_store_backend.h"
 #include "presentation/theme.h"
 #include "support/await_task.h"
@@ -32,10 +31,7 @@ constexpr int kWallets = 10;
 
 lirma::AppEntry* g_entry = nullptr;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using lirma::bench::median;
 
 // Milliseconds from `restyle` until the window has painted in it.
 template <typename Restyle>
@@ -89,16 +85,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     lirma::AppEntry::configureApplication(app);
     lirma::test::TempDir dir;
-    {
-        auto store = lirma::BoxStore::open(dir.path());
-        lirma::WalletRepository wallets(store);
-        lirma::test::awaitTask(wallets.init());
-        for (int i = 0; i < kWallets; ++i) {
-            lirma::test::awaitTask(wallets.createWallet(lirma::WalletModel(
-                std::to_string(1700000000000 + i), "Wallet " + std::to_string(i + 1),
-                "lirma1" + std::string(32, char('a' + i)) + "q8mz7e")));
-        }
-    }
+    lirma::bench::storeWallets(dir.path(), kWallets);
     lirma::AppEntry entry;
     if (!entry.start({dir.path(), std::make_shared<lirma::InMemorySecureStoreBackend>()})) {
         return 1;
