@@ -74,16 +74,10 @@ QCoro::Task<void> CollateralConfirmScreen::execute() {
         env, QPointer<PageScaffold>(this), collateralActionProvider,
         collateralAction(wallet->id(), wallet->address(), amountNlirma_, isDeposit));
     if (!shown || !self) co_return;
-    const TxActionState& s = env.container->read(collateralActionProvider)->state();
-    const TxOutcomeFields outcome = txOutcomeFields(s);
     CollateralResultArgs args;
-    args.success = outcome.success;
-    args.pending = outcome.pending;
-    args.txhash = outcome.txhash;
-    args.error = outcome.error;
-    args.height = outcome.height;
     args.isDeposit = isDeposit;
-    env.router->push(routes::collateralResult, args);
+    env.router->push(routes::collateralResult,
+                     withOutcome(args, env.container->read(collateralActionProvider)->state()));
 }
 
 }  // namespace lirma

@@ -1,7 +1,5 @@
 #include "presentation/screens/host/collateral_result_screen.h"
 
-#include <QPointer>
-
 #include "presentation/navigation/screen_env.h"
 #include "presentation/screens/host/tx_result_view.h"
 #include "presentation/screens/shared/tx_action_screen.h"
@@ -16,13 +14,7 @@ CollateralResultScreen::CollateralResultScreen(ScreenEnv& env, const CollateralR
                                     tr("Deposit Successful!"), tr("Deposit Failed")}
                        : TxHeadings{tr("Withdrawal sent — waiting for the network to confirm"),
                                     tr("Withdrawal Successful!"), tr("Withdrawal Failed")};
-    const TxActionState initial =
-        txStateOf(args.success, args.pending, args.txhash, args.error, args.height);
-    QPointer<TxResultView> view =
-        showFlowResult(this, env.router, "collateralResult", txResultOptions(initial, headings));
-    follow_ = followTxOutcome(env, initial, [view, headings](const TxActionState& state) {
-        if (view) view->setOutcome(txResultOptions(state, headings));
-    });
+    follow_ = showFlowResult(this, env, "collateralResult", txStateOf(args), headings);
 }
 
 }  // namespace lirma

@@ -64,15 +64,8 @@ QCoro::Task<void> GrantConfirmScreen::execute() {
     const bool shown = co_await runTxAction(env, QPointer<PageScaffold>(this), grantProvider,
                                             grantAction(wallet->id(), wallet->address(), grantee_));
     if (!shown || !self) co_return;
-    const TxActionState& s = env.container->read(grantProvider)->state();
-    const TxOutcomeFields outcome = txOutcomeFields(s);
-    GrantResultArgs args;
-    args.success = outcome.success;
-    args.pending = outcome.pending;
-    args.txhash = outcome.txhash;
-    args.error = outcome.error;
-    args.height = outcome.height;
-    env.router->push(routes::grantResult, args);
+    env.router->push(routes::grantResult,
+                     withOutcome(GrantResultArgs{}, env.container->read(grantProvider)->state()));
 }
 
 }  // namespace lirma

@@ -6,11 +6,14 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "presentation/navigation/router.h"
+#include "presentation/navigation/screen_env.h"
 #include "presentation/screens/host/proposal_presentation.h"
+#include "presentation/screens/shared/tx_action_screen.h"
 #include "presentation/theme.h"
 #include "presentation/widgets/clear_layout.h"
 #include "presentation/widgets/clickable_frame.h"
@@ -177,13 +180,13 @@ TxResultView::Options txResultOptions(const TxActionState& state, const TxHeadin
     return o;
 }
 
-TxResultView* showFlowResult(PageScaffold* screen, Router* router, const QString& objectName,
-                             const TxResultView::Options& outcome) {
+Subscription showFlowResult(PageScaffold* screen, ScreenEnv& env, const QString& objectName,
+                            const TxActionState& initial, const TxHeadings& headings) {
     screen->setTitleBarVisible(false);
     screen->setBackMode(PageScaffold::BackMode::Hidden);
+    Router* router = env.router;
     auto* view = new TxResultView;
     view->setObjectName(objectName);
-    view->setOutcome(outcome);
     QObject::connect(view, &TxResultView::done, screen, [router] {
         for (int i = 0; i < 3; ++i) router->pop();
     });
@@ -193,7 +196,10 @@ TxResultView* showFlowResult(PageScaffold* screen, Router* router, const QString
     });
     screen->bodyLayout()->addWidget(new ResponsiveCenter(view, Theme::kMaxContentWidth, 0, screen),
                                     1);
-    return view;
+    QPointer<TxResultView> shown(view);
+    return followTxOutcome(env, initial, [shown, headings](const TxActionState& state) {
+        if (shown) shown->setOutcome(txResultOptions(state, headings));
+    });
 }
 
 }  // namespace lirma

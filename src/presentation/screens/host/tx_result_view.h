@@ -8,7 +8,8 @@ class QVBoxLayout;
 namespace lirma {
 
 class PageScaffold;
-class Router;
+class Subscription;
+struct ScreenEnv;
 struct TxActionState;
 
 // The outcome of a signed transaction: a large sign, the heading, the block it is in, the hash in
@@ -56,10 +57,11 @@ TxResultView::Options txResultOptions(const TxActionState& state, const TxHeadin
                                       TxResultView::Options base = {});
 
 // The whole body of the result step of a flow of entry, confirmation and result (collateral,
-// grant): the outcome under `objectName`, "Done" leaving the flow (result, confirmation and
-// entry) and "Retry" going back to the entry with what was typed.
-// The view is returned so that the screen can show the outcome again once it settles.
-TxResultView* showFlowResult(PageScaffold* screen, Router* router, const QString& objectName,
-                             const TxResultView::Options& outcome);
+// grant): the outcome `initial` under `objectName` and this kind's headings, shown again when
+// its transaction settles (followTxOutcome); "Done" leaves the flow (result, confirmation and
+// entry) and "Retry" goes back to the entry with what was typed. The handle stops the following.
+[[nodiscard]] Subscription showFlowResult(PageScaffold* screen, ScreenEnv& env,
+                                          const QString& objectName, const TxActionState& initial,
+                                          const TxHeadings& headings);
 
 }  // namespace lirma

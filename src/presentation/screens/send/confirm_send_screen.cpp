@@ -115,10 +115,11 @@ QCoro::Task<> ConfirmSendScreen::send() {
                              sendAction(active->id(), active->address(), args_.toAddress,
                                         args_.amountNlirma, args_.memo));
     if (!shown || !self) co_return;
-    const TxOutcomeFields outcome = txOutcomeFields(env.container->read(sendProvider)->state());
+    SendResultArgs result;
+    result.memo = args_.memo;
+    result.recipient = args_.toAddress;
     env.router->push(routes::sendResult,
-                     SendResultArgs{outcome.success, outcome.txhash, outcome.error, args_.memo,
-                                    args_.toAddress, outcome.pending, outcome.height});
+                     withOutcome(result, env.container->read(sendProvider)->state()));
 }
 
 }  // namespace lirma

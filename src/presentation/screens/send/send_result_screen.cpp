@@ -45,8 +45,7 @@ SendResultScreen::SendResultScreen(ScreenEnv& env, SendResultArgs args)
     column->addWidget(content_);
     column->addStretch(1);
 
-    const TxActionState initial =
-        txStateOf(args_.success, args_.pending, args_.txhash, args_.error, args_.height);
+    const TxActionState initial = txStateOf(args_);
     QPointer<SendResultScreen> self(this);
     follow_ = followTxOutcome(env_, initial, [self](const TxActionState& state) {
         if (self) self->render(state);

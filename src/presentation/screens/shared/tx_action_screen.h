@@ -60,4 +60,21 @@ struct TxOutcomeFields {
 };
 TxOutcomeFields txOutcomeFields(const TxActionState& state);
 
+// A result route's arguments carry the outcome in the fields `success`, `pending`, `txhash`,
+// `error` and `height`: `withOutcome` puts a holder's state into them, `txStateOf` reads it back.
+template <typename Args>
+Args withOutcome(Args args, const TxActionState& state) {
+    const TxOutcomeFields outcome = txOutcomeFields(state);
+    args.success = outcome.success;
+    args.pending = outcome.pending;
+    args.txhash = outcome.txhash;
+    args.error = outcome.error;
+    args.height = outcome.height;
+    return args;
+}
+template <typename Args>
+TxActionState txStateOf(const Args& args) {
+    return txStateOf(args.success, args.pending, args.txhash, args.error, args.height);
+}
+
 }  // namespace lirma
