@@ -156,14 +156,14 @@ void PendingTxTracker::end(const PendingTxModel& record, PendingTxEnd how) {
 
 namespace {
 
-// The answer of the first node that gives one about `hash`: the active node, then every other
-// online node. `answered` tells whether any did.
+// What the nodes said of one hash: whether any answered, what was found, and which node.
 struct Lookup {
     bool answered = false;
     std::optional<BroadcastResult> found;
-    std::shared_ptr<NodeClient> client;  // the node that answered
+    std::shared_ptr<NodeClient> client;  // the node that answered (or found it)
 };
 
+// The answer of the first node that gives one about `hash`, in the order given.
 QCoro::Task<Lookup> lookUp(std::vector<std::shared_ptr<NodeClient>> clients, std::string hash) {
     for (const std::shared_ptr<NodeClient>& client : clients) {
         try {
@@ -173,6 +173,20 @@ QCoro::Task<Lookup> lookUp(std::vector<std::shared_ptr<NodeClient>> clients, std
         }
     }
     co_return Lookup{};
+}
+
+// Every node asked in turn until one has `hash`: one node without the transaction in its index
+// must not make it look gone.
+QCoro::Task<Lookup> lookUpOnEvery(std::vector<std::shared_ptr<NodeClient>> clients,
+                                  std::string hash) {
+    Lookup all;
+    for (const std::shared_ptr<NodeClient>& client : clients) {
+        std::vector<std::shared_ptr<NodeClient>> only(1, client);
+        Lookup one = co_await lookUp(std::move(only), hash);
+        all.answered = all.answered || one.answered;
+        if (one.found) co_return one;
+    }
+    co_return all;
 }
 
 }  // namespace
@@ -190,20 +204,7 @@ QCoro::Task<> PendingTxTracker::checkNow() {
         }
     } roundEnd{token, checking_};
     const std::vector<PendingTxModel> records = current_.pending;
-    // The active node first; the others only when it gives no answer.
-    std::vector<std::shared_ptr<NodeClient>> clients;
-    if (auto active = manager_->client()) clients.push_back(active);
-    const std::optional<NodeModel> activeNode = manager_->activeNode();
-    for (const NodeModel& node : manager_->nodes()) {
-        // A node behind the others would only say "not known" of what is in a block.
-        if (!node.isOnline() || node.isLagging() || (activeNode && node.url() == activeNode->url()))
-            continue;
-        clients.push_back(std::make_shared<NodeClient>(node.url(), node.proxyMode(),
-                                                       manager_->requestDeadlines()));
-    }
-    const auto dropAfter = timing_.dropAfter.count();
-    const std::int64_t dropAfterBlocks = timing_.dropAfterBlocks;
-    const Clock clock = clock_;
+    const std::vector<std::shared_ptr<NodeClient>> clients = lookUpOrder();
 
     for (const PendingTxModel& record : records) {
         Lookup first = co_await lookUp(clients, record.hash);
@@ -219,64 +220,74 @@ QCoro::Task<> PendingTxTracker::checkNow() {
         // Not known to that node. Its committed sequence says whether it can still come; the
         // look-up is asked again after it, because a block committed between the two would
         // otherwise make an included transaction look dropped.
-        std::optional<AccountInfo> account;
-        try {
-            account = co_await first.client->getAccountInfo(record.address);
-        } catch (const std::exception&) {
-        }
+        const std::optional<bool> mayCome = co_await mayStillCome(record, first.client);
         if (!token.alive()) co_return;
-        if (!account) continue;
-        const bool passed = account->sequence > record.sequence;
-        bool tooLong = false;
-        if (!passed) {
-            // Still free: it may be waiting in a mempool. Long enough, in time and in blocks?
-            std::optional<std::int64_t> height;
-            try {
-                height = (co_await first.client->getNodeStatus()).latestHeight;
-            } catch (const std::exception&) {
-            }
-            if (!token.alive()) co_return;
-            bool enoughBlocks = true;
-            if (height) {
-                auto seen = firstHeight_.find(record.hash);
-                if (seen == firstHeight_.end()) {
-                    firstHeight_[record.hash] = *height;
-                    enoughBlocks = false;
-                } else {
-                    enoughBlocks = *height - seen->second >= dropAfterBlocks;
-                }
-            }
-            tooLong = enoughBlocks && clock() - record.createdAtMs > dropAfter;
-        }
-        if (!passed && !tooLong) continue;
+        if (mayCome.value_or(true)) continue;
         // Dropped is the one verdict that allows sending again: every node that answers is
         // asked, so that one node without the transaction in its index cannot cause a second
-        // payment.
-        bool anyAnswered = false;
-        std::optional<BroadcastResult> foundAnywhere;
+        // payment. The node that said "not known" first.
         std::vector<std::shared_ptr<NodeClient>> confirming{first.client};
         for (const auto& client : clients) {
             if (client != first.client) confirming.push_back(client);
         }
-        for (const auto& client : confirming) {
-            std::vector<std::shared_ptr<NodeClient>> one(1, client);
-            Lookup again = co_await lookUp(std::move(one), record.hash);
-            if (!token.alive()) co_return;
-            anyAnswered = anyAnswered || again.answered;
-            if (again.found) {
-                foundAnywhere = std::move(again.found);
-                break;
-            }
-        }
-        if (!anyAnswered) continue;
-        if (foundAnywhere) {
-            end(record, PendingTxEnd{PendingTxEnd::Kind::included, std::move(*foundAnywhere)});
+        Lookup again = co_await lookUpOnEvery(std::move(confirming), record.hash);
+        if (!token.alive()) co_return;
+        if (!again.answered) continue;
+        if (again.found) {
+            end(record, PendingTxEnd{PendingTxEnd::Kind::included, std::move(*again.found)});
             continue;
         }
         BroadcastResult gone;
         gone.txhash = record.hash;
         end(record, PendingTxEnd{PendingTxEnd::Kind::dropped, gone});
     }
+}
+
+std::vector<std::shared_ptr<NodeClient>> PendingTxTracker::lookUpOrder() const {
+    std::vector<std::shared_ptr<NodeClient>> clients;
+    if (auto active = manager_->client()) clients.push_back(active);
+    const std::optional<NodeModel> activeNode = manager_->activeNode();
+    for (const NodeModel& node : manager_->nodes()) {
+        // A node behind the others would only say "not known" of what is in a block.
+        if (!node.isOnline() || node.isLagging() || (activeNode && node.url() == activeNode->url()))
+            continue;
+        clients.push_back(std::make_shared<NodeClient>(node.url(), node.proxyMode(),
+                                                       manager_->requestDeadlines()));
+    }
+    return clients;
+}
+
+QCoro::Task<std::optional<bool>> PendingTxTracker::mayStillCome(
+    PendingTxModel record, std::shared_ptr<NodeClient> client) {
+    const auto token = aliveToken();
+    std::optional<AccountInfo> account;
+    try {
+        account = co_await client->getAccountInfo(record.address);
+    } catch (const std::exception&) {
+    }
+    if (!token.alive() || !account) co_return std::nullopt;
+    // Its sequence used by another transaction: it cannot come any more.
+    if (account->sequence > record.sequence) co_return false;
+    // Still free: it may be waiting in a mempool. Long enough, in time and in blocks?
+    std::optional<std::int64_t> height;
+    try {
+        height = (co_await client->getNodeStatus()).latestHeight;
+    } catch (const std::exception&) {
+    }
+    if (!token.alive()) co_return std::nullopt;
+    bool enoughBlocks = true;
+    if (height) {
+        auto seen = firstHeight_.find(record.hash);
+        if (seen == firstHeight_.end()) {
+            firstHeight_[record.hash] = *height;
+            enoughBlocks = false;
+        } else {
+            enoughBlocks = *height - seen->second >= timing_.dropAfterBlocks;
+        }
+    }
+    const bool waitedLongEnough =
+        enoughBlocks && clock_() - record.createdAtMs > timing_.dropAfter.count();
+    co_return !waitedLongEnough;
 }
 
 namespace {

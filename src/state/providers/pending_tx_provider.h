@@ -107,6 +107,14 @@ private:
     void schedule();
     void publish();
     void end(const PendingTxModel& record, PendingTxEnd how);
+    // The nodes a hash is asked on, in order: the active node, then the other online nodes that
+    // are not lagging.
+    std::vector<std::shared_ptr<NodeClient>> lookUpOrder() const;
+    // Whether `record`, not known to `client`, may still come: not when the account's committed
+    // sequence there has passed it, or when it has waited `dropAfter` and `dropAfterBlocks`;
+    // nothing when the node would not say.
+    QCoro::Task<std::optional<bool>> mayStillCome(PendingTxModel record,
+                                                  std::shared_ptr<NodeClient> client);
 
     std::shared_ptr<PendingTxRepository> repository_;
     std::shared_ptr<NodeManager> manager_;
